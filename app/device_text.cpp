@@ -1,0 +1,15 @@
+#include "app/device_text.h"
+
+#include "net/state_page.h"
+#include "platform/text_codec.h"
+
+namespace tessel {
+
+std::vector<std::string> OptionNames(std::string_view optionList) {
+    std::vector<std::string> names = OptionListValues(optionList);
+    for (std::string& name : names)
+        name = Utf8ToCodePage(name);
+    return names;
+}
+
+} // namespace tessel

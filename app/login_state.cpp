@@ -1,0 +1,10 @@
+#include "app/login_state.h"
+
+namespace tessel {
+
+LoginState& Login() {
+    static LoginState state;
+    return state;
+}
+
+} // namespace tessel

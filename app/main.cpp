@@ -1,0 +1,25 @@
+#include "app/startup.h"
+#include "discovery/Mainform.h"
+#include "platform/qt_message_box.h"
+#include "platform/udp_discovery_socket.h"
+
+#include <QApplication>
+#include <exception>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // Windows are hidden and shown, never closed for good; only the device list ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    tessel::QtMessageBox messages;
+    try {
+        tessel::ScanTesselApp app(
+            tessel::PlatformServices{messages, tessel::FirstAdapterAddress,
+                                     [](int status) { QCoreApplication::exit(status); }},
+            std::make_unique<tessel::UdpDiscoverySocket>());
+        app.forms().Form1->show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        messages.show(error.what(), "Scan Tessel", tessel::MessageIcon::Error, tessel::MessageButtons::Ok);
+        return 1;
+    }
+}

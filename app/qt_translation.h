@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/translation.h"
+#include "platform/qt_text.h"
+
+#include <QString>
+
+namespace tessel {
+
+// TranslateText for a widget caption.
+inline QString Tr(const std::string& key) { return ToQString(TranslateText(key)); }
+
+} // namespace tessel

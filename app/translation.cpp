@@ -1,0 +1,56 @@
+#include "app/translation.h"
+
+#include <fstream>
+
+namespace tessel {
+
+bool TranslationEnabled = false;
+
+namespace {
+
+constexpr const char* TranslationFileName = "language";
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// One line without its ending, whichever ending it has: CR LF, LF, or none on the last line.
+bool ReadLine(std::istream& file, std::string& line) {
+    if (!std::getline(file, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+} // namespace
+
+std::string TranslateFromStream(std::istream& file, const std::string& key, CodePage codePage) {
+    std::string raw;
+    bool firstLine = true;
+    while (ReadLine(file, raw)) {
+        if (firstLine && raw.starts_with(Utf8ByteOrderMark))
+            raw.erase(0, Utf8ByteOrderMark.size());
+        firstLine = false;
+        const std::string line = Utf8ToCodePage(raw, codePage);
+        if (line.find(key) == std::string::npos)
+            continue;
+        const size_t equals = line.find('=');
+        // A line without "=" cannot be an entry; it is passed over, not taken as the end.
+        if (equals == std::string::npos)
+            continue;
+        if (line.compare(0, equals, key) == 0) {
+            std::string value = line.substr(equals + 1);
+            return value.empty() ? key : value;
+        }
+    }
+    return key;
+}
+
+std::string TranslateText(const std::string& key) {
+    if (!TranslationEnabled)
+        return key;
+    std::ifstream file(TranslationFileName, std::ios::binary);
+    if (!file)
+        return key;
+    return TranslateFromStream(file, key);
+}
+
+} // namespace tessel

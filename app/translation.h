@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/text_codec.h"
+
+#include <istream>
+#include <string>
+
+namespace tessel {
+
+// Off at start; the device list window switches it on before it sets its own captions.
+extern bool TranslationEnabled;
+
+// The caption for an English text: its translation from the file "language" in the working
+// directory, or the text itself. The file is read anew on every call.
+std::string TranslateText(const std::string& key);
+
+// The lookup itself, over any stream of the file's bytes, with the code page as an argument so
+// tests can use a single-byte one.
+std::string TranslateFromStream(std::istream& file, const std::string& key, CodePage codePage = SystemCodePage);
+
+} // namespace tessel

@@ -1,0 +1,124 @@
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/json_text.h"
+#include "discovery/device_list.h"
+#include "platform/conversion.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tessel::cli {
+namespace {
+
+constexpr uint16_t DiscoveryPort = 14675;
+constexpr int DefaultWaitSeconds = 3;
+
+// The discovery socket, bound like the window's: UDP 14675 on every address, broadcast allowed,
+// not shared, so a port already in use is reported instead of quietly losing answers.
+class DiscoveryUdpSocket final {
+  public:
+    DiscoveryUdpSocket() : m_fd(socket(AF_INET, SOCK_DGRAM, 0)) {
+        if (m_fd < 0)
+            throw std::runtime_error(std::string("cannot create a UDP socket: ") + std::strerror(errno));
+        const int on = 1;
+        setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(DiscoveryPort);
+        local.sin_addr.s_addr = htonl(INADDR_ANY);
+        if (bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            const std::string reason = std::strerror(errno);
+            close(m_fd);
+            throw std::runtime_error("cannot use UDP port 14675 (" + reason +
+                                     "); is Scan Tessel or another search already running?");
+        }
+    }
+    ~DiscoveryUdpSocket() { close(m_fd); }
+    DiscoveryUdpSocket(const DiscoveryUdpSocket&) = delete;
+    DiscoveryUdpSocket& operator=(const DiscoveryUdpSocket&) = delete;
+
+    void broadcast(const std::string& datagram) {
+        sockaddr_in everyone{};
+        everyone.sin_family = AF_INET;
+        everyone.sin_port = htons(DiscoveryPort);
+        everyone.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+        if (sendto(m_fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&everyone),
+                   sizeof everyone) < 0)
+            throw std::runtime_error(std::string("cannot send the search request: ") + std::strerror(errno));
+    }
+
+    // Hands every datagram that arrives before the deadline to the callback.
+    template <typename Callback> void receiveUntil(std::chrono::steady_clock::time_point deadline, Callback callback) {
+        std::string buffer(2048, '\0');
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return;
+            pollfd waiting{m_fd, POLLIN, 0};
+            if (poll(&waiting, 1, int(left.count())) <= 0)
+                continue;
+            sockaddr_in sender{};
+            socklen_t senderSize = sizeof sender;
+            const ssize_t size = recvfrom(m_fd, buffer.data(), buffer.size(), 0,
+                                          reinterpret_cast<sockaddr*>(&sender), &senderSize);
+            if (size < 0)
+                continue;
+            char address[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &sender.sin_addr, address, sizeof address);
+            callback(std::string_view(buffer.data(), size_t(size)), std::string(address));
+        }
+    }
+
+  private:
+    int m_fd;
+};
+
+void PrintTable(const std::vector<DeviceRow>& rows) {
+    std::printf("%-16s %-16s %-16s %s\n", "IP Address", "Disk Name", "Group Name", "Firmware Version");
+    for (const DeviceRow& row : rows)
+        std::printf("%-16s %-16s %-16s %s\n", row.address.c_str(), row.fields.diskName.c_str(),
+                    row.fields.groupName.c_str(), row.fields.firmwareVersion.c_str());
+}
+
+void PrintJson(const std::vector<DeviceRow>& rows) {
+    std::cout << "[";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::cout << (i ? ",\n " : "")
+                  << JsonObject({{"address", rows[i].address},
+                                 {"disk_name", rows[i].fields.diskName},
+                                 {"group_name", rows[i].fields.groupName},
+                                 {"firmware_version", rows[i].fields.firmwareVersion}});
+    }
+    std::cout << "]\n";
+}
+
+} // namespace
+
+int RunDiscover(const std::vector<std::string>& words) {
+    const Arguments arguments(words, {"--wait"}, {"--json"});
+    const int waitSeconds = StrToInt(arguments.option("--wait", std::to_string(DefaultWaitSeconds)));
+    if (waitSeconds < 0 || waitSeconds > 600)
+        throw UsageError("--wait takes 0 to 600 seconds");
+    DiscoveryUdpSocket socket;
+    DeviceList devices;
+    socket.broadcast(DiscoveryRequest());
+    socket.receiveUntil(std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds),
+                        [&devices](std::string_view datagram, const std::string& sender) {
+                            devices.accept(datagram, sender);
+                        });
+    if (arguments.flag("--json"))
+        PrintJson(devices.rows());
+    else
+        PrintTable(devices.rows());
+    return 0;
+}
+
+} // namespace tessel::cli

@@ -1,0 +1,130 @@
+#include "discovery/Mainform.h"
+
+#include "access/Logindisk.h"
+#include "app/login_state.h"
+#include "app/qt_translation.h"
+#include "discovery/subnet.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace tessel {
+namespace {
+
+constexpr int ProgressMaximum = 130;
+constexpr int ProgressStep = 10;
+
+struct Column {
+    const char* key;
+    int width;
+};
+constexpr Column DeviceColumns[] = {{"IP Address", 88}, {"Disk Name", 110}, {"Group Name", 110}, {"Firmware Version", 120}};
+
+} // namespace
+
+TForm1::TForm1(AppContext& context, std::unique_ptr<DiscoverySocket> socket)
+    : FormWindow(context, 468, 292), ProgressBar1(new QProgressBar(this)), HDListView(new QTableWidget(this)),
+      ScanBtn(new QPushButton(this)), Timer1(new QTimer(this)), m_socket(std::move(socket)) {
+    setObjectName("Form1");
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(16, 8, 433, 7);
+    ProgressBar1->setRange(0, ProgressMaximum);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    HDListView->setObjectName("HDListView");
+    HDListView->setGeometry(16, 23, 433, 214);
+    HDListView->setColumnCount(int(std::size(DeviceColumns)));
+    HDListView->setShowGrid(true);
+    HDListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    HDListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    HDListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    HDListView->setSortingEnabled(false);
+    HDListView->verticalHeader()->hide();
+    HDListView->verticalHeader()->setDefaultSectionSize(18);
+    HDListView->horizontalHeader()->setHighlightSections(false);
+    HDListView->viewport()->installEventFilter(this);
+
+    ScanBtn->setObjectName("ScanBtn");
+    ScanBtn->setGeometry(296, 255, 161, 33);
+
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(1000);
+
+    TranslationEnabled = true;
+    Timer1->stop();
+    setWindowTitle(Tr("Scan Tessel - Version ") + ProgramVersion);
+    QStringList headers;
+    for (size_t i = 0; i < std::size(DeviceColumns); ++i) {
+        headers << Tr(DeviceColumns[i].key);
+        HDListView->setColumnWidth(int(i), DeviceColumns[i].width);
+    }
+    HDListView->setHorizontalHeaderLabels(headers);
+    ScanBtn->setText(Tr("Search for Remote Devices"));
+
+    on(ScanBtn, &QPushButton::clicked, [this] { ScanBtnClick(); });
+    on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+    on(m_socket.get(), &DiscoverySocket::datagramReceived,
+       [this](const QByteArray& datagram, const QString& sender) { IdUDPServer1UDPRead(datagram, sender); });
+}
+
+void TForm1::ScanBtnClick() {
+    m_socket->broadcast(QByteArray::fromStdString(DiscoveryRequest()));
+    HDListView->setRowCount(0);
+    m_devices.clear();
+    Timer1->start();
+    ProgressBar1->setValue(0);
+}
+
+void TForm1::Timer1Timer() {
+    if (ProgressBar1->maximum() == ProgressBar1->value() + ProgressStep)
+        Timer1->stop();
+    ProgressBar1->setValue(ProgressBar1->value() + ProgressStep);
+}
+
+void TForm1::IdUDPServer1UDPRead(const QByteArray& datagram, const QString& sender) {
+    if (const DeviceRow* row = m_devices.accept(std::string_view(datagram.constData(), size_t(datagram.size())),
+                                                ToText(sender)))
+        appendRow(*row);
+}
+
+void TForm1::appendRow(const DeviceRow& row) {
+    const int index = HDListView->rowCount();
+    HDListView->insertRow(index);
+    const std::string* texts[] = {&row.address, &row.fields.diskName, &row.fields.groupName,
+                                  &row.fields.firmwareVersion};
+    for (int column = 0; column < int(std::size(texts)); ++column)
+        HDListView->setItem(index, column, new QTableWidgetItem(ToQString(*texts[column])));
+}
+
+void TForm1::HDListViewClick() {
+    const QList<QTableWidgetItem*> selected = HDListView->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const std::string address = ToText(HDListView->item(selected.first()->row(), 0)->text());
+    Login().CurrentDeviceAddress = address;
+    m_context.forms.Form4->showAndRaise();
+    hide();
+    if (!CheckSubNet(address))
+        m_context.message("Subnet differ, Connection fail", "Search for Remote Devices", MessageIcon::Information);
+}
+
+bool TForm1::CheckSubNet(const std::string& deviceAddress) const {
+    return tessel::CheckSubNet(deviceAddress, m_context.services.firstAdapter());
+}
+
+void TForm1::FormClose() { m_context.services.endProcess(0); }
+
+// Any click in the list counts, also on empty space, where it clears the selection first as a
+// report list does.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == HDListView->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!HDListView->indexAt(mouse->position().toPoint()).isValid())
+            HDListView->clearSelection();
+        m_context.guard.run([this] { HDListViewClick(); });
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+} // namespace tessel

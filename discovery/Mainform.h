@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/form_window.h"
+#include "discovery/device_list.h"
+#include "platform/discovery_socket.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <memory>
+
+namespace tessel {
+
+constexpr const char* ProgramVersion = "1.7.2";
+
+// The device list: the main window. Searches the LAN for boxes and opens the login for one.
+class TForm1 final : public FormWindow {
+    Q_OBJECT
+  public:
+    TForm1(AppContext& context, std::unique_ptr<DiscoverySocket> socket);
+
+    void ScanBtnClick();
+    void Timer1Timer();
+    void IdUDPServer1UDPRead(const QByteArray& datagram, const QString& sender);
+    void HDListViewClick();
+    bool CheckSubNet(const std::string& deviceAddress) const;
+
+    QProgressBar* ProgressBar1;
+    QTableWidget* HDListView;
+    QPushButton* ScanBtn;
+    QTimer* Timer1;
+
+  protected:
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void appendRow(const DeviceRow& row);
+
+    std::unique_ptr<DiscoverySocket> m_socket;
+    DeviceList m_devices;
+};
+
+} // namespace tessel

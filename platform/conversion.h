@@ -1,0 +1,18 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tessel {
+
+// Raised when a text that must hold a whole number does not. The handler guard shows it in an
+// error box and ends the handler, as the windows expect of the platform's own conversion.
+class ConversionError final : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Decimal text to int: optional sign, digits, nothing else (blanks around are allowed).
+int StrToInt(const std::string& text);
+
+} // namespace tessel

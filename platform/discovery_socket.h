@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace tessel {
+
+constexpr quint16 DiscoveryPort = 14675;
+
+// The socket of the device list: bound to UDP 14675 on every address, broadcast allowed,
+// each datagram handed to the GUI thread with its sender's dotted address.
+class DiscoverySocket : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+    ~DiscoverySocket() override = default;
+    // Sends the buffer to 255.255.255.255, port 14675.
+    virtual void broadcast(const QByteArray& datagram) = 0;
+
+  signals:
+    void datagramReceived(const QByteArray& datagram, const QString& sender);
+};
+
+} // namespace tessel

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace tessel {
+
+enum class MessageIcon { Error, Information, Question };
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageAnswer { Ok, Cancel };
+
+// Every message the program shows goes through this service: a box without an owner window.
+// Texts and titles arrive already translated, in the system code page.
+class MessageBoxService {
+  public:
+    virtual ~MessageBoxService() = default;
+    virtual MessageAnswer show(const std::string& text, const std::string& title, MessageIcon icon,
+                               MessageButtons buttons = MessageButtons::Ok) = 0;
+};
+
+} // namespace tessel

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace tessel {
+
+// The program's 8-bit texts are in the system code page, which is UTF-8 here.
+inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+inline std::string ToText(const QString& text) { return text.toUtf8().toStdString(); }
+
+} // namespace tessel

@@ -1,0 +1,45 @@
+#include "tests/support/gui_fixture.h"
+
+#include "app/login_state.h"
+#include "app/translation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace tessel::testing {
+
+AppFixture::AppFixture() : m_previousDirectory(QDir::currentPath()) {
+    QDir::setCurrent(m_workingDirectory.path());
+    // Process-wide state starts each test as the program starts.
+    Login() = LoginState{};
+    TranslationEnabled = false;
+}
+
+AppFixture::~AppFixture() {
+    m_app.reset();
+    QDir::setCurrent(m_previousDirectory);
+}
+
+void AppFixture::writeLanguageFile(const std::string& bytes) const {
+    QFile file(QDir(m_workingDirectory.path()).filePath("language"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+void AppFixture::startApp() {
+    auto socket = std::make_unique<FakeDiscoverySocket>();
+    m_socket = socket.get();
+    m_app = std::make_unique<ScanTesselApp>(
+        PlatformServices{m_messages, [this] { return m_adapter; },
+                         [this](int status) { m_exitStatuses.push_back(status); }},
+        std::move(socket));
+}
+
+} // namespace tessel::testing
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/startup.h"
+#include "platform/discovery_socket.h"
+#include "tests/support/recording_message_box.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessel::testing {
+
+// Stands in for UDP 14675: records what the window broadcasts and delivers datagrams on demand.
+class FakeDiscoverySocket final : public DiscoverySocket {
+    Q_OBJECT
+  public:
+    void broadcast(const QByteArray& datagram) override { m_broadcasts.push_back(datagram); }
+    void deliver(const std::string& datagram, const QString& sender) {
+        emit datagramReceived(QByteArray::fromStdString(datagram), sender);
+    }
+    const std::vector<QByteArray>& broadcasts() const { return m_broadcasts; }
+
+  private:
+    std::vector<QByteArray> m_broadcasts;
+};
+
+// The whole program with its windows, on fake platform services, in a working directory of its
+// own (where a test may put a "language" file before the windows are created).
+class AppFixture : public ::testing::Test {
+  protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // Writes the translation file into the working directory; call before startApp().
+    void writeLanguageFile(const std::string& bytes) const;
+    void startApp();
+
+    const Forms& forms() const { return m_app->forms(); }
+
+    RecordingMessageBox m_messages;
+    std::optional<AdapterAddress> m_adapter = AdapterAddress{"192.168.1.20", "255.255.255.0"};
+    std::vector<int> m_exitStatuses;
+    FakeDiscoverySocket* m_socket = nullptr;
+
+  private:
+    QTemporaryDir m_workingDirectory;
+    QString m_previousDirectory;
+    std::unique_ptr<ScanTesselApp> m_app;
+};
+
+} // namespace tessel::testing
