@@ -77,7 +77,8 @@ LoginResult TForm4::CheckLoginAndTell() {
             break;
     }
     if (result == LoginResult::Refused) {
-        m_context.message("Login failed, please check your username and password", "Login", MessageIcon::Information);
+        m_context.message("Login failed, please check your username and password", "Login",
+                          MessageIcon::Information);
     } else if (result != LoginResult::Accepted) {
         m_context.message("Connection fail", "Connect", MessageIcon::Error);
     }

@@ -11,8 +11,8 @@ DeviceCredentials CurrentCredentials() {
 
 std::string ReadUtilityPage(const AppContext& context, const PageFetcher& fetch) {
     return ReadUtilityPage(
-        CurrentCredentials(), [&context] { context.message("Connection Fail", "Connect", MessageIcon::Error); },
-        fetch);
+        CurrentCredentials(),
+        [&context] { context.message("Connection Fail", "Connect", MessageIcon::Error); }, fetch);
 }
 
 } // namespace tessel

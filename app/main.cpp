@@ -1,5 +1,4 @@
 #include "app/startup.h"
-#include "discovery/Mainform.h"
 #include "platform/qt_message_box.h"
 #include "platform/udp_discovery_socket.h"
 
@@ -16,7 +15,7 @@ int main(int argc, char* argv[]) {
             tessel::PlatformServices{messages, tessel::FirstAdapterAddress,
                                      [](int status) { QCoreApplication::exit(status); }},
             std::make_unique<tessel::UdpDiscoverySocket>());
-        app.forms().Form1->show();
+        app.start();
         return QApplication::exec();
     } catch (const std::exception& error) {
         messages.show(error.what(), "Scan Tessel", tessel::MessageIcon::Error, tessel::MessageButtons::Ok);

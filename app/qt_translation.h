@@ -8,6 +8,8 @@
 namespace tessel {
 
 // TranslateText for a widget caption.
-inline QString Tr(const std::string& key) { return ToQString(TranslateText(key)); }
+inline QString Tr(const std::string& key) {
+    return ToQString(TranslateText(key));
+}
 
 } // namespace tessel

@@ -45,6 +45,10 @@ ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<Discover
     forms.Form11 = Create<TForm11>(m_windows, m_context);
 }
 
+void ScanTesselApp::start() {
+    m_context.forms.Form1->show();
+}
+
 ScanTesselApp::~ScanTesselApp() {
     // Windows point at each other; destroy them in reverse order of creation.
     while (!m_windows.empty())

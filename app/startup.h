@@ -9,12 +9,14 @@
 
 namespace tessel {
 
-
 // The whole program: every window created once, in the fixed order, and kept until the end.
 class ScanTesselApp final {
   public:
     ScanTesselApp(PlatformServices services, std::unique_ptr<DiscoverySocket> socket);
     ~ScanTesselApp();
+
+    // Shows the device list, the one window visible at start.
+    void start();
 
     AppContext& context() { return m_context; }
     const Forms& forms() const { return m_context.forms; }

@@ -55,7 +55,8 @@ class DiscoveryUdpSocket final {
     }
 
     // Hands every datagram that arrives before the deadline to the callback.
-    template <typename Callback> void receiveUntil(std::chrono::steady_clock::time_point deadline, Callback callback) {
+    template <typename Callback>
+    void receiveUntil(std::chrono::steady_clock::time_point deadline, Callback callback) {
         std::string buffer(2048, '\0');
         for (;;) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -51,7 +51,8 @@ int RunState(const std::vector<std::string>& words) {
     bool failed = false;
     const std::string page = ReadUtilityPage(credentials, [&failed] { failed = true; });
     if (failed) {
-        std::fprintf(stderr, "%s: Connection Fail (the state page could not be read)\n", credentials.address.c_str());
+        std::fprintf(stderr, "%s: Connection Fail (the state page could not be read)\n",
+                     credentials.address.c_str());
         return 3;
     }
     const std::vector<std::string> keys(arguments.positional().begin() + 1, arguments.positional().end());

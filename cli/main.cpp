@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
         try {
             return command.run(std::vector<std::string>(argv + 2, argv + argc));
         } catch (const tessel::cli::UsageError& error) {
-            std::fprintf(stderr, "tessel %s: %s\nusage: tessel %s\n", command.name, error.what(), command.usage);
+            std::fprintf(stderr, "tessel %s: %s\nusage: tessel %s\n", command.name, error.what(),
+                         command.usage);
             return 64;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "tessel %s: %s\n", command.name, error.what());

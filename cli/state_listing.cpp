@@ -11,9 +11,13 @@ constexpr std::string_view Blank = "&nbsp;";
 constexpr std::string_view OptionEnd = "</option>";
 constexpr std::string_view TagEnd = "\">";
 
-bool IsKeyCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsKeyCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
-std::string Asterisks(size_t count) { return std::string(count, '*'); }
+std::string Asterisks(size_t count) {
+    return std::string(count, '*');
+}
 
 // An account list entry shows name, blanks, password, blanks, ...: the password is the second
 // run of text between the "&nbsp;" runs of each option's display text.

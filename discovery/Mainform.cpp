@@ -18,7 +18,8 @@ struct Column {
     const char* key;
     int width;
 };
-constexpr Column DeviceColumns[] = {{"IP Address", 88}, {"Disk Name", 110}, {"Group Name", 110}, {"Firmware Version", 120}};
+constexpr Column DeviceColumns[] = {
+    {"IP Address", 88}, {"Disk Name", 110}, {"Group Name", 110}, {"Firmware Version", 120}};
 
 } // namespace
 
@@ -83,8 +84,8 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::IdUDPServer1UDPRead(const QByteArray& datagram, const QString& sender) {
-    if (const DeviceRow* row = m_devices.accept(std::string_view(datagram.constData(), size_t(datagram.size())),
-                                                ToText(sender)))
+    if (const DeviceRow* row =
+            m_devices.accept(std::string_view(datagram.constData(), size_t(datagram.size())), ToText(sender)))
         appendRow(*row);
 }
 
@@ -106,14 +107,17 @@ void TForm1::HDListViewClick() {
     m_context.forms.Form4->showAndRaise();
     hide();
     if (!CheckSubNet(address))
-        m_context.message("Subnet differ, Connection fail", "Search for Remote Devices", MessageIcon::Information);
+        m_context.message("Subnet differ, Connection fail", "Search for Remote Devices",
+                          MessageIcon::Information);
 }
 
 bool TForm1::CheckSubNet(const std::string& deviceAddress) const {
     return tessel::CheckSubNet(deviceAddress, m_context.services.firstAdapter());
 }
 
-void TForm1::FormClose() { m_context.services.endProcess(0); }
+void TForm1::FormClose() {
+    m_context.services.endProcess(0);
+}
 
 // Any click in the list counts, also on empty space, where it clears the selection first as a
 // report list does.

@@ -14,7 +14,8 @@ const DeviceRow* DeviceList::accept(std::string_view datagram, const std::string
 
 // The first answer from an address wins: every listed row is compared, first to last.
 bool DeviceList::isListed(const std::string& address) const {
-    return std::any_of(m_rows.begin(), m_rows.end(), [&](const DeviceRow& row) { return row.address == address; });
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [&](const DeviceRow& row) { return row.address == address; });
 }
 
 } // namespace tessel

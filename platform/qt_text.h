@@ -6,7 +6,11 @@
 namespace tessel {
 
 // The program's 8-bit texts are in the system code page, which is UTF-8 here.
-inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline std::string ToText(const QString& text) { return text.toUtf8().toStdString(); }
+inline QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+inline std::string ToText(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 } // namespace tessel

@@ -34,6 +34,7 @@ void AppFixture::startApp() {
         PlatformServices{m_messages, [this] { return m_adapter; },
                          [this](int status) { m_exitStatuses.push_back(status); }},
         std::move(socket));
+    m_app->start();
 }
 
 } // namespace tessel::testing

@@ -36,6 +36,7 @@ class AppFixture : public ::testing::Test {
 
     // Writes the translation file into the working directory; call before startApp().
     void writeLanguageFile(const std::string& bytes) const;
+    // Creates every window, as the program does, and shows the device list.
     void startApp();
 
     const Forms& forms() const { return m_app->forms(); }

@@ -8,15 +8,16 @@
 
 namespace tessel::testing {
 
-SimulatedBox::SimulatedBox(const QString& address, const QStringList& extraArguments, const QString& password) {
+SimulatedBox::SimulatedBox(const QString& address, const QStringList& extraArguments,
+                           const QString& password) {
     const QString readyFile = m_dir.filePath("ready");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TESSEL_SIM_PASSWORD", password);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(qEnvironmentVariable("TESSEL_SIM"),
-                    QStringList{"--address", address, "--no-discovery", "--request-log", m_dir.filePath("requests"),
-                                "--ready-file", readyFile} +
+                    QStringList{"--address", address, "--no-discovery", "--request-log",
+                                m_dir.filePath("requests"), "--ready-file", readyFile} +
                         extraArguments);
     // Bounded wait for the simulator to bind its sockets.
     for (int i = 0; i < 500 && !QFile::exists(readyFile); ++i) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "net/state_page.h"
+
+namespace tessel {
+
+enum class LoginResult { Accepted = 0, Refused = 1, OtherStatus = 2, NoAnswer = 3 };
+
+// Asks the box for its state page with the given credentials. Without an address there is no box
+// to vouch for them, so that is no answer rather than an accepted login.
+LoginResult CheckDeviceLogin(const DeviceCredentials& credentials,
+                             const PageFetcher& fetch = DevicePageFetcher());
+
+} // namespace tessel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+// A box's answer, split at its HTML marker. StatusCode 0 means nothing usable came back.
+struct HttpReply {
+    std::string Header;
+    std::string Body;
+    int32_t StatusCode = 0;
+};
+
+// The bytes as received; completion is 1 when the request went out and the receive loop ended,
+// -1 otherwise (then the text is empty).
+struct RawReply {
+    std::string text;
+    int completion = -1;
+};
+
+constexpr uint16_t DeviceWebPort = 80;
+constexpr int32_t HttpStatusOk = 200;
+constexpr int32_t HttpStatusUnauthorized = 401;
+
+struct FetchLimits {
+    std::chrono::milliseconds connectTimeout{1000};
+    // A box may keep the connection open after a reply that tells neither its length nor its end;
+    // this long a silence counts as the end.
+    std::chrono::milliseconds idleTimeout{5000};
+    // Only tests change it: they serve canned replies on an ephemeral loopback port.
+    uint16_t port = DeviceWebPort;
+};
+
+// One GET with Basic credentials over its own connection, closed again before returning.
+RawReply HttpGetWithBasicAuth(const std::string& host, const std::string& user, const std::string& password,
+                              const std::string& path, const FetchLimits& limits = {});
+
+// True once the received bytes hold a whole reply by its Content-Length or its chunked end, so a
+// box that keeps the connection alive does not make us wait for the idle time-out.
+bool ReplyIsComplete(std::string_view received);
+
+// The header is everything before the first "<HTML>" (any case), the body the rest as sent; the
+// status is the number after the first "HTTP/" and its following space, 1 when there is none.
+HttpReply SplitReply(const RawReply& raw);
+
+HttpReply FetchDevicePage(const std::string& host, const std::string& user, const std::string& password,
+                          const std::string& path, const FetchLimits& limits = {});
+
+} // namespace tessel

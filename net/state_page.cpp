@@ -1,0 +1,94 @@
+#include "net/state_page.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tessel {
+namespace {
+
+constexpr int PageTries = 8;
+constexpr std::chrono::milliseconds PauseBeforeTry{20};
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// First occurrence of `key` that is not the tail of a longer name.
+size_t FindKeyAtNameStart(std::string_view page, std::string_view key) {
+    for (size_t at = page.find(key); at != std::string_view::npos; at = page.find(key, at + 1)) {
+        if (at == 0 || !IsNameCharacter(page[at - 1]))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// A value ends at "; closing its line: followed by CR LF, by a lone LF or by the end of the page.
+size_t FindValueEnd(std::string_view page, size_t from) {
+    constexpr std::string_view Closing = "\";";
+    for (size_t at = page.find(Closing, from); at != std::string_view::npos;
+         at = page.find(Closing, at + 1)) {
+        const std::string_view rest = page.substr(at + Closing.size());
+        if (rest.empty() || rest.starts_with("\r\n") || rest.starts_with('\n'))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+PageFetcher DevicePageFetcher() {
+    return [](const DeviceCredentials& credentials, const std::string& path) {
+        return FetchDevicePage(credentials.address, credentials.user, credentials.password, path);
+    };
+}
+
+HttpReply FetchWithRetries(const DeviceCredentials& credentials, const std::string& path,
+                           const PageFetcher& fetch) {
+    HttpReply reply;
+    for (int attempt = 0; attempt < PageTries; ++attempt) {
+        std::this_thread::sleep_for(PauseBeforeTry);
+        reply = fetch(credentials, path);
+        if (!reply.Body.empty() || reply.StatusCode > 0)
+            break;
+    }
+    return reply;
+}
+
+std::string ReadUtilityPage(const DeviceCredentials& credentials,
+                            const std::function<void()>& reportConnectionFail, const PageFetcher& fetch) {
+    HttpReply reply = FetchWithRetries(credentials, UtilityPagePath, fetch);
+    if (reply.Body.empty() || reply.StatusCode != HttpStatusOk)
+        reportConnectionFail();
+    return std::move(reply.Body);
+}
+
+std::string ExtractQuotedValue(std::string_view page, std::string_view key) {
+    const size_t keyAt = FindKeyAtNameStart(page, key);
+    if (keyAt == std::string_view::npos)
+        return {};
+    const size_t valueStart = keyAt + key.size();
+    const size_t valueEnd = FindValueEnd(page, valueStart);
+    if (valueEnd == std::string_view::npos)
+        return {};
+    return std::string(page.substr(valueStart, valueEnd - valueStart));
+}
+
+std::vector<std::string> OptionListValues(std::string_view list) {
+    constexpr std::string_view EntryStart = "value=\"";
+    constexpr std::string_view EntryEnd = "\">";
+    std::vector<std::string> values;
+    while (true) {
+        const size_t start = list.find(EntryStart);
+        if (start == std::string_view::npos)
+            break;
+        list.remove_prefix(start + EntryStart.size());
+        const size_t end = list.find(EntryEnd);
+        if (end == std::string_view::npos)
+            break;
+        values.emplace_back(list.substr(0, end));
+        list.remove_prefix(end + EntryEnd.size());
+    }
+    return values;
+}
+
+} // namespace tessel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "net/page_fetch.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel {
+
+struct DeviceCredentials {
+    std::string address;
+    std::string user;
+    std::string password;
+};
+
+// How a page is fetched; tests put a scripted fake in its place.
+using PageFetcher = std::function<HttpReply(const DeviceCredentials&, const std::string& path)>;
+
+// FetchDevicePage on the box's web port with the default limits.
+PageFetcher DevicePageFetcher();
+
+constexpr const char* UtilityPagePath = "/utility_use.htm";
+
+// Up to 8 tries, each after a 20 ms pause, until a body or a status comes back.
+HttpReply FetchWithRetries(const DeviceCredentials& credentials, const std::string& path,
+                           const PageFetcher& fetch);
+
+// The body of the state page, also an error page's. reportConnectionFail runs once when the page
+// could not be read as a 200 page; the caller decides how to tell the user.
+std::string ReadUtilityPage(const DeviceCredentials& credentials,
+                            const std::function<void()>& reportConnectionFail,
+                            const PageFetcher& fetch = DevicePageFetcher());
+
+// The value after `key` (its name followed by =") up to the "; that ends its line. The key must
+// stand where a name starts, so a longer name ending in the same letters is never taken for it.
+// Empty when the key or the end of its value is missing.
+std::string ExtractQuotedValue(std::string_view page, std::string_view key);
+
+// The entries of an HTML option list in their order: each is the text between value=" and the
+// next "> after it. The walk ends at a value=" that has no "> after it.
+std::vector<std::string> OptionListValues(std::string_view list);
+
+} // namespace tessel

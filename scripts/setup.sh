@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests, the demo and the benchmarks need on a Debian machine.
+# Safe to run again: it only calls apt-get when a package is missing.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build pkg-config clang-format
+    qt6-base-dev libgl-dev libcurl4-openssl-dev libcpp-httplib-dev libglib2.0-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # test LAN, demo and screenshots
+    iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
+    # network drives against a real SMB server
+    samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3
+    # benchmarks
+    hyperfine valgrind
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "setup: every package is installed"
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    echo "setup: run this script with sudo, or install them yourself." >&2
+    exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds, and runs every test: unit, widget and test-LAN tests, a format
+# check, and the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The widget and LAN tests need root for their network namespaces (they report themselves
+# skipped otherwise); CI runs as root.
+#
+#   scripts/test.sh            everything
+#   scripts/test.sh --quick    one build, no sanitizer pass
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+scripts/setup.sh
+
+jobs=$(nproc)
+
+echo "== format check"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_WERROR=ON >/dev/null
+ninja -C build -j "$jobs"
+
+echo "== tests"
+ctest --test-dir build --output-on-failure -j 1
+
+if [ "$quick" -eq 0 ]; then
+    echo "== sanitizer build"
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
+    ninja -C build-asan -j "$jobs"
+    echo "== tests under the sanitizers"
+    # Qt and fontconfig keep process-lifetime caches that the leak checker would report.
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-asan --output-on-failure -j 1 -L 'unit|gui'
+fi
+echo "== all tests passed"

@@ -1,0 +1,187 @@
+#include "access/Logindisk.h"
+#include "app/login_state.h"
+#include "console/Menuform.h"
+#include "discovery/Mainform.h"
+#include "tests/support/gui_fixture.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+namespace tessel::testing {
+namespace {
+
+std::string Reply(const std::string& disk, const std::string& group, const std::string& firmware) {
+    return EncodeDiscoveryReply({disk, group, firmware});
+}
+
+class DeviceListWindow : public AppFixture {
+  protected:
+    TForm1& list() const { return *forms().Form1; }
+
+    std::vector<std::vector<std::string>> rows() const {
+        std::vector<std::vector<std::string>> rows;
+        for (int row = 0; row < list().HDListView->rowCount(); ++row) {
+            std::vector<std::string> texts;
+            for (int column = 0; column < list().HDListView->columnCount(); ++column)
+                texts.push_back(list().HDListView->item(row, column)->text().toStdString());
+            rows.push_back(texts);
+        }
+        return rows;
+    }
+
+    void clickRow(int row) const {
+        QTableWidget* view = list().HDListView;
+        const QRect cell = view->visualRect(view->model()->index(row, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+TEST_F(DeviceListWindow, StartsAloneWithTranslatedCaptions) {
+    writeLanguageFile(
+        "Scan Tessel - Version =Tessel-Suche \r\nIP Address=IP-Adresse\r\nDisk Name=Festplatte\r\n"
+        "Group Name=Gruppe\r\nFirmware Version=Firmware\r\nSearch for Remote Devices=Suchen\r\n");
+    startApp();
+    EXPECT_EQ(list().windowTitle(), "Tessel-Suche 1.7.2");
+    QStringList headers;
+    for (int column = 0; column < 4; ++column)
+        headers << list().HDListView->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(headers, (QStringList{"IP-Adresse", "Festplatte", "Gruppe", "Firmware"}));
+    EXPECT_EQ(list().ScanBtn->text(), "Suchen");
+    EXPECT_EQ(list().HDListView->columnWidth(0), 88);
+    EXPECT_EQ(list().HDListView->columnWidth(3), 120);
+    EXPECT_FALSE(list().Timer1->isActive());
+
+    // Every other window exists, hidden, with its caption translated as well.
+    const QWidgetList visible = [] {
+        QWidgetList shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                shown << window;
+        return shown;
+    }();
+    EXPECT_EQ(visible, QWidgetList{&list()});
+    EXPECT_EQ(forms().Form4->windowTitle(), "Remote Device Login");
+}
+
+TEST_F(DeviceListWindow, SearchBroadcastsAndListsAnswersInArrivalOrder) {
+    startApp();
+    QTest::mouseClick(list().ScanBtn, Qt::LeftButton);
+    ASSERT_EQ(m_socket->broadcasts().size(), 1u);
+    EXPECT_EQ(m_socket->broadcasts()[0].toStdString(), DiscoveryRequest());
+
+    m_socket->deliver(DiscoveryRequest(), "192.168.1.20");
+    m_socket->deliver(Reply("NAS-B", "HOME", "1.2.1"), "192.168.1.31");
+    m_socket->deliver(Reply("NAS-A", "WORKGROUP", "1.2.0"), "192.168.1.30");
+    m_socket->deliver(Reply("OTHER", "OTHER", "9.9"), "192.168.1.31");
+    m_socket->deliver(Reply(std::string(16, 'D'), std::string(16, 'G'), std::string(30, 'F')),
+                      "192.168.1.32");
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"192.168.1.31", "NAS-B", "HOME", "1.2.1"},
+                                                             {"192.168.1.30", "NAS-A", "WORKGROUP", "1.2.0"},
+                                                             {"192.168.1.32", std::string(16, 'D'),
+                                                              std::string(16, 'G'), std::string(30, 'F')}}));
+}
+
+TEST_F(DeviceListWindow, ProgressBarFillsInThirteenTicksAndANewSearchRestartsIt) {
+    startApp();
+    list().ScanBtnClick();
+    EXPECT_TRUE(list().Timer1->isActive());
+    EXPECT_EQ(list().ProgressBar1->value(), 0);
+    for (int tick = 1; tick <= 12; ++tick) {
+        list().Timer1Timer();
+        EXPECT_EQ(list().ProgressBar1->value(), tick * 10);
+        EXPECT_TRUE(list().Timer1->isActive()) << "tick " << tick;
+    }
+    list().Timer1Timer();
+    EXPECT_EQ(list().ProgressBar1->value(), 130);
+    EXPECT_FALSE(list().Timer1->isActive());
+
+    // Late answers are still listed; a new search empties the list and restarts the bar.
+    m_socket->deliver(Reply("LATE", "HOME", "1.0"), "192.168.1.40");
+    EXPECT_EQ(list().HDListView->rowCount(), 1);
+    list().ScanBtnClick();
+    EXPECT_EQ(list().HDListView->rowCount(), 0);
+    EXPECT_EQ(list().ProgressBar1->value(), 0);
+    EXPECT_TRUE(list().Timer1->isActive());
+    EXPECT_EQ(m_socket->broadcasts().size(), 2u);
+    m_socket->deliver(Reply("LATE", "HOME", "1.0"), "192.168.1.40");
+    EXPECT_EQ(list().HDListView->rowCount(), 1) << "the address is listed again after a new search";
+}
+
+TEST_F(DeviceListWindow, ClickOnARowOpensTheLoginForThatBox) {
+    startApp();
+    m_socket->deliver(Reply("NAS-A", "WORKGROUP", "1.2.0"), "192.168.1.30");
+    m_socket->deliver(Reply("NAS-B", "WORKGROUP", "1.2.0"), "192.168.1.31");
+    clickRow(1);
+    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.31");
+    EXPECT_FALSE(list().isVisible());
+    TForm4& login = *forms().Form4;
+    EXPECT_TRUE(login.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    EXPECT_EQ(QApplication::focusWidget(), login.PassEdit);
+    EXPECT_TRUE(m_messages.shown().empty()) << "same subnet: no warning";
+}
+
+TEST_F(DeviceListWindow, ClickOnEmptySpaceDoesNothing) {
+    startApp();
+    m_socket->deliver(Reply("NAS-A", "WORKGROUP", "1.2.0"), "192.168.1.30");
+    QTableWidget* view = list().HDListView;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(200, 180));
+    EXPECT_TRUE(list().isVisible());
+    EXPECT_FALSE(forms().Form4->isVisible());
+    EXPECT_EQ(Login().CurrentDeviceAddress, "");
+}
+
+struct SubnetWarningCase {
+    const char* address;
+    std::optional<AdapterAddress> adapter;
+    bool warned;
+};
+
+TEST_F(DeviceListWindow, WarnsAboutABoxInAnotherSubnetAndOpensTheLoginAnyway) {
+    const SubnetWarningCase cases[] = {
+        {"192.168.2.30", AdapterAddress{"192.168.1.20", "255.255.255.0"}, true},
+        {"192.168.1.30", AdapterAddress{"192.168.1.20", "255.255.255.0"}, false},
+        {"10.1.2.3", std::nullopt, false},
+    };
+    startApp();
+    for (const SubnetWarningCase& c : cases) {
+        m_adapter = c.adapter;
+        m_messages.clear();
+        list().ScanBtnClick();
+        list().showAndRaise();
+        m_socket->deliver(Reply("NAS", "WORKGROUP", "1.0"), c.address);
+        clickRow(0);
+        EXPECT_TRUE(forms().Form4->isVisible()) << c.address;
+        const std::vector<ShownMessage> expected =
+            c.warned
+                ? std::vector<ShownMessage>{{"Subnet differ, Connection fail", "Search for Remote Devices",
+                                             MessageIcon::Information, MessageButtons::Ok}}
+                : std::vector<ShownMessage>{};
+        EXPECT_EQ(m_messages.shown(), expected) << c.address;
+        forms().Form4->hide();
+    }
+}
+
+TEST_F(DeviceListWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+    startApp();
+    m_socket->deliver(Reply("NAS", "WORKGROUP", "1.0"), "not.an.address");
+    clickRow(0);
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_EQ(m_messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_NE(m_messages.shown()[0].text.find("not a valid integer"), std::string::npos);
+    // The window still works.
+    list().showAndRaise();
+    list().ScanBtnClick();
+    EXPECT_EQ(list().HDListView->rowCount(), 0);
+}
+
+TEST_F(DeviceListWindow, ClosingTheListEndsTheProgramEvenWithTheConsoleOpen) {
+    startApp();
+    forms().Form2->showAndRaise();
+    list().close();
+    EXPECT_EQ(m_exitStatuses, std::vector<int>{0});
+}
+
+} // namespace
+} // namespace tessel::testing

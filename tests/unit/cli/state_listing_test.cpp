@@ -1,0 +1,44 @@
+#include "cli/state_listing.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel::cli {
+namespace {
+
+constexpr const char* Page =
+    "<HTML><BODY>\r\n"
+    "host_name=\"NAS-ONE\";\r\n"
+    "ip_type=\"DHCP CLIENT\";\r\n"
+    "ftps_account_passwd=\"s3cret\";\r\n"
+    "ftp_ac_list=\"<option value=\"1\">bob&nbsp;&nbsp;&nbsp;pw12&nbsp;&nbsp;Read "
+    "only&nbsp;Enable&nbsp;</option>"
+    "<option value=\"2\">eve&nbsp;x&nbsp;&nbsp;Read/Write&nbsp;Disable&nbsp;</option>\";\r\n"
+    "</BODY></HTML>\r\n";
+
+TEST(StateListing, ListsEveryKeyInPageOrder) {
+    EXPECT_EQ(StateKeys(Page),
+              (std::vector<std::string>{"host_name", "ip_type", "ftps_account_passwd", "ftp_ac_list"}));
+}
+
+TEST(StateListing, MasksWhatTheWindowsShowAsAsterisks) {
+    const StateEntries masked =
+        ReadStateEntries(Page, {"host_name", "ftps_account_passwd", "ftp_ac_list"}, false);
+    ASSERT_EQ(masked.size(), 3u);
+    EXPECT_EQ(masked[0].second, "NAS-ONE");
+    EXPECT_EQ(masked[1].second, "******");
+    EXPECT_EQ(masked[2].second,
+              "<option value=\"1\">bob&nbsp;&nbsp;&nbsp;****&nbsp;&nbsp;Read only&nbsp;Enable&nbsp;</option>"
+              "<option value=\"2\">eve&nbsp;*&nbsp;&nbsp;Read/Write&nbsp;Disable&nbsp;</option>");
+
+    const StateEntries shown = ReadStateEntries(Page, {"ftps_account_passwd"}, true);
+    EXPECT_EQ(shown[0].second, "s3cret");
+}
+
+TEST(StateListing, AMissingKeyGivesAnEmptyValue) {
+    const StateEntries entries = ReadStateEntries(Page, {"no_such_key"}, false);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"no_such_key", ""}));
+}
+
+} // namespace
+} // namespace tessel::cli
