@@ -1,0 +1,29 @@
+#pragma once
+
+#include "discovery/datagram.h"
+#include "sim/site.h"
+
+#include <mutex>
+#include <string>
+
+namespace tessel {
+
+// One simulated box, shared by its web server's worker threads and the discovery responder.
+class Box final {
+  public:
+    explicit Box(BoxState state) : m_state(std::move(state)) {}
+
+    SiteReply Respond(const SiteRequest& request, const SiteBehaviour& behaviour, SimClock::time_point now);
+    std::string Address() const;
+    DiscoveryReplyFields Identity() const;
+
+  private:
+    mutable std::mutex m_mutex;
+    BoxState m_state;
+};
+
+// A discovery request: 72 bytes, first byte 1 and an empty firmware field. Answers of other boxes
+// carry a firmware version and are not requests.
+bool IsDiscoveryRequest(std::string_view datagram);
+
+} // namespace tessel

@@ -1,0 +1,184 @@
+#include "sim/commands.h"
+
+#include "sim/query.h"
+#include "sim/text_rules.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace tessel {
+namespace {
+
+using Clock = SimClock::time_point;
+
+std::optional<int> Number(const QueryParameters& query, std::string_view name, int min, int max) {
+    const std::optional<int> number = ParseDecimal(query.Value(name).value_or(""));
+    if (!number || *number < min || *number > max)
+        return std::nullopt;
+    return number;
+}
+
+// ENABLE or DISABLE, nothing else.
+std::optional<bool> Switch(const QueryParameters& query, std::string_view name) {
+    const std::string value = query.Value(name).value_or("");
+    if (value == "ENABLE")
+        return true;
+    if (value == "DISABLE")
+        return false;
+    return std::nullopt;
+}
+
+bool IsOptionalAddress(std::string_view text) {
+    return text.empty() || IsIpv4Address(text);
+}
+
+// An address a box can live at: not the unspecified or a broadcast, multicast or reserved one.
+bool IsHostAddress(std::string_view text) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, std::string(text).c_str(), &parsed) != 1)
+        return false;
+    const unsigned firstOctet = ntohl(parsed.s_addr) >> 24;
+    return firstOctet != 0 && firstOctet < 224;
+}
+
+bool ApplyHostAndGroup(BoxState& state, const QueryParameters& query, Clock) {
+    const std::string host = query.Value("hostname").value_or("");
+    const std::string group = query.Value("group_name").value_or("");
+    if (!IsValidBoxName(host) || !IsValidBoxName(group))
+        return false;
+    state.hostName = host;
+    state.groupName = group;
+    return true;
+}
+
+bool ApplyPassword(BoxState& state, const QueryParameters& query, Clock) {
+    const std::optional<std::string> password = query.Value("TF_password");
+    if (!password || password->empty() || query.Value("TF_passwordl") != password)
+        return false;
+    state.password = *password;
+    return true;
+}
+
+bool ApplyDateAndTime(BoxState& state, const QueryParameters& query, Clock now) {
+    using namespace std::chrono;
+    const std::optional<bool> sntp = Switch(query, "R_sntp");
+    const std::string mode = query.Value("R_sntp_server").value_or("");
+    const std::optional<int> zone = Number(query, "sntp_timezone", -12, 12);
+    const std::optional<int> yearNumber = Number(query, "day0", 1970, 2037);
+    const std::optional<int> monthNumber = Number(query, "day1", 1, 12);
+    const std::optional<int> dayNumber = Number(query, "day2", 1, 31);
+    const std::optional<int> hour = Number(query, "time0", 0, 23);
+    const std::optional<int> minute = Number(query, "time1", 0, 59);
+    const std::optional<int> second = Number(query, "time2", 0, 59);
+    if (!sntp || (mode != "0" && mode != "1") || !zone || !yearNumber || !monthNumber || !dayNumber ||
+        !hour || !minute || !second)
+        return false;
+    const year_month_day date{year{*yearNumber}, month{static_cast<unsigned>(*monthNumber)},
+                              day{static_cast<unsigned>(*dayNumber)}};
+    constexpr size_t MaxServerLength = 64;
+    const std::string server = query.Value(mode == "1" ? "sntp_input" : "Sntp_ip").value_or("");
+    if (!date.ok() || server.empty() || server.size() > MaxServerLength)
+        return false;
+
+    state.time.sntpEnabled = *sntp;
+    state.time.manualServer = mode == "1";
+    state.time.server = server;
+    state.time.zone = *zone;
+    // The box has no way to reach a time server, so the time typed in stands whatever the mode.
+    const sys_seconds typed = sys_days{date} + hours{*hour} + minutes{*minute} + seconds{*second};
+    state.time.clockOffset += typed - BoxLocalTime(state.time, now);
+    return true;
+}
+
+bool ApplyDhcpServer(BoxState& state, const QueryParameters& query, Clock) {
+    const std::optional<bool> enabled = Switch(query, "R_dhcps");
+    const std::string wins = query.Value("TF_wins").value_or("");
+    const std::optional<int> poolMin = Number(query, "TF_ippoolmin", 1, 254);
+    const std::optional<int> poolMax = Number(query, "TF_ippoolmax", 1, 254);
+    const std::optional<int> days = Number(query, "TF_lease_day", 0, 999);
+    const std::optional<int> hours = Number(query, "TF_lease_hr", 0, 23);
+    const std::optional<int> minutes = Number(query, "TF_lease_min", 0, 59);
+    if (!enabled || !IsOptionalAddress(wins) || !poolMin || !poolMax || *poolMin > *poolMax || !days ||
+        !hours || !minutes)
+        return false;
+    state.dhcpServer = {*enabled, wins, *poolMin, *poolMax, *days, *hours, *minutes};
+    return true;
+}
+
+bool ApplyLanguage(BoxState& state, const QueryParameters& query, Clock) {
+    const std::optional<int> language =
+        Number(query, "lang", 0, static_cast<int>(state.languages.size()) - 1);
+    if (!language)
+        return false;
+    state.language = *language;
+    return true;
+}
+
+// The box asks a DHCP server from now on; until one answers it keeps the address it has.
+bool ApplyAutomaticAddress(BoxState& state, const QueryParameters&, Clock) {
+    state.network.ipType = "DHCP CLIENT";
+    return true;
+}
+
+bool ApplyStaticAddress(BoxState& state, const QueryParameters& query, Clock) {
+    NetworkSettings network{"FIXED IP",
+                            query.Value("ip").value_or(""),
+                            query.Value("submask").value_or(""),
+                            query.Value("gateway").value_or(""),
+                            query.Value("pdns").value_or(""),
+                            query.Value("sdns").value_or("")};
+    if (!IsHostAddress(network.address) || !IsIpv4Address(network.submask) ||
+        !IsIpv4Address(network.gateway) || !IsOptionalAddress(network.primaryDns) ||
+        !IsOptionalAddress(network.secondaryDns))
+        return false;
+    state.network = std::move(network);
+    return true;
+}
+
+using CommandAction = bool (*)(BoxState&, const QueryParameters&, Clock);
+
+struct Command {
+    std::string_view path;
+    std::string_view type;
+    CommandAction apply;
+};
+
+// A new command is one entry here and one function above.
+constexpr Command Commands[] = {
+    {"/nas.cgi", "cifs_config_apply", ApplyHostAndGroup},
+    {"/man.cgi", "auth_apply", ApplyPassword},
+    {"/man.cgi", "sntp_apply", ApplyDateAndTime},
+    {"/dhcps.cgi", "dhcps_apply", ApplyDhcpServer},
+    {"/nas.cgi", "nas_lang_apply", ApplyLanguage},
+    {"/dhcpc.cgi", "dhcpc_apply", ApplyAutomaticAddress},
+    {"/if.cgi", "wan_fixip_apply", ApplyStaticAddress},
+};
+
+} // namespace
+
+bool IsCgiProgram(std::string_view path) {
+    return std::any_of(std::begin(Commands), std::end(Commands),
+                       [path](const Command& command) { return command.path == path; });
+}
+
+CommandOutcome RunCommand(BoxState& state, std::string_view path, std::string_view rawQuery, Clock now,
+                          bool failEveryCommand) {
+    const QueryParameters query = QueryParameters::Parse(rawQuery);
+    const CommandOutcome failed{false, "/" + query.Value("failure").value_or("")};
+    const std::string type = query.Value("type").value_or("");
+    const auto command =
+        std::find_if(std::begin(Commands), std::end(Commands), [&](const Command& candidate) {
+            return candidate.path == path && candidate.type == type;
+        });
+    if (failEveryCommand || command == std::end(Commands))
+        return failed;
+    BoxState changed = state;
+    if (!command->apply(changed, query, now))
+        return failed;
+    state = std::move(changed);
+    return {true, "/" + query.Value("redirect").value_or("")};
+}
+
+} // namespace tessel

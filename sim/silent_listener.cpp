@@ -1,0 +1,77 @@
+#include "sim/silent_listener.h"
+
+#include "sim/bound_socket.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace tessel {
+
+SilentListener::~SilentListener() {
+    Stop();
+}
+
+std::optional<std::string> SilentListener::Bind(const std::string& address) {
+    BoundSocket bound = BindSocket(SOCK_STREAM, address, WebPort);
+    if (!bound.socket.Valid())
+        return bound.error;
+    if (listen(bound.socket.Get(), SOMAXCONN) != 0)
+        return "cannot listen on TCP " + address + ":" + std::to_string(WebPort) + ": " +
+               std::strerror(errno);
+    m_listenSocket = std::move(bound.socket);
+    return std::nullopt;
+}
+
+void SilentListener::Start() {
+    m_thread = std::thread([this] { Serve(); });
+}
+
+void SilentListener::Stop() {
+    if (!m_thread.joinable())
+        return;
+    m_stop.Signal();
+    m_thread.join();
+    m_stop.Drain();
+    m_listenSocket.Reset();
+}
+
+void SilentListener::Serve() {
+    using Clock = std::chrono::steady_clock;
+    struct HeldConnection {
+        UniqueFd socket;
+        Clock::time_point closeAt;
+    };
+    // Enough for any client we test; further connections are closed at once.
+    constexpr size_t MaxHeld = 256;
+    std::vector<HeldConnection> held;
+    while (true) {
+        std::vector<pollfd> watched = {{m_stop.Fd(), POLLIN, 0}, {m_listenSocket.Get(), POLLIN, 0}};
+        for (const auto& connection : held)
+            watched.push_back({connection.socket.Get(), POLLIN, 0});
+        const int timeoutMs = 1000;
+        if (poll(watched.data(), watched.size(), timeoutMs) < 0 && errno != EINTR)
+            return;
+        if (watched[0].revents != 0)
+            return;
+        // Whatever the client sends is read and dropped, so that it never blocks in writing.
+        for (size_t i = 0; i < held.size(); ++i) {
+            char discard[4096];
+            if (watched[i + 2].revents != 0 && recv(held[i].socket.Get(), discard, sizeof discard, 0) <= 0)
+                held[i].closeAt = Clock::now();
+        }
+        std::erase_if(held, [now = Clock::now()](const HeldConnection& c) { return c.closeAt <= now; });
+        if (watched[1].revents != 0) {
+            UniqueFd accepted(accept4(m_listenSocket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (accepted.Valid() && held.size() < MaxHeld)
+                held.push_back({std::move(accepted), Clock::now() + std::chrono::seconds(HoldSeconds)});
+        }
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,147 @@
+#include "sim/sim_options.h"
+
+#include "sim/text_rules.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
+namespace tessel {
+namespace {
+
+using OptionError = std::optional<std::string>;
+
+struct Flag {
+    std::string_view name;
+    std::function<void(SimOptions&)> set;
+};
+
+struct Setting {
+    std::string_view name;
+    std::function<OptionError(SimOptions&, const std::string&)> set;
+};
+
+// Names end up between the quotes of an option element on the state page.
+OptionError CheckListNames(const std::vector<std::string>& names) {
+    const auto breaksMarkup = [](const std::string& name) {
+        return name.find_first_of("\"<>") != std::string::npos;
+    };
+    const auto bad = std::find_if(names.begin(), names.end(), breaksMarkup);
+    if (bad != names.end())
+        return "a name may not contain '\"', '<' or '>': " + *bad;
+    return std::nullopt;
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--silent", [](SimOptions& o) { o.silent = true; }},
+        {"--no-discovery", [](SimOptions& o) { o.discovery = false; }},
+        {"--no-web", [](SimOptions& o) { o.web = false; }},
+        {"--auth-no-html", [](SimOptions& o) { o.unauthorizedWithoutHtml = true; }},
+        {"--keep-alive", [](SimOptions& o) { o.keepAlive = true; }},
+        {"--no-answer", [](SimOptions& o) { o.noAnswer = true; }},
+        {"--no-html-marker", [](SimOptions& o) { o.stateHtmlMarker = false; }},
+        {"--fail-commands", [](SimOptions& o) { o.failCommands = true; }},
+        {"--help", [](SimOptions& o) { o.help = true; }},
+    };
+    return flags;
+}
+
+const std::vector<Setting>& Settings() {
+    const auto text = [](std::string SimOptions::*member) {
+        return [member](SimOptions& o, const std::string& value) -> OptionError {
+            o.*member = value;
+            return std::nullopt;
+        };
+    };
+    static const std::vector<Setting> settings = {
+        {"--address",
+         [](SimOptions& o, const std::string& value) -> OptionError {
+             if (!IsIpv4Address(value))
+                 return "not an IPv4 address: " + value;
+             if (std::find(o.addresses.begin(), o.addresses.end(), value) != o.addresses.end())
+                 return "address given twice: " + value;
+             o.addresses.push_back(value);
+             return std::nullopt;
+         }},
+        {"--disk-name", text(&SimOptions::diskName)},
+        {"--group-name", text(&SimOptions::groupName)},
+        {"--firmware", text(&SimOptions::firmware)},
+        {"--user", text(&SimOptions::user)},
+        {"--shares",
+         [](SimOptions& o, const std::string& value) {
+             o.shares = SplitList(value);
+             return CheckListNames(o.shares);
+         }},
+        {"--folders",
+         [](SimOptions& o, const std::string& value) {
+             o.folders = SplitList(value);
+             return CheckListNames(*o.folders);
+         }},
+        {"--request-log", text(&SimOptions::requestLog)},
+        {"--slow-ms",
+         [](SimOptions& o, const std::string& value) -> OptionError {
+             const std::optional<int> ms = ParseDecimal(value);
+             if (!ms || *ms < 0)
+                 return "--slow-ms needs a number of milliseconds, not: " + value;
+             o.slowMs = *ms;
+             return std::nullopt;
+         }},
+        {"--on-address-change", text(&SimOptions::addressChangeProgram)},
+        {"--ready-file", text(&SimOptions::readyFile)},
+    };
+    return settings;
+}
+
+} // namespace
+
+ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
+    SimOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto flag = std::find_if(Flags().begin(), Flags().end(),
+                                       [&](const Flag& candidate) { return candidate.name == argument; });
+        if (flag != Flags().end()) {
+            flag->set(options);
+            continue;
+        }
+        const auto setting =
+            std::find_if(Settings().begin(), Settings().end(),
+                         [&](const Setting& candidate) { return candidate.name == argument; });
+        if (setting == Settings().end())
+            return {std::nullopt, "unknown option: " + argument};
+        if (i + 1 == arguments.size())
+            return {std::nullopt, argument + " needs a value"};
+        if (const OptionError error = setting->set(options, arguments[++i]))
+            return {std::nullopt, *error};
+    }
+    if (options.addresses.empty())
+        options.addresses.push_back("127.0.0.1");
+    if (!options.folders)
+        options.folders = options.shares;
+    return {options, ""};
+}
+
+const char* const SimUsage = R"(usage: tessel-sim [options]
+  --address A           IPv4 address of a box (repeatable; default 127.0.0.1)
+  --disk-name TEXT      disk name (default TESSEL)
+  --group-name TEXT     group name (default WORKGROUP)
+  --firmware TEXT       firmware version (default 1.0.0)
+  --silent              never answer a discovery request
+  --no-discovery        do not open UDP port 14675
+  --no-web              no web server
+  --user NAME           web user (default admin); the password is read from TESSEL_SIM_PASSWORD
+  --shares LIST         comma-separated shared folders (default PUBLIC)
+  --folders LIST        comma-separated folders on the disk (default: the shares)
+  --request-log FILE    append one JSON line per HTTP request
+  --auth-no-html        answer a wrong password with 401 and no body
+  --keep-alive          keep connections open after a reply
+  --no-answer           accept connections and never answer
+  --slow-ms N           wait N ms before each answer
+  --no-html-marker      send the state page without "<HTML>"
+  --fail-commands       answer every command with its failure page
+  --on-address-change PROGRAM   run PROGRAM OLD NEW after a static address change
+  --ready-file FILE     write "ready" to FILE once every socket is bound
+)";
+
+} // namespace tessel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+struct SimOptions {
+    std::vector<std::string> addresses;
+    std::string diskName = "TESSEL";
+    std::string groupName = "WORKGROUP";
+    std::string firmware = "1.0.0";
+    bool silent = false;
+    bool discovery = true;
+    bool web = true;
+    std::string user = "admin";
+    std::vector<std::string> shares{"PUBLIC"};
+    std::optional<std::vector<std::string>> folders; // the shares when not given
+    std::string requestLog;
+    bool unauthorizedWithoutHtml = false;
+    bool keepAlive = false;
+    bool noAnswer = false;
+    int slowMs = 0;
+    bool stateHtmlMarker = true;
+    bool failCommands = false;
+    std::string addressChangeProgram;
+    std::string readyFile;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<SimOptions> options;
+    std::string error; // when options is empty
+};
+
+// The arguments after the program name. Without any --address the box lives at 127.0.0.1.
+ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments);
+
+extern const char* const SimUsage;
+
+} // namespace tessel

@@ -1,0 +1,112 @@
+#include "sim/simulator.h"
+
+#include "sim/address_change.h"
+#include "sim/silent_listener.h"
+#include "sim/web_server.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <iostream>
+
+namespace tessel {
+
+Simulator::Simulator(const SimOptions& options, const BoxSetup& setup, RequestLogFile* log)
+    : m_options(options), m_log(log) {
+    std::vector<Box*> boxes;
+    for (const auto& address : options.addresses) {
+        m_boxes.push_back(std::make_unique<Box>(FactoryState(setup, address)));
+        boxes.push_back(m_boxes.back().get());
+    }
+    if (options.discovery)
+        m_discovery = std::make_unique<DiscoveryResponder>(boxes, options.silent);
+}
+
+Simulator::~Simulator() = default;
+
+std::unique_ptr<WebListener> Simulator::MakeListener(size_t box) {
+    if (m_options.noAnswer)
+        return std::make_unique<SilentListener>();
+    const SiteBehaviour behaviour{m_options.failCommands, m_options.unauthorizedWithoutHtml,
+                                  m_options.stateHtmlMarker};
+    const WebTransport transport{m_options.keepAlive, std::chrono::milliseconds(m_options.slowMs)};
+    return std::make_unique<BoxWebServer>(
+        *m_boxes[box], behaviour, transport, m_log,
+        [this, box](const std::string& oldAddress, const std::string& newAddress) {
+            const std::lock_guard lock(m_movesMutex);
+            m_moves.push_back({box, oldAddress, newAddress});
+            m_movesPending.Signal();
+        });
+}
+
+std::optional<std::string> Simulator::Bind() {
+    for (size_t box = 0; m_options.web && box < m_boxes.size(); ++box) {
+        m_listeners.push_back(MakeListener(box));
+        if (auto error = m_listeners.back()->Bind(m_boxes[box]->Address()))
+            return error;
+    }
+    if (m_discovery) {
+        if (auto error = m_discovery->Bind())
+            return error;
+    }
+    for (const auto& box : m_boxes)
+        Announce(box->Address());
+    return std::nullopt;
+}
+
+void Simulator::Announce(const std::string& address) const {
+    const std::string web = m_options.web ? (m_options.noAnswer ? "web, never answering" : "web") : "";
+    const std::string discovery =
+        m_options.discovery ? (m_options.silent ? "discovery, silent" : "discovery") : "";
+    const std::string separator = !web.empty() && !discovery.empty() ? ", " : "";
+    std::cerr << "tessel-sim: serving " << address << " (" << web << separator << discovery << ")"
+              << std::endl;
+}
+
+void Simulator::Run(int stopFd) {
+    for (const auto& listener : m_listeners)
+        listener->Start();
+    if (m_discovery)
+        m_discovery->Start();
+    while (true) {
+        pollfd watched[] = {{stopFd, POLLIN, 0}, {m_movesPending.Fd(), POLLIN, 0}};
+        if (poll(watched, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (watched[0].revents != 0)
+            break;
+        if (watched[1].revents == 0)
+            continue;
+        m_movesPending.Drain();
+        std::deque<Move> moves;
+        {
+            const std::lock_guard lock(m_movesMutex);
+            moves.swap(m_moves);
+        }
+        for (const Move& move : moves)
+            FollowMove(move);
+    }
+    for (const auto& listener : m_listeners)
+        listener->Stop();
+    if (m_discovery)
+        m_discovery->Stop();
+}
+
+// The answer to the command has gone out from the old address by the time the old server has
+// stopped; only then may the address be taken away and the box come back on the new one.
+void Simulator::FollowMove(const Move& move) {
+    m_listeners[move.box]->Stop();
+    if (!m_options.addressChangeProgram.empty()) {
+        if (auto error =
+                RunAddressChangeProgram(m_options.addressChangeProgram, move.oldAddress, move.newAddress))
+            std::cerr << "tessel-sim: " << *error << std::endl;
+    }
+    std::cerr << "tessel-sim: " << move.oldAddress << " moved to " << move.newAddress << std::endl;
+    m_listeners[move.box] = MakeListener(move.box);
+    if (auto error = m_listeners[move.box]->Bind(move.newAddress))
+        std::cerr << "tessel-sim: " << *error << std::endl;
+    else
+        m_listeners[move.box]->Start();
+    Announce(move.newAddress);
+}
+
+} // namespace tessel

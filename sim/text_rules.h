@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel {
+
+// Host and group names as the box's own firmware accepts them: 1 to 15 characters, each a digit,
+// an ASCII letter, "-", "_" or "=".
+bool IsValidBoxName(std::string_view name);
+
+// Dotted-quad IPv4 text such as 10.0.0.5, nothing around it.
+bool IsIpv4Address(std::string_view text);
+
+// A whole decimal number with an optional leading "-"; none for anything else, an empty text
+// included, or a number beyond int.
+std::optional<int> ParseDecimal(std::string_view text);
+
+// Comma-separated names; empty parts are dropped.
+std::vector<std::string> SplitList(std::string_view list);
+
+} // namespace tessel

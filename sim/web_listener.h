@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+// TCP port 80 of one box address.
+class WebListener {
+  public:
+    virtual ~WebListener() = default;
+
+    // The error text when the port cannot be bound.
+    virtual std::optional<std::string> Bind(const std::string& address) = 0;
+    virtual void Start() = 0;
+    // Answers still being written are finished first; nothing is accepted afterwards.
+    virtual void Stop() = 0;
+};
+
+constexpr int WebPort = 80;
+
+} // namespace tessel

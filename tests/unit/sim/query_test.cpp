@@ -1,0 +1,31 @@
+#include "sim/query.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+TEST(SimQuery, PercentDecodingUndoesTheClientsEncoding) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a+b%2Ec", "a b.c"}, {"%41%62", "Ab"}, {"%e9%C3%BC", "\xE9\xC3\xBC"},
+        {"100%", "100%"},     {"%4", "%4"},     {"%zz1", "%zz1"},
+        {"%2B+%25", "+ %"},   {"", ""},
+    };
+    for (const auto& [encoded, decoded] : cases)
+        EXPECT_EQ(PercentDecode(encoded), decoded) << encoded;
+}
+
+TEST(SimQuery, ParametersAreDecodedAndTheFirstOfARepeatedNameCounts) {
+    const QueryParameters query =
+        QueryParameters::Parse("redirect=id.htm&hostname=NAS%2D1&to_name=&flag&hostname=second&name+x=a%3Db");
+    EXPECT_EQ(query.Value("redirect"), "id.htm");
+    EXPECT_EQ(query.Value("hostname"), "NAS-1");
+    EXPECT_EQ(query.Value("to_name"), "");
+    EXPECT_EQ(query.Value("flag"), "");
+    EXPECT_EQ(query.Value("name x"), "a=b");
+    EXPECT_EQ(query.Value("Hostname"), std::nullopt);
+    EXPECT_EQ(query.Value("missing"), std::nullopt);
+}
+
+} // namespace
+} // namespace tessel
