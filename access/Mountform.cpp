@@ -1,15 +1,80 @@
 #include "access/Mountform.h"
 
 #include "access/Logindisk.h"
+#include "app/login_state.h"
 #include "app/qt_translation.h"
 
 namespace tessel {
 
-TForm5::TForm5(AppContext& context) : FormWindow(context, 241, 175), FolderCB(new QComboBox(this)) {
+TForm5::TForm5(AppContext& context)
+    : FormWindow(context, 241, 175), Label1(new QLabel(this)), Label2(new QLabel(this)),
+      Label3(new QLabel(this)), CmbDrive(new QComboBox(this)), FolderCB(new QComboBox(this)),
+      FolderPassEdit(new QLineEdit(this)), LoginConn_CheckBox(new QCheckBox(this)),
+      MountSetBtn(new QPushButton(this)) {
     setObjectName("Form5");
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(8, 16, 105, 16);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(8, 48, 105, 16);
+    Label3->setObjectName("Label3");
+    Label3->setGeometry(8, 80, 105, 16);
+    CmbDrive->setObjectName("CmbDrive");
+    CmbDrive->setGeometry(120, 8, 113, 24);
     FolderCB->setObjectName("FolderCB");
     FolderCB->setGeometry(120, 40, 113, 24);
+    FolderPassEdit->setObjectName("FolderPassEdit");
+    FolderPassEdit->setGeometry(120, 72, 113, 24);
+    FolderPassEdit->setEchoMode(QLineEdit::Password);
+    LoginConn_CheckBox->setObjectName("LoginConn_CheckBox");
+    LoginConn_CheckBox->setGeometry(8, 104, 225, 25);
+    MountSetBtn->setObjectName("MountSetBtn");
+    MountSetBtn->setGeometry(152, 136, 81, 33);
+    setTabOrder(CmbDrive, FolderCB);
+    setTabOrder(FolderCB, FolderPassEdit);
+    setTabOrder(FolderPassEdit, MountSetBtn);
+    setTabOrder(MountSetBtn, LoginConn_CheckBox);
+    on(MountSetBtn, &QPushButton::clicked, [this] { MountSetBtnClick(); });
+}
+
+void TForm5::FormShow() {
+    CmbDrive->clear();
+    for (char letter : FreeDriveLetters(m_context.services.drives))
+        CmbDrive->addItem(QString(QChar(letter)));
+    if (CmbDrive->count() > 0)
+        CmbDrive->setCurrentIndex(0);
     setWindowTitle(Tr("Connect Disk"));
+    Label1->setText(Tr("Disk Number"));
+    Label2->setText(Tr("Folder"));
+    Label3->setText(Tr("Password"));
+    LoginConn_CheckBox->setText(Tr("Reconnect at logon"));
+    MountSetBtn->setText(Tr("Set"));
+}
+
+void TForm5::MountSetBtnClick() {
+    if (CmbDrive->currentIndex() < 0) {
+        m_context.message("Please Select Disk Name!", "Connection Error", MessageIcon::Question);
+        return;
+    }
+    // The box logged into, not the device list's row: the row still shows the old address after
+    // the box was given a static one.
+    const std::string& address = Login().CurrentDeviceAddress;
+    if (address.empty()) {
+        m_context.message("Please Select Remote Device!", "Connection Error", MessageIcon::Question);
+        return;
+    }
+    const std::string folder = FolderCB->currentIndex() < 0 ? std::string() : ToText(FolderCB->currentText());
+    const uint32_t code =
+        MapNetworkDrive(address, ToText(CmbDrive->currentText()).front(), LoginConn_CheckBox->isChecked(),
+                        folder, ToText(FolderPassEdit->text()));
+    m_context.message(DriveResultMessage(code), "Connect", MessageIcon::Information);
+    if (code == DriveResult::NoError && FolderCB->count() > 0)
+        FolderCB->setCurrentIndex(0);
+}
+
+uint32_t TForm5::MapNetworkDrive(const std::string& address, char letter, bool reconnect,
+                                 const std::string& folder, const std::string& password) {
+    return m_context.services.drives.addConnection(ShareConnection(address, letter, folder), password,
+                                                   reconnect);
 }
 
 void TForm5::FormClose() {

@@ -3,6 +3,7 @@
 #include "platform/handler_guard.h"
 #include "platform/message_box.h"
 #include "platform/network_adapter.h"
+#include "platform/network_drive.h"
 
 #include <functional>
 #include <optional>
@@ -38,6 +39,7 @@ struct Forms {
 // The platform services the windows use, injected so tests can replace each one.
 struct PlatformServices {
     MessageBoxService& messages;
+    NetworkDriveService& drives;
     std::function<std::optional<AdapterAddress>()> firstAdapter = FirstAdapterAddress;
     // Ends the process with the given status (the device list's close does this).
     std::function<void(int)> endProcess;

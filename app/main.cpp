@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "platform/gio_network_drives.h"
 #include "platform/qt_message_box.h"
 #include "platform/udp_discovery_socket.h"
 
@@ -10,9 +11,10 @@ int main(int argc, char* argv[]) {
     // Windows are hidden and shown, never closed for good; only the device list ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     tessel::QtMessageBox messages;
+    tessel::GioNetworkDrives drives(tessel::DriveFolders::ForCurrentUser(), tessel::CompanionCommandPath());
     try {
         tessel::ScanTesselApp app(
-            tessel::PlatformServices{messages, tessel::FirstAdapterAddress,
+            tessel::PlatformServices{messages, drives, tessel::FirstAdapterAddress,
                                      [](int status) { QCoreApplication::exit(status); }},
             std::make_unique<tessel::UdpDiscoverySocket>());
         app.start();

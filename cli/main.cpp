@@ -19,6 +19,19 @@ constexpr Subcommand Subcommands[] = {
     {"login", "login ADDRESS [--user NAME] [--password-stdin]", tessel::cli::RunLogin},
     {"state", "state ADDRESS [KEY ...] [--user NAME] [--password-stdin] [--json] [--show-secrets]",
      tessel::cli::RunState},
+    {"mount", "mount ADDRESS SHARE [--letter X] [--reconnect] [--password-stdin]", tessel::cli::RunMount},
+    {"set-names", "set-names ADDRESS HOST GROUP [--user NAME] [--password-stdin]", tessel::cli::RunSetNames},
+    {"set-password", "set-password ADDRESS [--user NAME] [--password-stdin]", tessel::cli::RunSetPassword},
+    {"set-time",
+     "set-time ADDRESS [--date Y/M/D] [--time H:M:S] [--sntp enable|disable] [--server NAME] [--zone H] "
+     "[--user NAME] [--password-stdin]",
+     tessel::cli::RunSetTime},
+    {"set-dhcp-server", "set-dhcp-server ADDRESS enable|disable [--user NAME] [--password-stdin]",
+     tessel::cli::RunSetDhcpServer},
+    {"set-language", "set-language ADDRESS INDEX [--user NAME] [--password-stdin]",
+     tessel::cli::RunSetLanguage},
+    {"set-ip", "set-ip ADDRESS auto|static IP MASK GATEWAY [PDNS [SDNS]] [--user NAME] [--password-stdin]",
+     tessel::cli::RunSetIp},
 };
 
 int Usage(FILE* out) {

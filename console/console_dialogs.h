@@ -21,7 +21,8 @@ class TForm7 final : public ConsoleDialog {
 };
 class TForm8 final : public ConsoleDialog {
   public:
-    explicit TForm8(AppContext& context) : ConsoleDialog(context, "Form8", "File Sharing Password", 246, 136) {}
+    explicit TForm8(AppContext& context)
+        : ConsoleDialog(context, "Form8", "File Sharing Password", 246, 136) {}
 };
 class TForm9 final : public ConsoleDialog {
   public:
@@ -33,7 +34,8 @@ class TForm10 final : public ConsoleDialog {
 };
 class TForm11 final : public ConsoleDialog {
   public:
-    explicit TForm11(AppContext& context) : ConsoleDialog(context, "Form11", "FTPS Rename Folder", 246, 103) {}
+    explicit TForm11(AppContext& context)
+        : ConsoleDialog(context, "Form11", "FTPS Rename Folder", 246, 103) {}
 };
 
 } // namespace tessel

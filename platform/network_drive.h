@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -29,6 +30,45 @@ constexpr uint32_t NoNetwork = 1222;
 constexpr uint32_t Cancelled = 1223;
 } // namespace DriveResult
 
+// The text the drive mapping window shows for a result code; the command line prints the same.
+inline const char* DriveResultMessage(uint32_t code) {
+    switch (code) {
+    case DriveResult::NoError:
+        return "Remote Device Connected";
+    case DriveResult::AccessDenied:
+        return "Access to the network resource was denied.";
+    case DriveResult::BadDeviceType:
+        return "The type of local device and the type of network resource do not match.";
+    case DriveResult::BadNetName:
+        return "The resource name is invalid, or the named resource cannot be located.";
+    case DriveResult::AlreadyAssigned:
+        return "The local device is already connected to a network resource.";
+    case DriveResult::InvalidPassword:
+        return "The password is invalid.";
+    case DriveResult::Busy:
+    case DriveResult::BadProvider:
+        return "The value specified by provider does not match any provider.";
+    case DriveResult::BadDevice:
+        return "The value specified by Disk Number is invalid.";
+    case DriveResult::DeviceAlreadyRemembered:
+        return "An entry for the device specified in Disk Number is already in the user profile.";
+    case DriveResult::NoNetOrBadPath:
+        return "A network component has not started.";
+    case DriveResult::CannotOpenProfile:
+        return "The system is unable to open the user profile.";
+    case DriveResult::BadProfile:
+        return "The user profile is in an incorrect format.";
+    case DriveResult::ExtendedError:
+        return "A network-specific error occurred.";
+    case DriveResult::NoNetwork:
+        return "No network.";
+    case DriveResult::Cancelled:
+        return "The connection was cancelled by the user.";
+    default:
+        return "Exception Error.";
+    }
+}
+
 // A drive letter connected to a share of a box: local name "Z:", remote name "\\host\share".
 struct DriveConnection {
     std::string localName;
@@ -49,5 +89,28 @@ class NetworkDriveService {
     virtual uint32_t addConnection(const DriveConnection& connection, const std::string& password,
                                    bool remember) = 0;
 };
+
+// The drive letters a mapping may take, highest first: Z down to D, leaving out drives of the PC
+// and letters connected to a share now. A letter whose remembered share cannot be reached now is
+// free again.
+inline std::vector<char> FreeDriveLetters(NetworkDriveService& drives) {
+    std::vector<char> letters;
+    for (char letter = 'Z'; letter >= 'D'; --letter) {
+        const DriveType type = drives.driveType(std::string{char(letter - 'A' + 'a'), ':', '\\'});
+        if (type != DriveType::Remote && type != DriveType::Unknown && type != DriveType::NoRootDirectory)
+            continue;
+        const std::optional<std::string> remote = drives.remoteNameOf(std::string{letter, ':'});
+        if (!remote || remote->empty())
+            letters.push_back(letter);
+    }
+    return letters;
+}
+
+// The connection of a drive letter to a shared folder of the box; a box's folder PUBLIC when
+// none is named.
+inline DriveConnection ShareConnection(const std::string& address, char letter, const std::string& folder) {
+    return DriveConnection{std::string{letter, ':'},
+                           "\\\\" + address + "\\" + (folder.empty() ? "PUBLIC" : folder)};
+}
 
 } // namespace tessel

@@ -11,9 +11,9 @@ packages=(
     # test LAN, demo and screenshots
     iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
     # network drives against a real SMB server
-    samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3
+    samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3 gnome-keyring libglib2.0-bin
     # benchmarks
-    hyperfine valgrind
+    hyperfine valgrind libxcb1-dev
 )
 
 missing=()

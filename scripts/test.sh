@@ -31,8 +31,9 @@ if [ "$quick" -eq 0 ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
     ninja -C build-asan -j "$jobs"
     echo "== tests under the sanitizers"
+    export UBSAN_OPTIONS=print_stacktrace=1
+    ctest --test-dir build-asan --output-on-failure -j 1 -L unit
     # Qt and fontconfig keep process-lifetime caches that the leak checker would report.
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure -j 1 -L 'unit|gui'
+    ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j 1 -L gui
 fi
 echo "== all tests passed"

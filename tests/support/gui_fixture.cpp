@@ -31,7 +31,7 @@ void AppFixture::startApp() {
     auto socket = std::make_unique<FakeDiscoverySocket>();
     m_socket = socket.get();
     m_app = std::make_unique<ScanTesselApp>(
-        PlatformServices{m_messages, [this] { return m_adapter; },
+        PlatformServices{m_messages, *m_driveService, [this] { return m_adapter; },
                          [this](int status) { m_exitStatuses.push_back(status); }},
         std::move(socket));
     m_app->start();

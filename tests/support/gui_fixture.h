@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "platform/discovery_socket.h"
+#include "tests/support/fake_network_drives.h"
 #include "tests/support/recording_message_box.h"
 
 #include <QTemporaryDir>
@@ -42,6 +43,9 @@ class AppFixture : public ::testing::Test {
     const Forms& forms() const { return m_app->forms(); }
 
     RecordingMessageBox m_messages;
+    FakeNetworkDrives m_drives;
+    // The drive service the windows get; a test against real shares points it at the real one.
+    NetworkDriveService* m_driveService = &m_drives;
     std::optional<AdapterAddress> m_adapter = AdapterAddress{"192.168.1.20", "255.255.255.0"};
     std::vector<int> m_exitStatuses;
     FakeDiscoverySocket* m_socket = nullptr;

@@ -1,0 +1,128 @@
+#include "console/console_tab_bar.h"
+
+#include "console/page_tabs.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace tessel {
+namespace {
+
+const QColor UnselectedFill(128, 128, 128);
+constexpr int TabFontPoints = 10;
+constexpr int CaptionPaddingX = 4;
+constexpr int CaptionPaddingY = 4;
+
+// The tabs use a plain sans face without smoothing, the way the boxes' own tools drew them; it
+// also keeps the colours of a tab exact.
+QFont TabFont(QFont font) {
+    font.setFamily("Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(TabFontPoints);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// Runs Qt's own handling of an input event and tells when it made another page current.
+template <typename Control, typename BaseHandler>
+void ReportUserChoice(Control& control, BaseHandler handleEvent) {
+    const int before = control.currentIndex();
+    handleEvent();
+    if (control.currentIndex() != before)
+        emit control.pageChosenByUser();
+}
+
+} // namespace
+
+ConsoleTabBar::ConsoleTabBar(QWidget* parent) : QTabBar(parent) {
+    setFont(TabFont(font()));
+    setElideMode(Qt::ElideNone);
+    setUsesScrollButtons(true);
+    setDrawBase(false);
+}
+
+int ConsoleTabBar::tabIndexAt(int position) const {
+    int seen = 0;
+    for (int index = 0; index < count(); ++index) {
+        if (!isTabVisible(index))
+            continue;
+        if (seen == position)
+            return index;
+        ++seen;
+    }
+    return -1;
+}
+
+int ConsoleTabBar::visibleTabCount() const {
+    int visible = 0;
+    for (int index = 0; index < count(); ++index)
+        visible += isTabVisible(index) ? 1 : 0;
+    return visible;
+}
+
+QRect ConsoleTabBar::visibleTabRect(int position) const {
+    return tabRect(tabIndexAt(position));
+}
+
+QString ConsoleTabBar::captionAt(int position) const {
+    std::array<bool, ConsolePageCount> visible{};
+    for (size_t page = 0; page < visible.size(); ++page)
+        visible[page] = int(page) < count() && isTabVisible(int(page));
+    return tabText(int(CaptionPageOfTab(size_t(position), visible)));
+}
+
+QSize ConsoleTabBar::tabSizeHint(int index) const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(tabText(index)) + 2 * CaptionPaddingX,
+            metrics.height() + 2 * CaptionPaddingY};
+}
+
+void ConsoleTabBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    const int selected = currentIndex();
+    for (int position = 0; position < visibleTabCount(); ++position)
+        PageControl1DrawTab(painter, position, visibleTabRect(position), tabIndexAt(position) == selected);
+}
+
+void ConsoleTabBar::PageControl1DrawTab(QPainter& painter, int position, const QRect& rect,
+                                        bool selected) const {
+    const QColor buttonFace = palette().color(QPalette::Button);
+    const QColor fill = selected ? buttonFace : UnselectedFill;
+    const QColor text = selected ? QColor(Qt::black) : buttonFace;
+    painter.fillRect(rect, fill);
+    const QString caption = captionAt(position);
+    const QFontMetrics metrics(painter.font());
+    const int textWidth = metrics.horizontalAdvance(caption);
+    const int textHeight = metrics.height();
+    // Integer halves, rounded toward zero, as the tabs were always placed.
+    const int x = rect.left() + (rect.width() - textWidth) / 2;
+    const int y = rect.top() + (rect.height() - textHeight) / 2;
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(fill);
+    painter.setPen(text);
+    painter.drawText(QRect(x, y, textWidth, textHeight), Qt::AlignLeft | Qt::AlignTop, caption);
+}
+
+void ConsoleTabBar::mousePressEvent(QMouseEvent* event) {
+    ReportUserChoice(*this, [&] { QTabBar::mousePressEvent(event); });
+}
+
+void ConsoleTabBar::keyPressEvent(QKeyEvent* event) {
+    ReportUserChoice(*this, [&] { QTabBar::keyPressEvent(event); });
+}
+
+void ConsoleTabBar::wheelEvent(QWheelEvent* event) {
+    ReportUserChoice(*this, [&] { QTabBar::wheelEvent(event); });
+}
+
+ConsolePageControl::ConsolePageControl(QWidget* parent) : QTabWidget(parent), m_tabBar(new ConsoleTabBar) {
+    setTabBar(m_tabBar);
+    connect(m_tabBar, &ConsoleTabBar::pageChosenByUser, this, &ConsolePageControl::pageChosenByUser);
+}
+
+void ConsolePageControl::keyPressEvent(QKeyEvent* event) {
+    ReportUserChoice(*this, [&] { QTabWidget::keyPressEvent(event); });
+}
+
+} // namespace tessel

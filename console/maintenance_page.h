@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+
+namespace tessel {
+
+// The console's Maintenance page: firmware upload, reboot and factory reset, and the wait while
+// the box restarts.
+class MaintenancePage final : public QWidget {
+    Q_OBJECT
+  public:
+    MaintenancePage();
+
+    QLineEdit* FirmFileEdit;
+    QPushButton* BrowseBtn;
+    QPushButton* UploadBtn;
+    QPushButton* RebootBtn;
+    QPushButton* ResetBtn;
+    QLabel* Label31;
+    QLabel* Label32;
+    QProgressBar* ProgressBar1;
+};
+
+} // namespace tessel

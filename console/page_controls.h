@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/app_context.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QString>
+
+namespace tessel {
+
+// The console's pages are laid out in pixels; these create their controls with design names,
+// positions inside their parent and captions already translated.
+
+QGroupBox* NewGroup(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+// A label that shows a value read from the box, in maroon.
+QLabel* NewValueLabel(QWidget* parent, const char* name, const QRect& geometry);
+// maxLength 0: no limit.
+QLineEdit* NewEdit(QWidget* parent, const char* name, const QRect& geometry, int maxLength = 0);
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+QRadioButton* NewRadio(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+// Accepts typed text but never adds it to its entries.
+QComboBox* NewCombo(QWidget* parent, const char* name, const QRect& geometry);
+QListWidget* NewList(QWidget* parent, const char* name, const QRect& geometry);
+
+// Makes the two radio buttons one exclusive pair, apart from other radio buttons of their parent.
+void PairRadios(QRadioButton* first, QRadioButton* second);
+
+// Connects a control's signal to a page's handler through the handler guard.
+template <typename Sender, typename Signal, typename Handler>
+void OnEvent(const AppContext& context, QObject* page, Sender* sender, Signal signal, Handler handler) {
+    QObject::connect(sender, signal, page, context.guard.wrap(std::move(handler)));
+}
+
+} // namespace tessel

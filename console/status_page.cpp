@@ -1,0 +1,270 @@
+#include "console/status_page.h"
+
+#include "access/Logindisk.h"
+#include "app/device_page.h"
+#include "app/login_state.h"
+#include "app/qt_translation.h"
+#include "console/Menuform.h"
+#include "console/page_controls.h"
+#include "console/status_rules.h"
+
+namespace tessel {
+namespace {
+
+constexpr int NameLength = 15;
+constexpr int PasswordLength = 12;
+constexpr int YearLength = 4;
+constexpr int TwoDigitLength = 2;
+constexpr int TimeServerLength = 64;
+
+// Left column of captions, right column of values, in every group.
+constexpr int CaptionX = 12;
+constexpr int CaptionWidth = 116;
+constexpr int ValueX = 132;
+constexpr int SetWidth = 80;
+constexpr int SetHeight = 26;
+
+QRect CaptionAt(int y) {
+    return {CaptionX, y, CaptionWidth, 20};
+}
+
+void ReplaceText(QLineEdit* edit, const std::string& text) {
+    const QString replacement = ToQString(text);
+    if (edit->text() != replacement)
+        edit->setText(replacement);
+}
+
+std::string SelectedText(const QComboBox* combo) {
+    return combo->currentIndex() < 0 ? std::string() : ToText(combo->itemText(combo->currentIndex()));
+}
+
+} // namespace
+
+StatusPage::StatusPage(AppContext& context, TForm2& console, const QString& setCaption)
+    : m_context(context), m_console(console) {
+    setObjectName("TabSheet1");
+    createIdentification(setCaption);
+    createAdministration(setCaption);
+    createDateAndTime(setCaption);
+    createNetworkInformation(setCaption);
+    createDiskInformation(setCaption);
+    connectHandlers();
+}
+
+void StatusPage::createIdentification(const QString& setCaption) {
+    QGroupBox* group = NewGroup(this, "IdenGB", Tr("Identification"), {6, 2, 272, 130});
+    NewLabel(group, "Label1", Tr("Host Name"), CaptionAt(26));
+    HostEdit = NewEdit(group, "HostEdit", {ValueX, 24, 128, 22}, NameLength);
+    NewLabel(group, "Label2", Tr("Group Name"), CaptionAt(54));
+    GroupEdit = NewEdit(group, "GroupEdit", {ValueX, 52, 128, 22}, NameLength);
+    identBtn = NewButton(group, "identBtn", setCaption, {180, 98, SetWidth, SetHeight});
+}
+
+void StatusPage::createAdministration(const QString& setCaption) {
+    QGroupBox* group = NewGroup(this, "AdminGB", Tr("Administration"), {286, 2, 272, 130});
+    NewLabel(group, "Label3", Tr("Administrator"), CaptionAt(26));
+    AdminEdit = NewEdit(group, "AdminEdit", {ValueX, 24, 128, 22}, NameLength);
+    AdminEdit->setEnabled(false);
+    NewLabel(group, "Label4", Tr("Password"), CaptionAt(50));
+    PassEdit = NewEdit(group, "PassEdit", {ValueX, 48, 128, 22}, PasswordLength);
+    PassEdit->setEchoMode(QLineEdit::Password);
+    NewLabel(group, "Label5", Tr("Verify Password"), CaptionAt(74));
+    VerifyEdit = NewEdit(group, "VerifyEdit", {ValueX, 72, 128, 22}, PasswordLength);
+    VerifyEdit->setEchoMode(QLineEdit::Password);
+    adminBtn = NewButton(group, "adminBtn", setCaption, {180, 98, SetWidth, SetHeight});
+}
+
+void StatusPage::createDateAndTime(const QString& setCaption) {
+    QGroupBox* group = NewGroup(this, "DatatimeGB", Tr("Date and Time"), {6, 138, 552, 170});
+    NewLabel(group, "Label6", Tr("Current Time"), CaptionAt(24));
+    CurrenttimeLB = NewValueLabel(group, "CurrenttimeLB", {ValueX, 24, 220, 20});
+
+    // yyyy / mm / dd - hh : mm : ss, the separators never translated.
+    NewLabel(group, "Label7", Tr("Date and Time"), CaptionAt(50));
+    YearEdit = NewEdit(group, "YearEdit", {ValueX, 48, 40, 22}, YearLength);
+    NewLabel(group, "Label8", "/", {174, 50, 8, 20});
+    MonthEdit = NewEdit(group, "MonthEdit", {184, 48, 26, 22}, TwoDigitLength);
+    NewLabel(group, "Label9", "/", {212, 50, 8, 20});
+    DataEdit = NewEdit(group, "DataEdit", {222, 48, 26, 22}, TwoDigitLength);
+    NewLabel(group, "Label10", "-", {251, 50, 8, 20});
+    HourEdit = NewEdit(group, "HourEdit", {260, 48, 26, 22}, TwoDigitLength);
+    NewLabel(group, "Label11", ":", {289, 50, 8, 20});
+    MinuteEdit = NewEdit(group, "MinuteEdit", {298, 48, 26, 22}, TwoDigitLength);
+    NewLabel(group, "Label12", ":", {327, 50, 8, 20});
+    SecondEdit = NewEdit(group, "SecondEdit", {336, 48, 26, 22}, TwoDigitLength);
+    NewLabel(group, "Label13", Tr("(yyyy/mm/dd - hh:mm:ss)"), {372, 50, 172, 20});
+
+    NewLabel(group, "Label14", Tr("SNTP"), CaptionAt(78));
+    SntpAutoRB = NewRadio(group, "SntpAutoRB", Tr("Auto"), {ValueX, 76, 110, 22});
+    SntpDisRB = NewRadio(group, "SntpDisRB", Tr("Disable"), {248, 76, 120, 22});
+    PairRadios(SntpAutoRB, SntpDisRB);
+
+    // Each server field lies over the caption of its radio button, so a radio button shows its
+    // caption exactly while its field is hidden.
+    NewLabel(group, "Label15", Tr("Time Server"), CaptionAt(106));
+    TimeSSelRB = NewRadio(group, "TimeSSelRB", Tr("Select Time Server"), {ValueX, 104, 196, 22});
+    TimeSSelCB = NewCombo(group, "TimeSSelCB", {ValueX + 20, 104, 176, 22});
+    for (const char* server : TimeServerNames)
+        TimeSSelCB->addItem(server);
+    TimeSMakeRB = NewRadio(group, "TimeSMakeRB", Tr("Manually Set Time Server"), {336, 104, 208, 22});
+    MantimeSEdit = NewEdit(group, "MantimeSEdit", {356, 104, 188, 22}, TimeServerLength);
+    PairRadios(TimeSSelRB, TimeSMakeRB);
+    MantimeSEdit->hide();
+
+    NewLabel(group, "Label16", Tr("Time Zone"), CaptionAt(134));
+    TimezoneCB = NewCombo(group, "TimezoneCB", {ValueX, 132, 320, 22});
+    for (const char* zone : TimeZoneTexts)
+        TimezoneCB->addItem(zone);
+    DatatimeBtn = NewButton(group, "DatatimeBtn", setCaption, {460, 130, SetWidth, SetHeight});
+}
+
+void StatusPage::createNetworkInformation(const QString& setCaption) {
+    QGroupBox* group = NewGroup(this, "NetinfoGB", Tr("Network Information"), {6, 314, 272, 178});
+    NewLabel(group, "Label17", Tr("IP Address"), CaptionAt(26));
+    IPAddressLB = NewValueLabel(group, "IPAddressLB", {ValueX, 26, 134, 20});
+    NewLabel(group, "Label33", "MAC Address", CaptionAt(52));
+    MSCAddrLB = NewValueLabel(group, "MSCAddrLB", {ValueX, 52, 134, 20});
+    NewLabel(group, "Label18", Tr("DHCP Server"), CaptionAt(78));
+    DhcpsERB = NewRadio(group, "DhcpsERB", Tr("Enable"), {ValueX, 76, 64, 22});
+    DhcpsDRB = NewRadio(group, "DhcpsDRB", Tr("Disable"), {198, 76, 70, 22});
+    PairRadios(DhcpsERB, DhcpsDRB);
+    NetinfoBtn = NewButton(group, "NetinfoBtn", setCaption, {180, 144, SetWidth, SetHeight});
+}
+
+void StatusPage::createDiskInformation(const QString& setCaption) {
+    QGroupBox* group = NewGroup(this, "DiskinfoGB", Tr("Disk Information"), {286, 314, 272, 178});
+    NewLabel(group, "Label19", Tr("Disk ID"), CaptionAt(26));
+    DiskidLB = NewValueLabel(group, "DiskidLB", {ValueX, 26, 134, 20});
+    NewLabel(group, "Label20", Tr("Firmware Version"), CaptionAt(48));
+    FirmverLB = NewValueLabel(group, "FirmverLB", {ValueX, 48, 134, 20});
+    NewLabel(group, "Label21", Tr("Free Size"), CaptionAt(70));
+    FreesizeLB = NewValueLabel(group, "FreesizeLB", {ValueX, 70, 134, 20});
+    NewLabel(group, "Label22", Tr("Total Size"), CaptionAt(92));
+    TotalsizeLB = NewValueLabel(group, "TotalsizeLB", {ValueX, 92, 134, 20});
+    NewLabel(group, "Label60", Tr("Language"), CaptionAt(118));
+    LangCB = NewCombo(group, "LangCB", {ValueX, 116, 128, 22});
+    LangBtn = NewButton(group, "LangBtn", setCaption, {180, 144, SetWidth, SetHeight});
+}
+
+void StatusPage::connectHandlers() {
+    OnEvent(m_context, this, TimeSSelRB, &QRadioButton::clicked, [this] { TimeSSelRBClick(); });
+    OnEvent(m_context, this, TimeSMakeRB, &QRadioButton::clicked, [this] { TimeSMakeRBClick(); });
+    OnEvent(m_context, this, identBtn, &QPushButton::clicked, [this] { identBtnClick(); });
+    OnEvent(m_context, this, adminBtn, &QPushButton::clicked, [this] { adminBtnClick(); });
+    OnEvent(m_context, this, DatatimeBtn, &QPushButton::clicked, [this] { DatatimeBtnClick(); });
+    OnEvent(m_context, this, NetinfoBtn, &QPushButton::clicked, [this] { NetinfoBtnClick(); });
+    OnEvent(m_context, this, LangBtn, &QPushButton::clicked, [this] { LangBtnClick(); });
+}
+
+void StatusPage::TabSheet1Show() {
+    AdminEdit->setText(ToQString(Login().LoginUserName));
+    const std::string page = ReadUtilityPage(m_context);
+    const auto value = [&page](const char* key) { return ExtractQuotedValue(page, key); };
+    const auto fill = [&value](auto* control, const char* key) { control->setText(ToQString(value(key))); };
+
+    fill(HostEdit, "host_name=\"");
+    fill(GroupEdit, "group_name=\"");
+    fill(CurrenttimeLB, "sntp_time=\"");
+    fill(YearEdit, "sntp_day0=\"");
+    fill(MonthEdit, "sntp_day1=\"");
+    fill(DataEdit, "sntp_day2=\"");
+    fill(HourEdit, "sntp_time0=\"");
+    fill(MinuteEdit, "sntp_time1=\"");
+    fill(SecondEdit, "sntp_time2=\"");
+    (value("sntp_auto=\"") == "checked" ? SntpAutoRB : SntpDisRB)->setChecked(true);
+    (value("sntp_timeserver=\"") == "0" ? TimeSSelRB : TimeSMakeRB)->setChecked(true);
+    const std::string server = value("sntp_server=\"");
+    TimeSSelCB->setCurrentIndex(TimeServerEntry(server));
+    showTimeServerChoice(TimeSSelRB->isChecked());
+    // In list mode the typed server stays as the user left it.
+    if (!TimeSSelRB->isChecked())
+        MantimeSEdit->setText(ToQString(server));
+    TimezoneCB->setCurrentIndex(TimeZoneEntry(value("sntp_zone=\"")));
+
+    fill(IPAddressLB, "ip_addr=\"");
+    (value("dhcps_option=\"") == "checked" ? DhcpsERB : DhcpsDRB)->setChecked(true);
+    fill(MSCAddrLB, "mac_addr=\"");
+    fill(FirmverLB, "firm_ver=\"");
+    fill(DiskidLB, "disk_id=\"");
+    FreesizeLB->setText(ToQString(TrimBlanks(value("free_size=\""))));
+    fill(TotalsizeLB, "total_size=\"");
+
+    const int language = LanguageNumber(value("default_lang=\""));
+    LangCB->clear();
+    for (const std::string& entry : LanguageEntries(value("lang_list=\"")))
+        LangCB->addItem(ToQString(entry));
+    LangCB->setCurrentIndex(ListedEntry(language, size_t(LangCB->count())));
+}
+
+void StatusPage::TimeSSelRBClick() {
+    showTimeServerChoice(true);
+}
+
+void StatusPage::TimeSMakeRBClick() {
+    showTimeServerChoice(false);
+}
+
+void StatusPage::showTimeServerChoice(bool listed) {
+    TimeSSelCB->setVisible(listed);
+    MantimeSEdit->setVisible(!listed);
+}
+
+void StatusPage::identBtnClick() {
+    const IdentityCheck check = CheckIdentity(ToText(HostEdit->text()), ToText(GroupEdit->text()));
+    ReplaceText(HostEdit, check.hostName);
+    ReplaceText(GroupEdit, check.groupName);
+    if (check.refusal) {
+        tell(*check.refusal);
+        return;
+    }
+    m_console.SendCommand(IdentityCommand(check.hostName, check.groupName));
+}
+
+void StatusPage::adminBtnClick() {
+    const std::string password = ToText(PassEdit->text());
+    const std::string verification = ToText(VerifyEdit->text());
+    if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification)) {
+        tell(*refusal);
+        m_console.setEnabled(true);
+        return;
+    }
+    m_console.SendCommand(AdminPasswordCommand(password, verification));
+    // The login window enables the console again when it shows, so the user logs in anew in
+    // front of a console that still works.
+    m_console.setEnabled(false);
+    m_context.forms.Form4->showAndRaise();
+}
+
+DateTimeSettings StatusPage::dateTimeSettings() const {
+    return {ToText(YearEdit->text()),     ToText(MonthEdit->text()),  ToText(DataEdit->text()),
+            ToText(HourEdit->text()),     ToText(MinuteEdit->text()), ToText(SecondEdit->text()),
+            SntpAutoRB->isChecked(),      TimeSSelRB->isChecked(),    SelectedText(TimeSSelCB),
+            ToText(MantimeSEdit->text()), TimezoneCB->currentIndex()};
+}
+
+void StatusPage::DatatimeBtnClick() {
+    const DateTimeSettings settings = dateTimeSettings();
+    if (const std::optional<Refusal> refusal =
+            CheckTimeServer(TimeSMakeRB->isChecked(), settings.typedServer)) {
+        tell(*refusal);
+        return;
+    }
+    m_console.SendCommand(DateTimeCommand(settings));
+}
+
+void StatusPage::NetinfoBtnClick() {
+    // Asked to send it again every time: the page shows what the box has now.
+    if (m_console.SendCommand(DhcpServerCommand(DhcpsERB->isChecked())) == CommandResult::SendAgain)
+        TabSheet1Show();
+}
+
+void StatusPage::LangBtnClick() {
+    m_console.SendCommand(LanguageCommand(LangCB->currentIndex()));
+    m_context.message("Please restart system to apply changes!", "Language", MessageIcon::Question);
+}
+
+void StatusPage::tell(const Refusal& refusal) const {
+    m_context.services.messages.show(refusal.text, refusal.title, refusal.icon);
+}
+
+} // namespace tessel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/message_box.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel {
+
+// What the user is told when a page refuses an input; text and title are already translated.
+struct Refusal {
+    std::string text;
+    std::string title;
+    MessageIcon icon;
+    bool operator==(const Refusal&) const = default;
+};
+
+// The text without its leading and trailing blanks and control characters.
+std::string TrimBlanks(std::string_view text);
+
+// The first character outside the name rule of hosts, groups, folders and accounts (digits,
+// ASCII letters, "-", "_", "="), if any.
+std::optional<char> FirstInvalidNameCharacter(std::string_view name);
+
+// The host and group names as their fields hold them after the check (a name is trimmed once
+// the check reaches it), and the refusal if there is one.
+struct IdentityCheck {
+    std::string hostName;
+    std::string groupName;
+    std::optional<Refusal> refusal;
+};
+IdentityCheck CheckIdentity(const std::string& typedHostName, const std::string& typedGroupName);
+
+std::optional<Refusal> CheckNewPassword(const std::string& password, const std::string& verification);
+
+std::optional<Refusal> CheckTimeServer(bool typedServerChosen, const std::string& typedServer);
+
+// The time zone list, entry i standing for i - 12 hours, and the time servers offered.
+extern const std::array<const char*, 25> TimeZoneTexts;
+extern const std::array<const char*, 5> TimeServerNames;
+
+// The time zone entry for the box's zone number; an empty value is the first entry, a number
+// outside the list no entry (-1). A value that is no number raises ConversionError.
+int TimeZoneEntry(const std::string& zoneValue);
+
+// The list entry the box's time server names, the first one when it names none of them.
+int TimeServerEntry(const std::string& server);
+
+// The box's languages from its "#"-separated list; every part is an entry, empty ones too.
+std::vector<std::string> LanguageEntries(const std::string& languageList);
+
+// The box's language number: an empty value is 0. A value that is no number raises
+// ConversionError.
+int LanguageNumber(const std::string& languageValue);
+
+// The entry a number stands for in a list of entryCount entries, -1 (none) outside the list.
+int ListedEntry(int number, size_t entryCount);
+
+// Whether the box's address type means it asks a DHCP server for its address.
+bool IsAutomaticAddress(const std::string& addressType);
+
+} // namespace tessel

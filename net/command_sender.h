@@ -1,0 +1,73 @@
+#pragma once
+
+#include "net/state_page.h"
+#include "platform/message_box.h"
+
+#include <string>
+
+namespace tessel {
+
+// Milliseconds to wait after a command before its page is read again or the command is sent
+// again. The console sets it when it is created; nothing waits before that.
+extern int CommandPauseMs;
+constexpr int StandardCommandPauseMs = 20;
+
+// The console's pages by index; a command reloads the page it was sent from.
+constexpr unsigned ConsolePageCount = 7;
+
+// Page names that make a command more than a change of one page's settings.
+constexpr const char* PasswordCommandPage = "sys_auth.htm";
+constexpr const char* AddressCommandPage = "if_cgi.htm";
+constexpr const char* FtpCommandPage = "ftp.htm";
+constexpr const char* MaintenanceCommandPage = "maintain.htm";
+
+// What the GET of one command brought back.
+struct CommandReply {
+    long status = 0;             // of the last reply; 0 when none came
+    std::string headers;         // the header lines of every reply, the redirects included
+    bool transferFailed = false; // the transfer ended in an error (refused, cut, timed out, ...)
+};
+
+// The HTTP side of a command; tests put a scripted fake in its place.
+class CommandTransport {
+  public:
+    virtual ~CommandTransport() = default;
+    // A GET with Basic credentials and a Referer that follows the box's redirects.
+    virtual CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+                             const std::string& referer) = 0;
+    // Whether a connection to the box's web port opens within a second.
+    virtual bool probe(const std::string& host) = 0;
+};
+
+// What a command reads from and does to the window that sends it. Message texts and titles are
+// the English keys; the console translates them.
+class CommandConsole {
+  public:
+    virtual ~CommandConsole() = default;
+    virtual DeviceCredentials loginState() const = 0;
+    virtual void setLoginPassword(const std::string& password) = 0;
+    virtual void setCurrentDeviceAddress(const std::string& address) = 0;
+    virtual std::string newAdminPassword() const = 0;
+    virtual bool automaticAddressChosen() const = 0;
+    virtual std::string typedDeviceAddress() const = 0;
+    virtual unsigned activePageIndex() const = 0;
+    virtual void showMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
+    // Leaves the console for the device list and searches the LAN again.
+    virtual void returnToDeviceSearch() = 0;
+    virtual void reloadPage(unsigned pageIndex) = 0;
+};
+
+enum class CommandResult { SendAgain = 0, Done = 1 };
+
+// Sends one command URL with the login credentials, checks that the box is still there, handles
+// the commands whose effects reach beyond their page (page names above) and reloads the page
+// given by pageIndex. SendAgain only when an FTP command was refused.
+CommandResult SendDeviceCommand(const std::string& url, const std::string& page, unsigned pageIndex,
+                                CommandConsole& console, CommandTransport& transport);
+
+// Sends the command again while it is to be sent again, at most `tries` times in all, each time
+// for the page then active. The result of the last call.
+CommandResult SendDeviceCommandTries(const std::string& url, const std::string& page, int tries,
+                                     CommandConsole& console, CommandTransport& transport);
+
+} // namespace tessel

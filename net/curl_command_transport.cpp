@@ -1,0 +1,95 @@
+#include "net/curl_command_transport.h"
+
+#include "net/page_fetch.h"
+
+#include <chrono>
+#include <curl/curl.h>
+#include <future>
+#include <memory>
+
+namespace tessel {
+namespace {
+
+constexpr long ConnectTimeoutMs = 1000;
+// A box that accepted the connection but never finishes its answer must not hold the console.
+constexpr long TransferTimeoutMs = 15000;
+constexpr long MaxRedirects = 5;
+constexpr auto ResponsiveSlice = std::chrono::milliseconds(10);
+
+struct EasyCleanup {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+
+size_t CollectHeaderLine(char* data, size_t size, size_t count, void* headers) {
+    static_cast<std::string*>(headers)->append(data, size * count);
+    return size * count;
+}
+
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+    return size * count;
+}
+
+// Settings both requests share: plain HTTP only, straight to the box, never through a proxy
+// named in the environment.
+EasyHandle NewEasyHandle(const std::string& url) {
+    EasyHandle easy(curl_easy_init());
+    if (!easy)
+        return easy;
+    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy.get(), CURLOPT_PROXY, "");
+    curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    return easy;
+}
+
+// Runs the transfer to its end on a thread of its own, handing the time in between to
+// keepResponsive. A transfer that ends within the first slice never gives it any.
+CURLcode Perform(CURL* easy, const std::function<void()>& keepResponsive) {
+    if (!keepResponsive)
+        return curl_easy_perform(easy);
+    std::future<CURLcode> transfer = std::async(std::launch::async, curl_easy_perform, easy);
+    while (transfer.wait_for(ResponsiveSlice) != std::future_status::ready)
+        keepResponsive();
+    return transfer.get();
+}
+
+} // namespace
+
+CurlCommandTransport::CurlCommandTransport(std::function<void()> keepResponsive)
+    : m_keepResponsive(std::move(keepResponsive)) {}
+
+CommandReply CurlCommandTransport::get(const std::string& url, const std::string& user,
+                                       const std::string& password, const std::string& referer) {
+    CommandReply reply;
+    const EasyHandle easy = NewEasyHandle(url);
+    if (!easy) {
+        reply.transferFailed = true;
+        return reply;
+    }
+    curl_easy_setopt(easy.get(), CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+    curl_easy_setopt(easy.get(), CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_PASSWORD, password.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_REFERER, referer.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, MaxRedirects);
+    curl_easy_setopt(easy.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, TransferTimeoutMs);
+    curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, CollectHeaderLine);
+    curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &reply.headers);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, DiscardBody);
+    reply.transferFailed = Perform(easy.get(), m_keepResponsive) != CURLE_OK;
+    curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &reply.status);
+    return reply;
+}
+
+bool CurlCommandTransport::probe(const std::string& host) {
+    const EasyHandle easy = NewEasyHandle("http://" + host + ":" + std::to_string(DeviceWebPort) + "/");
+    if (!easy)
+        return false;
+    curl_easy_setopt(easy.get(), CURLOPT_CONNECT_ONLY, 1L);
+    return Perform(easy.get(), m_keepResponsive) == CURLE_OK;
+}
+
+} // namespace tessel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/network_drive.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+// Where a user's drive letters and logon reconnections live.
+struct DriveFolders {
+    // One link per drive letter, named after the letter, pointing at the mounted share.
+    std::filesystem::path links;
+    // The desktop's autostart folder, where a remembered drive gets an entry that maps it again.
+    std::filesystem::path autostart;
+
+    // $XDG_DATA_HOME/scan-tessel/drives and $XDG_CONFIG_HOME/autostart, with the usual defaults.
+    static DriveFolders ForCurrentUser();
+};
+
+// What a mapping came to: the result code and, when it failed, the system's own words.
+struct DriveMapping {
+    uint32_t code = DriveResult::NoError;
+    std::string detail;
+};
+
+// Gives the share password when the box asks for one; not called when the desktop keyring
+// already holds an accepted one.
+using SharePassword = std::function<std::string()>;
+
+// Network drives as user-level SMB mounts of GVfs: no root, the file manager shows them, and the
+// keyring remembers passwords of drives that reconnect at logon.
+class GioNetworkDrives final : public NetworkDriveService {
+  public:
+    // companionCommand: the `tessel` program that a remembered drive's logon entry runs.
+    GioNetworkDrives(DriveFolders folders, std::string companionCommand);
+
+    DriveType driveType(const std::string& rootPath) override;
+    std::optional<std::string> remoteNameOf(const std::string& localName) override;
+    uint32_t addConnection(const DriveConnection& connection, const std::string& password,
+                           bool remember) override;
+
+    DriveMapping map(const DriveConnection& connection, const SharePassword& password, bool remember);
+
+  private:
+    std::filesystem::path linkOf(char letter) const;
+    std::optional<std::string> mountedRemoteName(char letter) const;
+    bool placeLink(char letter, const std::string& sharePath) const;
+    std::filesystem::path logonEntryOf(char letter) const;
+    // Writes the letter's logon entry for the share, or removes it when there is none to remember.
+    bool rememberAtLogon(char letter, const std::optional<std::string>& remoteName) const;
+
+    DriveFolders m_folders;
+    std::string m_companionCommand;
+};
+
+// The drive letter of a root path ("z:\") or local name ("Z:"), in upper case.
+std::optional<char> DriveLetterOf(const std::string& name);
+
+// "\\ADDRESS\FOLDER" as the URI GIO mounts: "smb://ADDRESS/FOLDER", the folder percent-encoded.
+std::optional<std::string> SmbUriOf(const std::string& remoteName);
+
+// The remote name of a mounted share's URI: "smb://ADDRESS/FOLDER/" gives "\\ADDRESS\FOLDER".
+std::optional<std::string> RemoteNameOfUri(const std::string& uri);
+
+// The result code for a failed mount, from GIO's error code and whether the box had been given
+// the password and asked for one again (GVfs reports a refused password as a denial).
+uint32_t DriveResultOfMountError(int gioErrorCode, bool passwordRefused);
+
+// The text of the autostart entry that maps the drive again at logon. No password in it: the
+// keyring holds that.
+std::string LogonEntryText(const std::string& companionCommand, const std::string& address,
+                           const std::string& folder, char letter);
+
+// The `tessel` program beside the running one, or the one on the PATH.
+std::string CompanionCommandPath();
+
+} // namespace tessel

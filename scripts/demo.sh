@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Scan Tessel on a sandbox LAN with three simulated boxes: installs what is missing, builds, and
+# starts the program on the LAN's PC. With a display it opens there; without one it runs on a
+# virtual display, presses "Search for Remote Devices" and saves a screenshot.
+set -euo pipefail
+
+usage() {
+    cat <<'EOF'
+usage: scripts/demo.sh [--no-setup] [--screenshot FILE]
+
+  --no-setup         do not run scripts/setup.sh (the packages are installed already)
+  --screenshot FILE  without a display: where the picture goes (default ./demo-screenshot.png)
+
+Needs root: the LAN is made of network namespaces. The search broadcast stays inside it.
+EOF
+}
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+readonly repo
+readonly caption="Scan Tessel - Version"
+
+# --- on the LAN's PC (the script runs itself there through testlan.sh) ------------------------
+
+# The device list's button, from the window's top-left corner: 296,255 and 161 x 33.
+readonly scan_button_x=376 scan_button_y=271
+
+wait_for_window() { # PID: the window id of the device list once it is mapped, or nothing
+    local pid=$1 window="" tries=100
+    while [ -z "$window" ] && [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
+        window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1 || true)
+        [ -z "$window" ] && sleep 0.1
+        tries=$((tries - 1))
+    done
+    echo "$window"
+}
+
+run_on_display() {
+    echo
+    echo "The device list window \"$caption 1.7.2\" is open on your display."
+    echo "Press \"Search for Remote Devices\": NAS-OFFICE and MEDIA (in this PC's subnet) and BACKUP"
+    echo "(another subnet) appear with their disk name, group name and firmware version. A click on a"
+    echo "row opens the login window; BACKUP also shows the subnet warning. The password is empty."
+    echo "Close the device list window (or press Ctrl+C here) to end the demo; the LAN is removed then."
+    QT_QPA_PLATFORM=xcb "$TESSEL_BUILD_DIR/scan-tessel"
+}
+
+run_headless() {
+    local screenshot=$1 display_file x_server window_manager="" program window status=0
+    display_file=$(mktemp)
+    # The X server of the demo only: no TCP, its socket in /tmp/.X11-unix.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$display_file" 2>/dev/null &
+    x_server=$!
+    for _ in $(seq 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.05
+    done
+    if [ ! -s "$display_file" ]; then
+        echo "demo: the virtual display (Xvfb) did not start" >&2
+        kill "$x_server" 2>/dev/null
+        return 1
+    fi
+    DISPLAY=:$(head -n 1 "$display_file")
+    export DISPLAY
+    rm -f "$display_file"
+    # A window manager draws the title bar, so the picture shows the window's caption.
+    if command -v openbox >/dev/null; then
+        openbox >/dev/null 2>&1 &
+        window_manager=$!
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+            sleep 0.05
+        done
+    fi
+    QT_QPA_PLATFORM=xcb "$TESSEL_BUILD_DIR/scan-tessel" &
+    program=$!
+    window=$(wait_for_window "$program")
+    if [ -z "$window" ]; then
+        echo "demo: the device list window did not appear" >&2
+        status=1
+    else
+        xdotool mousemove --window "$window" "$scan_button_x" "$scan_button_y" click 1
+        # The boxes answer at once; the wait lets the progress bar run a little, as a user would see it.
+        sleep 3
+        import -window root "$screenshot"
+        echo
+        echo "Screenshot saved: $screenshot"
+        echo "It shows the device list window \"$caption 1.7.2\" after \"Search for Remote Devices\":"
+        echo "NAS-OFFICE and MEDIA (in the PC's subnet) and BACKUP (another subnet), each with its disk"
+        echo "name, group name and firmware version, and the progress bar running."
+    fi
+    kill "$program" ${window_manager:+"$window_manager"} 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    kill "$x_server" 2>/dev/null || true
+    wait "$x_server" 2>/dev/null || true
+    return $status
+}
+
+if [ "${1:-}" = "--on-pc" ]; then
+    if [ -n "${2:-}" ]; then
+        run_headless "$2"
+    else
+        run_on_display
+    fi
+    exit
+fi
+
+# --- on this machine -------------------------------------------------------------------------
+
+setup=true
+screenshot=$PWD/demo-screenshot.png
+while [ $# -gt 0 ]; do
+    case $1 in
+    --no-setup) setup=false; shift ;;
+    --screenshot) screenshot=$(realpath -m "${2:?--screenshot needs a FILE}"); shift 2 ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "demo: unknown option: $1" >&2; usage >&2; exit 64 ;;
+    esac
+done
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "The demo needs root: it builds a small LAN of network namespaces for the simulated boxes," >&2
+    echo "so that the search broadcast never leaves this machine. Run it again as root:" >&2
+    echo "    sudo scripts/demo.sh" >&2
+    exit 1
+fi
+
+if $setup; then
+    bash "$repo/scripts/setup.sh"
+fi
+
+build_dir=${TESSEL_BUILD_DIR:-$repo/build}
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build_dir" --target scan-tessel tessel-sim -j2
+
+# Where the X server lives is a file (/tmp/.X11-unix), so the program reaches the user's display
+# from inside the PC's namespace; it still needs the user's X authority file.
+display_reachable() {
+    [ -n "${DISPLAY:-}" ] || return 1
+    local number=${DISPLAY#*:}
+    number=${number%%.*}
+    [[ $DISPLAY == :* ]] && [ -S "/tmp/.X11-unix/X$number" ]
+}
+
+lan=(
+    --box "192.168.77.21/24;--disk-name NAS-OFFICE --group-name WORKGROUP --firmware 1.2.0"
+    --box "192.168.77.22/24;--disk-name MEDIA --group-name HOME --firmware 1.2.1"
+    --box "192.168.78.23/24;--disk-name BACKUP --group-name WORKGROUP --firmware 1.1.9"
+)
+export TESSEL_BUILD_DIR=$build_dir
+if display_reachable; then
+    if [ -z "${XAUTHORITY:-}" ]; then
+        user_home=$(getent passwd "${SUDO_USER:-root}" | cut -d: -f6)
+        [ -f "$user_home/.Xauthority" ] && export XAUTHORITY=$user_home/.Xauthority
+    fi
+    exec "$repo/scripts/testlan.sh" "${lan[@]}" -- "$repo/scripts/demo.sh" --on-pc
+fi
+
+for tool in Xvfb xdotool import; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "demo: no display, and '$tool' is missing for the virtual one (run scripts/setup.sh)" >&2
+        exit 69
+    fi
+done
+echo "No display found (DISPLAY is not set or not local): running on a virtual display instead."
+exec "$repo/scripts/testlan.sh" "${lan[@]}" -- "$repo/scripts/demo.sh" --on-pc "$screenshot"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tessel::testing {
+
+// A box that answers every request on port 80 of its address with one state page, whatever the
+// credentials, for pages the simulator would never send (values that are no numbers, numbers
+// outside their lists). Runs on a thread of its own, since the windows fetch pages blocking.
+class CannedStateBox final {
+  public:
+    explicit CannedStateBox(const std::string& address);
+    ~CannedStateBox();
+    CannedStateBox(const CannedStateBox&) = delete;
+    CannedStateBox& operator=(const CannedStateBox&) = delete;
+
+    bool listening() const { return m_listener >= 0; }
+    // The page lines, key="value"; each, between <HTML> and </HTML>.
+    void setPage(const std::string& lines);
+
+  private:
+    void serve();
+    std::string reply();
+
+    int m_listener = -1;
+    std::mutex m_mutex;
+    std::string m_page;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace tessel::testing

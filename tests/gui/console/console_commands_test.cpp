@@ -1,0 +1,293 @@
+#include "access/Logindisk.h"
+#include "app/login_state.h"
+#include "console/page_tabs.h"
+#include "platform/qt_text.h"
+#include "tests/gui/console/console_fixture.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace tessel::testing {
+namespace {
+
+constexpr const char* BoxAddress = "127.0.0.2";
+
+// The command among the requests, and that the page was read again with accepted credentials
+// after it.
+QJsonObject CommandThenReload(const std::vector<QJsonObject>& requests, const QString& program) {
+    const auto command = std::find_if(requests.begin(), requests.end(), [&](const QJsonObject& r) {
+        return r.value("path").toString() == program;
+    });
+    if (command == requests.end()) {
+        ADD_FAILURE() << "no request to " << program.toStdString();
+        return {};
+    }
+    const bool reloaded = std::any_of(command + 1, requests.end(), [](const QJsonObject& r) {
+        return r.value("path").toString() == "/utility_use.htm" && r.value("auth").toString() == "ok";
+    });
+    EXPECT_TRUE(reloaded) << "the page was not read again after " << program.toStdString();
+    return *command;
+}
+
+class ConsoleCommands : public ConsoleFixture {};
+
+TEST_F(ConsoleCommands, EachSetOfTheStatusPageSendsItsCommandAndShowsTheNewState) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    chooseTab(StatusPageIndex);
+    StatusPage& page = statusPage();
+    ASSERT_EQ(ToText(page.HostEdit->text()), "TESSEL");
+
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        QPushButton* button;
+        QString program;
+        QString query;
+        QString referer;
+        std::function<void()> expectShown;
+    } cases[] = {
+        {"host and group, blanks around the group",
+         [&] {
+             page.HostEdit->setText("NAS-2");
+             page.GroupEdit->setText(" HOME ");
+         },
+         page.identBtn, "/nas.cgi",
+         "redirect=id.htm&failure=fail.htm&type=cifs_config_apply&enable=1&hostname=NAS-2&group_name=HOME",
+         "http://127.0.0.2/id.htm",
+         [&] {
+             EXPECT_EQ(page.HostEdit->text(), "NAS-2");
+             EXPECT_EQ(page.GroupEdit->text(), "HOME");
+         }},
+        {"sixteen typed characters",
+         [&] {
+             page.HostEdit->clear();
+             QTest::keyClicks(page.HostEdit, "ABCDEFGHIJKLMNOP");
+         },
+         page.identBtn, "/nas.cgi",
+         "redirect=id.htm&failure=fail.htm&type=cifs_config_apply&enable=1&hostname=ABCDEFGHIJKLMNO&group_"
+         "name=HOME",
+         "http://127.0.0.2/id.htm", [&] { EXPECT_EQ(page.HostEdit->text(), "ABCDEFGHIJKLMNO"); }},
+        {"date and time with a typed server",
+         [&] {
+             page.YearEdit->setText("2030");
+             page.MonthEdit->setText("01");
+             page.DataEdit->setText("02");
+             page.HourEdit->setText("03");
+             page.MinuteEdit->setText("04");
+             page.SecondEdit->setText("05");
+             QTest::mouseClick(page.SntpDisRB, Qt::LeftButton);
+             QTest::mouseClick(page.TimeSMakeRB, Qt::LeftButton);
+             page.MantimeSEdit->setText("ntp.example.net");
+             page.TimezoneCB->setCurrentIndex(13);
+         },
+         page.DatatimeBtn, "/man.cgi",
+         "redirect=sys_sntp.htm&failure=fail.htm&type=sntp_apply&sntp_time=&day0=2030&day1=01&day2=02&time0="
+         "03"
+         "&time1=04&time2=05&R_sntp=DISABLE&R_sntp_server=1&Sntp_ip=pool.ntp.org&sntp_input=ntp.example.net"
+         "&sntp_timezone=1",
+         "http://127.0.0.2/sys_sntp.htm",
+         [&] {
+             EXPECT_EQ(page.YearEdit->text(), "2030");
+             EXPECT_TRUE(page.SntpDisRB->isChecked());
+             EXPECT_TRUE(page.TimeSMakeRB->isChecked());
+             EXPECT_TRUE(page.MantimeSEdit->isVisible());
+             EXPECT_FALSE(page.TimeSSelCB->isVisible());
+             EXPECT_EQ(page.MantimeSEdit->text(), "ntp.example.net");
+             EXPECT_EQ(page.TimezoneCB->currentIndex(), 13);
+         }},
+        {"DHCP server on", [&] { QTest::mouseClick(page.DhcpsERB, Qt::LeftButton); }, page.NetinfoBtn,
+         "/dhcps.cgi",
+         "redirect=status.htm&failure=fail.htm&type=dhcps_apply&R_dhcps=ENABLE&TF_wins=&TF_ippoolmin=2"
+         "&TF_ippoolmax=254&TF_lease_day=1&TF_lease_hr=0&TF_lease_min=0",
+         "http://127.0.0.2/status.htm", [&] { EXPECT_TRUE(page.DhcpsERB->isChecked()); }},
+        {"language", [&] { page.LangCB->setCurrentIndex(2); }, page.LangBtn, "/nas.cgi",
+         "redirect=status.htm&failure=fail.htm&type=nas_lang_apply&lang=2", "http://127.0.0.2/status.htm",
+         [&] { EXPECT_EQ(page.LangCB->currentIndex(), 2); }},
+    };
+    for (const auto& [name, edit, button, program, query, referer, expectShown] : cases) {
+        SCOPED_TRACE(name);
+        const size_t before = requestCount();
+        edit();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QJsonObject command = CommandThenReload(requestsSince(before), program);
+        EXPECT_EQ(command.value("method").toString(), "GET");
+        EXPECT_EQ(command.value("query").toString(), query);
+        EXPECT_EQ(command.value("headers").toObject().value("Referer").toString(), referer);
+        EXPECT_EQ(command.value("auth_user").toString(), "admin");
+        EXPECT_EQ(command.value("auth").toString(), "ok");
+        expectShown();
+    }
+    EXPECT_EQ(m_messages.shown(),
+              (std::vector<ShownMessage>{{"Please restart system to apply changes!", "Language",
+                                          MessageIcon::Question, MessageButtons::Ok}}));
+}
+
+TEST_F(ConsoleCommands, RefusedInputIsToldAndNothingIsSent) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    chooseTab(StatusPageIndex);
+    StatusPage& page = statusPage();
+    const ShownMessage leadingDigit{"First character cannot be a number (0~9)", "Identification",
+                                    MessageIcon::Information, MessageButtons::Ok};
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        QPushButton* button;
+        ShownMessage message;
+    } cases[] = {
+        {"leading digit", [&] { page.HostEdit->setText("1nas"); }, page.identBtn, leadingDigit},
+        {"leading digit after a blank", [&] { page.HostEdit->setText(" 1nas"); }, page.identBtn,
+         leadingDigit},
+        {"blanks only",
+         [&] { page.HostEdit->setText("   "); },
+         page.identBtn,
+         {"Value is empty", "Identification", MessageIcon::Error, MessageButtons::Ok}},
+        {"blank inside",
+         [&] { page.HostEdit->setText("my nas"); },
+         page.identBtn,
+         {"Invalid value  Host Name my nas", "Identification", MessageIcon::Information, MessageButtons::Ok}},
+        {"# at the end",
+         [&] {
+             page.HostEdit->setText("nas");
+             page.GroupEdit->setText("grp#");
+         },
+         page.identBtn,
+         {"Invalid value #Group Name grp#", "Identification", MessageIcon::Information, MessageButtons::Ok}},
+        {"differing passwords",
+         [&] {
+             page.PassEdit->setText("secret");
+             page.VerifyEdit->setText("Secret");
+         },
+         page.adminBtn,
+         {"New password entries do not match!", "Administration", MessageIcon::Information,
+          MessageButtons::Ok}},
+        {"empty typed time server",
+         [&] {
+             QTest::mouseClick(page.TimeSMakeRB, Qt::LeftButton);
+             page.MantimeSEdit->clear();
+         },
+         page.DatatimeBtn,
+         {"Time server is empty", "Date and Time", MessageIcon::Information, MessageButtons::Ok}},
+    };
+    for (const auto& [name, edit, button, message] : cases) {
+        SCOPED_TRACE(name);
+        m_messages.clear();
+        const size_t before = requestCount();
+        edit();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{message});
+        EXPECT_TRUE(requestsSince(before).empty());
+    }
+    EXPECT_TRUE(console().isEnabled());
+}
+
+TEST_F(ConsoleCommands, BoxThatRefusesEveryCommandGetsEachCommandOnce) {
+    startBox(BoxAddress, {"--fail-commands"});
+    openConsole(BoxAddress);
+    chooseTab(StatusPageIndex);
+    StatusPage& page = statusPage();
+    const size_t before = requestCount();
+    for (QPushButton* button : {page.identBtn, page.DatatimeBtn, page.NetinfoBtn, page.LangBtn})
+        QTest::mouseClick(button, Qt::LeftButton);
+    // The box kept its state, and the page shows it.
+    EXPECT_EQ(page.HostEdit->text(), "TESSEL");
+    page.PassEdit->setText("secret");
+    page.VerifyEdit->setText("secret");
+    QTest::mouseClick(page.adminBtn, Qt::LeftButton);
+
+    std::map<QString, int> sent;
+    for (const QJsonObject& request : requestsSince(before)) {
+        const QString query = request.value("query").toString();
+        if (request.value("path").toString().endsWith(".cgi"))
+            ++sent[query.section("type=", 1).section('&', 0, 0)];
+    }
+    EXPECT_EQ(sent, (std::map<QString, int>{{"cifs_config_apply", 1},
+                                            {"sntp_apply", 1},
+                                            {"dhcps_apply", 1},
+                                            {"nas_lang_apply", 1},
+                                            {"auth_apply", 1}}));
+}
+
+TEST_F(ConsoleCommands, NewAdministratorPasswordIsUsedFromTheReloadOn) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    chooseTab(StatusPageIndex);
+    StatusPage& page = statusPage();
+    const QString newPassword = MadeUpPassword();
+    page.PassEdit->setText(newPassword);
+    page.VerifyEdit->setText(newPassword);
+    const size_t before = requestCount();
+    QTest::mouseClick(page.adminBtn, Qt::LeftButton);
+
+    const QJsonObject command = CommandThenReload(requestsSince(before), "/man.cgi");
+    EXPECT_EQ(command.value("query").toString().section("type=", 1).section('&', 0, 0), "auth_apply");
+    EXPECT_EQ(command.value("auth").toString(), "ok");
+    EXPECT_EQ(Login().LoginPassword, ToText(newPassword));
+    EXPECT_TRUE(m_messages.shown().empty());
+    // The user is sent to log in again; the console behind the login window still works.
+    EXPECT_TRUE(forms().Form4->isVisible());
+    EXPECT_TRUE(console().isEnabled());
+}
+
+TEST_F(ConsoleCommands, WindowsKeepWorkingWhileACommandWaitsForTheBox) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    chooseTab(StatusPageIndex);
+    // From now on the box takes its time with every answer.
+    m_box.reset();
+    startBox(BoxAddress, {"--slow-ms", "300"});
+    bool commandRunning = false;
+    bool handledDuringCommand = false;
+    QTimer::singleShot(0, [&] { handledDuringCommand = commandRunning; });
+    commandRunning = true;
+    QTest::mouseClick(statusPage().NetinfoBtn, Qt::LeftButton);
+    commandRunning = false;
+    EXPECT_TRUE(handledDuringCommand);
+    EXPECT_EQ(m_box->requestCount("/dhcps.cgi"), 1);
+}
+
+TEST_F(ConsoleCommands, StaticAddressInTheSameSubnetIsFollowed) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    chooseTab(IpConfigPageIndex);
+    IpConfigPage& page = ipConfigPage();
+    EXPECT_TRUE(page.AutoIPRB->isChecked());
+    EXPECT_FALSE(page.IPAddressEdit->isEnabled());
+    EXPECT_EQ(page.IPAddressEdit->text(), BoxAddress);
+
+    QTest::mouseClick(page.StaticIPRB, Qt::LeftButton);
+    ASSERT_TRUE(page.IPAddressEdit->isEnabled());
+    page.IPAddressEdit->setText("127.0.0.3");
+    page.SubMaskEdit->setText("255.0.0.0");
+    page.GatewayEdit->setText("127.0.0.1");
+    page.PrimaryDnsEdit->clear();
+    page.SecondDnsEdit->clear();
+    const size_t before = requestCount();
+    QTest::mouseClick(page.IPinforBtn, Qt::LeftButton);
+
+    const std::vector<QJsonObject> sent = requestsSince(before);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().value("path").toString(), "/if.cgi");
+    EXPECT_EQ(sent.front().value("query").toString(),
+              "redirect=if_cfg.htm&failure=fail.htm&type=wan_fixip_apply&ip=127.0.0.3&submask=255.0.0.0"
+              "&gateway=127.0.0.1&pdns=&sdns=");
+    EXPECT_EQ(sent.front().value("headers").toObject().value("Referer").toString(),
+              "http://127.0.0.2/if_cgi.htm");
+    EXPECT_EQ(m_messages.shown(),
+              (std::vector<ShownMessage>{{"IP has been change, reconnect it success", "IP Infomation",
+                                          MessageIcon::Question, MessageButtons::Ok}}));
+    EXPECT_EQ(Login().CurrentDeviceAddress, "127.0.0.3");
+    EXPECT_EQ(console().windowTitle(), "Management 127.0.0.3");
+    EXPECT_TRUE(console().isVisible());
+    EXPECT_TRUE(page.IPinforBtn->isEnabled());
+
+    // The console now talks to the box at its new address.
+    chooseTab(StatusPageIndex);
+    EXPECT_EQ(statusPage().IPAddressLB->text(), "127.0.0.3");
+}
+
+} // namespace
+} // namespace tessel::testing

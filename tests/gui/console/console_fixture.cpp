@@ -1,0 +1,50 @@
+#include "tests/gui/console/console_fixture.h"
+
+#include "access/Logindisk.h"
+#include "app/login_state.h"
+#include "platform/qt_text.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace tessel::testing {
+
+QString MadeUpPassword() {
+    const QString alphabet = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString password;
+    for (int i = 0; i < 12; ++i)
+        password += alphabet[QRandomGenerator::global()->bounded(int(alphabet.size()))];
+    return password;
+}
+
+ConsoleFixture::ConsoleFixture() : m_password(MadeUpPassword()) {
+    // The PC and every box of these tests share 127.0.0.0/8, so each box is in the PC's subnet.
+    m_adapter = AdapterAddress{"127.0.0.1", "255.0.0.0"};
+}
+
+void ConsoleFixture::startBox(const QString& address, const QStringList& switches) {
+    m_box = std::make_unique<SimulatedBox>(address, switches, m_password);
+}
+
+void ConsoleFixture::openConsole(const QString& address) {
+    startApp();
+    Login().CurrentDeviceAddress = ToText(address);
+    TForm4* login = forms().Form4;
+    login->UserEdit->setText("admin");
+    login->PassEdit->setText(m_password);
+    QTest::mouseClick(login->MenBtn, Qt::LeftButton);
+    ASSERT_TRUE(console().isVisible()) << "the login was not accepted";
+}
+
+void ConsoleFixture::chooseTab(size_t pageIndex) {
+    ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(pageIndex)).center());
+    ASSERT_EQ(console().PageControl1->currentIndex(), int(pageIndex));
+}
+
+std::vector<QJsonObject> ConsoleFixture::requestsSince(size_t skip) const {
+    std::vector<QJsonObject> all = m_box->requests();
+    return {all.begin() + qsizetype(std::min(skip, all.size())), all.end()};
+}
+
+} // namespace tessel::testing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "console/Menuform.h"
+#include "console/ip_config_page.h"
+#include "console/status_page.h"
+#include "tests/support/gui_fixture.h"
+#include "tests/support/simulated_box.h"
+
+#include <QJsonObject>
+#include <memory>
+
+namespace tessel::testing {
+
+// The program with a simulated box on a loopback address of the test's own network namespace,
+// and the console opened on it through the login window.
+class ConsoleFixture : public AppFixture {
+  protected:
+    ConsoleFixture();
+
+    // Starts a box at the address with a password made up for this test alone.
+    void startBox(const QString& address, const QStringList& switches = {});
+    // Logs in to the box through "Management" of the login window.
+    void openConsole(const QString& address);
+    // Clicks the tab of a page, as the user picks it.
+    void chooseTab(size_t pageIndex);
+
+    TForm2& console() const { return *forms().Form2; }
+    StatusPage& statusPage() const { return *console().TabSheet1; }
+    IpConfigPage& ipConfigPage() const { return *console().TabSheet2; }
+
+    // Requests the box received after the first `skip` ones.
+    std::vector<QJsonObject> requestsSince(size_t skip) const;
+    size_t requestCount() const { return m_box->requests().size(); }
+
+    std::unique_ptr<SimulatedBox> m_box;
+    QString m_password;
+};
+
+// A password of letters and digits that exists only in this process and the box's environment.
+QString MadeUpPassword();
+
+} // namespace tessel::testing

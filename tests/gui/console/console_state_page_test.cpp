@@ -1,0 +1,104 @@
+#include "access/Logindisk.h"
+#include "app/login_state.h"
+#include "console/page_tabs.h"
+#include "tests/gui/console/canned_state_box.h"
+#include "tests/gui/console/console_fixture.h"
+
+#include <functional>
+
+namespace tessel::testing {
+namespace {
+
+constexpr const char* CannedAddress = "127.0.0.7";
+
+std::string Line(const std::string& key, const std::string& value) {
+    return key + "=\"" + value + "\";\r\n";
+}
+
+// A state page as a box sends it, with the given lines in place of the usual ones.
+std::string StatePage(const std::string& zone, const std::string& language, const std::string& languages,
+                      const std::string& timeServerMode = "0", const std::string& server = "pool.ntp.org") {
+    return Line("host_name", "CANNED") + Line("group_name", "HOME") +
+           Line("sntp_timeserver", timeServerMode) + Line("sntp_server", server) + Line("sntp_zone", zone) +
+           Line("ip_addr", "127.0.0.7") + Line("free_size", " 12 MB\t") + Line("default_lang", language) +
+           Line("lang_list", languages);
+}
+
+class ConsoleStatePage : public ConsoleFixture {};
+
+// What the Status page makes of values a box should never send.
+TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
+    CannedStateBox box(CannedAddress);
+    ASSERT_TRUE(box.listening());
+    box.setPage(StatePage("0", "0", "English"));
+    openConsole(CannedAddress);
+    StatusPage& page = statusPage();
+    const ShownMessage conversionError{"'x' is not a valid integer value", "Scan Tessel", MessageIcon::Error,
+                                       MessageButtons::Ok};
+    const struct {
+        const char* name;
+        std::string page;
+        std::vector<ShownMessage> messages;
+        std::function<void()> expectShown;
+    } cases[] = {
+        {"zone that is no number: the load ends there",
+         StatePage("x", "0", "A#B"),
+         {conversionError},
+         [&] {
+             EXPECT_EQ(page.HostEdit->text(), "CANNED");
+             EXPECT_EQ(page.IPAddressLB->text(), "before");
+             EXPECT_EQ(page.LangCB->itemText(0), "before");
+         }},
+        {"language that is no number: the list is left as it was",
+         StatePage("1", "x", "A#B"),
+         {conversionError},
+         [&] {
+             EXPECT_EQ(page.TimezoneCB->currentIndex(), 13);
+             EXPECT_EQ(page.IPAddressLB->text(), "127.0.0.7");
+             EXPECT_EQ(page.FreesizeLB->text(), "12 MB");
+             EXPECT_EQ(page.LangCB->itemText(0), "before");
+         }},
+        {"numbers outside the lists select nothing",
+         StatePage("13", "2", "A#B"),
+         {},
+         [&] {
+             EXPECT_EQ(page.TimezoneCB->currentIndex(), -1);
+             EXPECT_EQ(page.LangCB->count(), 2);
+             EXPECT_EQ(page.LangCB->currentIndex(), -1);
+         }},
+        {"empty numbers: the first entries; an empty list: one empty entry",
+         StatePage("", "", ""),
+         {},
+         [&] {
+             EXPECT_EQ(page.TimezoneCB->currentIndex(), 0);
+             EXPECT_EQ(page.LangCB->count(), 1);
+             EXPECT_EQ(page.LangCB->itemText(0), "");
+             EXPECT_EQ(page.LangCB->currentIndex(), 0);
+         }},
+        {"typed time server that is not in the list",
+         StatePage("-12", "1", "A#B", "1", "ntp.example.net"),
+         {},
+         [&] {
+             EXPECT_TRUE(page.TimeSMakeRB->isChecked());
+             EXPECT_FALSE(page.TimeSSelCB->isVisible());
+             EXPECT_EQ(page.MantimeSEdit->text(), "ntp.example.net");
+             EXPECT_EQ(page.TimeSSelCB->currentIndex(), 0);
+             EXPECT_EQ(page.LangCB->currentIndex(), 1);
+         }},
+    };
+    for (const auto& [name, statePage, messages, expectShown] : cases) {
+        SCOPED_TRACE(name);
+        chooseTab(MaintenancePageIndex);
+        page.IPAddressLB->setText("before");
+        page.LangCB->clear();
+        page.LangCB->addItem("before");
+        box.setPage(statePage);
+        m_messages.clear();
+        chooseTab(StatusPageIndex);
+        EXPECT_EQ(m_messages.shown(), messages);
+        expectShown();
+    }
+}
+
+} // namespace
+} // namespace tessel::testing

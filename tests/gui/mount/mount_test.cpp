@@ -1,0 +1,256 @@
+#include "access/Logindisk.h"
+#include "access/Mountform.h"
+#include "app/login_state.h"
+#include "discovery/Mainform.h"
+#include "tests/support/gui_fixture.h"
+
+#include <QTest>
+
+namespace tessel::testing {
+namespace {
+
+constexpr const char* BoxAddress = "192.168.1.30";
+
+ShownMessage Result(const std::string& text) {
+    return {text, "Connect", MessageIcon::Information, MessageButtons::Ok};
+}
+
+ShownMessage Refusal(const std::string& text) {
+    return {text, "Connection Error", MessageIcon::Question, MessageButtons::Ok};
+}
+
+QStringList Letters(char from, char downTo) {
+    QStringList letters;
+    for (char letter = from; letter >= downTo; --letter)
+        letters << QString(QChar(letter));
+    return letters;
+}
+
+// The drive mapping window as the login window leaves it: logged into the box, the box's folders
+// listed and none selected.
+class DriveMappingWindow : public AppFixture {
+  protected:
+    TForm5& window() const { return *forms().Form5; }
+
+    void openAfterLogin(const QStringList& folders = {"PUBLIC", "MUSIC", "BACKUP"}) {
+        startApp();
+        Login().CurrentDeviceAddress = BoxAddress;
+        window().FolderCB->addItems(folders);
+        window().FolderCB->setCurrentIndex(-1);
+        forms().Form4->hide();
+        window().showAndRaise();
+    }
+
+    QStringList offeredLetters() const {
+        QStringList letters;
+        for (int i = 0; i < window().CmbDrive->count(); ++i)
+            letters << window().CmbDrive->itemText(i);
+        return letters;
+    }
+
+    void clickSet() const { QTest::mouseClick(window().MountSetBtn, Qt::LeftButton); }
+};
+
+struct LetterCase {
+    const char* what;
+    std::map<char, FakeDrive> drives;
+    QStringList offered;
+};
+
+const std::string OtherShare = "\\\\192.168.1.31\\PUBLIC";
+
+std::map<char, FakeDrive> EveryLetterMapped() {
+    std::map<char, FakeDrive> drives;
+    for (char letter = 'Z'; letter >= 'D'; --letter)
+        drives[letter] = {DriveType::Remote, OtherShare};
+    return drives;
+}
+
+TEST_F(DriveMappingWindow, OffersTheFreeLettersFromZDownToD) {
+    const LetterCase cases[] = {
+        {"a fixed C: and a mapped Z:",
+         {{'C', {DriveType::Fixed, std::nullopt}}, {'Z', {DriveType::Remote, OtherShare}}},
+         Letters('Y', 'D')},
+        {"drives of the PC are never offered",
+         {{'Z', {DriveType::Removable, std::nullopt}},
+          {'Y', {DriveType::Optical, std::nullopt}},
+          {'X', {DriveType::RamDisk, std::nullopt}},
+          {'W', {DriveType::Fixed, std::nullopt}}},
+         Letters('V', 'D')},
+        // The provider's question fails for a remembered share that cannot be reached now, or
+        // answers with an empty name: the letter is free again.
+        {"unavailable remembered connections are offered",
+         {{'Z', {DriveType::Remote, std::nullopt}},
+          {'Y', {DriveType::Unknown, ""}},
+          {'D', {DriveType::Remote, OtherShare}}},
+         Letters('Z', 'E')},
+        {"every letter mapped", EveryLetterMapped(), {}},
+    };
+    for (const LetterCase& c : cases) {
+        m_drives = FakeNetworkDrives();
+        for (const auto& [letter, drive] : c.drives)
+            m_drives.setDrive(letter, drive);
+        startApp();
+        window().showAndRaise();
+        EXPECT_EQ(offeredLetters(), c.offered) << c.what;
+        EXPECT_EQ(window().CmbDrive->currentIndex(), c.offered.isEmpty() ? -1 : 0) << c.what;
+    }
+}
+
+TEST_F(DriveMappingWindow, AsksAboutEachLetterAsTheNetworkProviderWantsIt) {
+    m_drives.setDrive('Z', {DriveType::Remote, OtherShare});
+    m_drives.setDrive('C', {DriveType::Fixed, std::nullopt});
+    openAfterLogin();
+    std::vector<std::string> rootPaths;
+    for (char letter = 'z'; letter >= 'd'; --letter)
+        rootPaths.push_back(std::string{letter, ':', '\\'});
+    EXPECT_EQ(m_drives.typeQuestions(), rootPaths);
+    EXPECT_EQ(m_drives.remoteNameQuestions().front(), "Z:");
+    EXPECT_EQ(m_drives.remoteNameQuestions().size(), 23u);
+}
+
+TEST_F(DriveMappingWindow, RebuildsTheLetterListOnEveryShowing) {
+    openAfterLogin();
+    EXPECT_EQ(window().CmbDrive->currentText(), "Z");
+    clickSet();
+    // Not refreshed after a mapping...
+    EXPECT_EQ(offeredLetters(), Letters('Z', 'D'));
+    m_drives.setDrive('Z', {DriveType::Remote, "\\\\192.168.1.30\\PUBLIC"});
+    window().hide();
+    window().showAndRaise();
+    // ...only when the window is shown again.
+    EXPECT_EQ(offeredLetters(), Letters('Y', 'D'));
+}
+
+TEST_F(DriveMappingWindow, ShowsTheCaptionsTranslatedWhenShown) {
+    writeLanguageFile(
+        "Connect Disk=Laufwerk verbinden\r\nDisk Number=Laufwerk\r\nFolder=Ordner\r\n"
+        "Password=Kennwort\r\nReconnect at logon=Bei Anmeldung wiederherstellen\r\nSet=Setzen\r\n");
+    openAfterLogin();
+    EXPECT_EQ(window().windowTitle(), "Laufwerk verbinden");
+    EXPECT_EQ(window().Label1->text(), "Laufwerk");
+    EXPECT_EQ(window().Label2->text(), "Ordner");
+    EXPECT_EQ(window().Label3->text(), "Kennwort");
+    EXPECT_EQ(window().LoginConn_CheckBox->text(), "Bei Anmeldung wiederherstellen");
+    EXPECT_EQ(window().MountSetBtn->text(), "Setzen");
+    EXPECT_FALSE(window().LoginConn_CheckBox->isChecked());
+    EXPECT_EQ(window().FolderPassEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(window().size(), QSize(241, 175));
+}
+
+TEST_F(DriveMappingWindow, MapsTheChosenFolderOfTheBoxLoggedInto) {
+    openAfterLogin();
+    // The device list still shows the box's old address, as after it was given a static one.
+    QTableWidget* devices = forms().Form1->HDListView;
+    devices->setRowCount(1);
+    devices->setItem(0, 0, new QTableWidgetItem("192.168.1.99"));
+    devices->selectRow(0);
+    window().CmbDrive->setCurrentIndex(2);
+    window().FolderCB->setCurrentIndex(1);
+    window().FolderPassEdit->setText("pa ss");
+    window().LoginConn_CheckBox->setChecked(true);
+    clickSet();
+    ASSERT_EQ(m_drives.connections().size(), 1u);
+    const AddConnectionCall& call = m_drives.connections().front();
+    EXPECT_EQ(call.connection.localName, "X:");
+    EXPECT_EQ(call.connection.remoteName, "\\\\192.168.1.30\\MUSIC");
+    EXPECT_EQ(call.password, "pa ss");
+    EXPECT_TRUE(call.remember);
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result("Remote Device Connected")});
+    // After a success the first folder is selected for the next mapping.
+    EXPECT_EQ(window().FolderCB->currentIndex(), 0);
+}
+
+TEST_F(DriveMappingWindow, MapsPublicWithAnEmptyPasswordWhenNothingIsChosen) {
+    openAfterLogin();
+    clickSet();
+    ASSERT_EQ(m_drives.connections().size(), 1u);
+    const AddConnectionCall& call = m_drives.connections().front();
+    EXPECT_EQ(call.connection.localName, "Z:");
+    EXPECT_EQ(call.connection.remoteName, "\\\\192.168.1.30\\PUBLIC");
+    EXPECT_EQ(call.password, "");
+    EXPECT_FALSE(call.remember);
+}
+
+TEST_F(DriveMappingWindow, AFailedMappingLeavesTheFolderChoiceAlone) {
+    openAfterLogin();
+    window().FolderCB->setCurrentIndex(2);
+    m_drives.scriptResult(DriveResult::InvalidPassword);
+    clickSet();
+    EXPECT_EQ(window().FolderCB->currentIndex(), 2);
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result("The password is invalid.")});
+}
+
+struct RefusalCase {
+    const char* what;
+    bool letterFree;
+    std::string address;
+    ShownMessage message;
+};
+
+TEST_F(DriveMappingWindow, RefusesToMapWithoutALetterOrABox) {
+    const RefusalCase cases[] = {
+        {"no free letter", false, BoxAddress, Refusal("Please Select Disk Name!")},
+        {"no letter and no box", false, "", Refusal("Please Select Disk Name!")},
+        {"no box logged into", true, "", Refusal("Please Select Remote Device!")},
+    };
+    for (const RefusalCase& c : cases) {
+        m_drives = FakeNetworkDrives();
+        if (!c.letterFree) {
+            for (const auto& [letter, drive] : EveryLetterMapped())
+                m_drives.setDrive(letter, drive);
+        }
+        m_messages.clear();
+        openAfterLogin();
+        Login().CurrentDeviceAddress = c.address;
+        clickSet();
+        EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{c.message}) << c.what;
+        EXPECT_TRUE(m_drives.connections().empty()) << c.what;
+    }
+}
+
+TEST_F(DriveMappingWindow, ClosingGoesBackToTheLoginWindow) {
+    openAfterLogin();
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(forms().Form4->isVisible());
+}
+
+struct ResultCase {
+    uint32_t code;
+    const char* text;
+};
+
+class DriveMappingResult : public DriveMappingWindow, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(DriveMappingResult, IsReportedInTheWordsOfTheResultTable) {
+    openAfterLogin();
+    m_drives.scriptResult(GetParam().code);
+    clickSet();
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result(GetParam().text)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCode, DriveMappingResult,
+    ::testing::Values(
+        ResultCase{0, "Remote Device Connected"}, ResultCase{5, "Access to the network resource was denied."},
+        ResultCase{66, "The type of local device and the type of network resource do not match."},
+        ResultCase{67, "The resource name is invalid, or the named resource cannot be located."},
+        ResultCase{85, "The local device is already connected to a network resource."},
+        ResultCase{86, "The password is invalid."},
+        ResultCase{170, "The value specified by provider does not match any provider."},
+        ResultCase{1200, "The value specified by Disk Number is invalid."},
+        ResultCase{1202, "An entry for the device specified in Disk Number is already in the user profile."},
+        ResultCase{1203, "A network component has not started."},
+        ResultCase{1204, "The value specified by provider does not match any provider."},
+        ResultCase{1205, "The system is unable to open the user profile."},
+        ResultCase{1206, "The user profile is in an incorrect format."},
+        ResultCase{1208, "A network-specific error occurred."}, ResultCase{1222, "No network."},
+        ResultCase{1223, "The connection was cancelled by the user."}, ResultCase{2, "Exception Error."},
+        ResultCase{53, "Exception Error."}, ResultCase{1207, "Exception Error."}),
+    [](const ::testing::TestParamInfo<ResultCase>& info) {
+        return "Code" + std::to_string(info.param.code);
+    });
+
+} // namespace
+} // namespace tessel::testing

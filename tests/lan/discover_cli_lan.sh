@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# `tessel discover` on the test LAN: one broadcast finds A, B and C (C in another subnet) but not the
+# silent D nor the PC's own request, rows in the order the answers arrived; and a clear failure
+# when another program holds UDP 14675.
+# shellcheck disable=SC2317 # functions called through the trap and wait_until
+set -uo pipefail
+# shellcheck source=tests/lan/lan_lib.sh
+. "$(dirname "$0")/lan_lib.sh"
+
+work=$(mktemp -d)
+stopped=()
+release_boxes() { [ ${#stopped[@]} -gt 0 ] && kill -CONT "${stopped[@]}" 2>/dev/null; rm -rf "$work"; }
+trap release_boxes EXIT
+
+box_a=${lan_boxes[0]} box_b=${lan_boxes[1]} box_c=${lan_boxes[2]}
+ns_b=${lan_box_namespaces[1]} ns_c=${lan_box_namespaces[2]}
+
+# Datagrams waiting in a namespace's sockets on the discovery port (the Recv-Q column of ss).
+queued() {
+    ip netns exec "$1" ss -Hnua 'sport = :14675' | awk '{ bytes += $2 } END { print bytes + 0 }'
+}
+holds_request() { [ "$(queued "$1")" -gt 0 ]; }
+has_read_request() { [ "$(queued "$1")" -eq 0 ]; }
+
+# The order of arrival is made known: B and C are frozen until the request waits in their sockets,
+# then C is let go well before B, so the answers arrive A, C, B, unlike the order of the boxes.
+pid_b=$(ip netns pids "$ns_b") pid_c=$(ip netns pids "$ns_c")
+kill -STOP "$pid_b" "$pid_c"
+stopped=("$pid_b" "$pid_c")
+"$TESSEL_CLI" discover --wait 3 --json >"$work/rows.json" 2>"$work/discover.err" &
+discover=$!
+if wait_until "the request reaches B and C" 10 holds_request "$ns_b" &&
+    wait_until "the request reaches C" 1 holds_request "$ns_c"; then
+    kill -CONT "$pid_c"
+    wait_until "C reads the request" 5 has_read_request "$ns_c"
+    sleep 0.3
+fi
+kill -CONT "${stopped[@]}"
+stopped=()
+wait "$discover"
+check "tessel discover --json exits 0" 0 $?
+check "nothing on stderr" "" "$(cat "$work/discover.err")"
+rows=$(python3 -c '
+import json, sys
+for row in json.load(open(sys.argv[1])):
+    print("|".join(row[key] for key in ("address", "disk_name", "group_name", "firmware_version")))
+' "$work/rows.json")
+check "exactly A, C, B in arrival order with their fields" \
+    "$box_a|NAS-ALPHA|WORKGROUP|1.2.0
+$box_c|BACKUP|OFFSITE|1.1.9
+$box_b|MEDIA|HOME|1.2.1" "$rows"
+
+# Another program on the port: the search must say so and fail, not listen to nothing.
+python3 -c '
+import socket, sys, time
+holder = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+holder.bind(("0.0.0.0", 14675))
+open(sys.argv[1], "w").close()
+time.sleep(60)
+' "$work/port-taken" &
+holder=$!
+if wait_until "a program holds UDP 14675" 10 test -e "$work/port-taken"; then
+    "$TESSEL_CLI" discover --wait 1 >"$work/taken.out" 2>"$work/taken.err"
+    status=$?
+    check "tessel discover fails while the port is taken" "non-zero" "$([ $status -ne 0 ] && echo non-zero || echo 0)"
+    message=$(cat "$work/taken.err")
+    check "its message names the port and why" "port 14675, in use" \
+        "$([[ $message == *14675* && ${message,,} == *"in use"* ]] && echo "port 14675, in use" || echo "$message")"
+    check "it lists nothing" "" "$(cat "$work/taken.out")"
+fi
+kill "$holder"
+wait "$holder" 2>/dev/null
+
+finish

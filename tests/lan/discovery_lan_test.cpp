@@ -1,0 +1,144 @@
+// The device list on the test LAN: the real UDP socket broadcasts into the sandbox, the boxes'
+// simulators answer, and the subnet check reads the PC's real eth0.
+
+#include "access/Logindisk.h"
+#include "app/login_state.h"
+#include "app/startup.h"
+#include "discovery/Mainform.h"
+#include "platform/network_adapter.h"
+#include "platform/udp_discovery_socket.h"
+#include "tests/support/fake_network_drives.h"
+#include "tests/support/recording_message_box.h"
+
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace tessel::testing {
+namespace {
+
+// The boxes as tests/lan/CMakeLists.txt sets them up: A and B in the PC's subnet, C in another
+// one, D silent.
+struct LanBoxes {
+    std::string a, b, c, d;
+};
+
+LanBoxes BoxesFromEnvironment() {
+    const char* list = std::getenv("TESSEL_LAN_BOXES");
+    std::istringstream words(list ? list : "");
+    LanBoxes boxes;
+    words >> boxes.a >> boxes.b >> boxes.c >> boxes.d;
+    return boxes;
+}
+
+using Row = std::vector<std::string>;
+
+class DeviceListOnLan : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Login() = LoginState{};
+        // The search broadcasts: only ever inside the sandbox LAN, never on the machine's own network.
+        ASSERT_FALSE(m_boxes.d.empty()) << "run through scripts/testlan.sh with four boxes";
+        m_app = std::make_unique<ScanTesselApp>(PlatformServices{.messages = m_messages,
+                                                                 .drives = m_drives,
+                                                                 .firstAdapter = FirstAdapterAddress,
+                                                                 .endProcess = [](int) {}},
+                                                std::make_unique<UdpDiscoverySocket>());
+        m_app->start();
+        list().show();
+    }
+
+    TForm1& list() { return *m_app->forms().Form1; }
+
+    std::map<std::string, Row> rowsByAddress() {
+        std::map<std::string, Row> rows;
+        QTableWidget& view = *list().HDListView;
+        for (int row = 0; row < view.rowCount(); ++row) {
+            Row texts;
+            for (int column = 1; column < view.columnCount(); ++column)
+                texts.push_back(view.item(row, column)->text().toStdString());
+            rows[view.item(row, 0)->text().toStdString()] = texts;
+        }
+        return rows;
+    }
+
+    // Searches and waits, bounded, for the three boxes that answer; then a little longer, so an
+    // unwanted fourth row (the silent box, our own request) would have time to show up too.
+    void searchAndWaitForThreeRows() {
+        QTest::mouseClick(list().ScanBtn, Qt::LeftButton);
+        for (int waited = 0; waited < 5000 && list().HDListView->rowCount() < 3; waited += 50)
+            QTest::qWait(50);
+        QTest::qWait(500);
+    }
+
+    void clickRowOf(const std::string& address) {
+        QTableWidget& view = *list().HDListView;
+        for (int row = 0; row < view.rowCount(); ++row) {
+            if (view.item(row, 0)->text().toStdString() == address) {
+                QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                                  view.visualItemRect(view.item(row, 1)).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row for " << address;
+    }
+
+    void backToTheList() {
+        m_app->forms().Form4->hide();
+        list().show();
+        m_messages.clear();
+    }
+
+    LanBoxes m_boxes = BoxesFromEnvironment();
+    RecordingMessageBox m_messages;
+    FakeNetworkDrives m_drives;
+    std::unique_ptr<ScanTesselApp> m_app;
+};
+
+TEST_F(DeviceListOnLan, SandboxPcHasItsOwnAdapter) {
+    const std::optional<AdapterAddress> adapter = FirstAdapterAddress();
+    ASSERT_TRUE(adapter.has_value());
+    EXPECT_EQ(adapter->address, "192.168.77.10");
+    EXPECT_EQ(adapter->mask, "255.255.255.0");
+}
+
+TEST_F(DeviceListOnLan, SearchListsEveryAnsweringBoxOnceWithItsTexts) {
+    searchAndWaitForThreeRows();
+    const std::map<std::string, Row> expected = {
+        {m_boxes.a, {"NAS-ALPHA", "WORKGROUP", "1.2.0"}},
+        {m_boxes.b, {"MEDIA", "HOME", "1.2.1"}},
+        {m_boxes.c, {"BACKUP", "OFFSITE", "1.1.9"}},
+    };
+    EXPECT_EQ(rowsByAddress(), expected);
+    EXPECT_EQ(list().HDListView->rowCount(), 3);
+
+    // A second search empties the list and finds the same boxes again, each once.
+    searchAndWaitForThreeRows();
+    EXPECT_EQ(rowsByAddress(), expected);
+    EXPECT_EQ(list().HDListView->rowCount(), 3);
+    EXPECT_TRUE(m_messages.shown().empty());
+}
+
+TEST_F(DeviceListOnLan, RowClickWarnsOnlyForABoxInAnotherSubnet) {
+    searchAndWaitForThreeRows();
+    ASSERT_EQ(list().HDListView->rowCount(), 3);
+
+    clickRowOf(m_boxes.c);
+    EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.c);
+    EXPECT_TRUE(m_app->forms().Form4->isVisible());
+    EXPECT_FALSE(list().isVisible());
+    const std::vector<ShownMessage> warning = {{"Subnet differ, Connection fail", "Search for Remote Devices",
+                                                MessageIcon::Information, MessageButtons::Ok}};
+    EXPECT_EQ(m_messages.shown(), warning);
+
+    backToTheList();
+    clickRowOf(m_boxes.a);
+    EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.a);
+    EXPECT_TRUE(m_app->forms().Form4->isVisible());
+    EXPECT_TRUE(m_messages.shown().empty());
+}
+
+} // namespace
+} // namespace tessel::testing

@@ -1,0 +1,174 @@
+// The IP Config page on the test LAN: the whole way from the device list through the login to
+// the console, a new address for a box, and what the console does after it. The boxes' namespaces
+// take the new addresses, so the console really loses the box at its old one.
+
+#include "access/Logindisk.h"
+#include "app/login_state.h"
+#include "app/startup.h"
+#include "console/Menuform.h"
+#include "console/ip_config_page.h"
+#include "console/page_tabs.h"
+#include "console/status_page.h"
+#include "discovery/Mainform.h"
+#include "platform/network_adapter.h"
+#include "platform/udp_discovery_socket.h"
+#include "tests/support/fake_network_drives.h"
+#include "tests/support/recording_message_box.h"
+
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace tessel::testing {
+namespace {
+
+constexpr int WaitLimitMs = 6000;
+constexpr int WaitStepMs = 50;
+
+// The boxes as tests/lan/ip/CMakeLists.txt sets them up, all in the PC's subnet at first.
+struct LanBoxes {
+    std::string toSameSubnet, toOtherSubnet, toAutomatic;
+};
+
+LanBoxes BoxesFromEnvironment() {
+    const char* list = std::getenv("TESSEL_LAN_BOXES");
+    std::istringstream words(list ? list : "");
+    LanBoxes boxes;
+    words >> boxes.toSameSubnet >> boxes.toOtherSubnet >> boxes.toAutomatic;
+    return boxes;
+}
+
+const ShownMessage AddressChanged{"IP has been change, reconnect it success", "IP Infomation",
+                                  MessageIcon::Question, MessageButtons::Ok};
+
+class IpConfigOnLan : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Login() = LoginState{};
+        // The search broadcasts: only ever inside the sandbox LAN, never on the machine's own network.
+        ASSERT_FALSE(m_boxes.toAutomatic.empty()) << "run through scripts/testlan.sh with three boxes";
+        m_app = std::make_unique<ScanTesselApp>(PlatformServices{.messages = m_messages,
+                                                                 .drives = m_drives,
+                                                                 .firstAdapter = FirstAdapterAddress,
+                                                                 .endProcess = [](int) {}},
+                                                std::make_unique<UdpDiscoverySocket>());
+        m_app->start();
+    }
+
+    TForm1& deviceList() const { return *m_app->forms().Form1; }
+    TForm4& login() const { return *m_app->forms().Form4; }
+    TForm2& console() const { return *m_app->forms().Form2; }
+
+    int rowOf(const std::string& address) const {
+        const QTableWidget& view = *deviceList().HDListView;
+        for (int row = 0; row < view.rowCount(); ++row) {
+            if (view.item(row, 0)->text().toStdString() == address)
+                return row;
+        }
+        return -1;
+    }
+
+    // Waits, bounded, for the device list to show the box at the address.
+    bool waitForRow(const std::string& address) const {
+        for (int waited = 0; waited < WaitLimitMs && rowOf(address) < 0; waited += WaitStepMs)
+            QTest::qWait(WaitStepMs);
+        return rowOf(address) >= 0;
+    }
+
+    // Finds the box, logs in to it with "Management" and opens the IP Config page.
+    void openIpConfig(const std::string& address) {
+        QTest::mouseClick(deviceList().ScanBtn, Qt::LeftButton);
+        ASSERT_TRUE(waitForRow(address)) << address << " did not answer the search";
+        QTableWidget& view = *deviceList().HDListView;
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.visualItemRect(view.item(rowOf(address), 1)).center());
+        ASSERT_TRUE(login().isVisible());
+        login().PassEdit->setText(QString::fromStdString(m_password));
+        QTest::mouseClick(login().MenBtn, Qt::LeftButton);
+        ASSERT_TRUE(console().isVisible()) << "the login was not accepted";
+        ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(IpConfigPageIndex)).center());
+        ASSERT_EQ(ipConfig().IPAddressEdit->text().toStdString(), address);
+        m_messages.clear();
+    }
+
+    IpConfigPage& ipConfig() const { return *console().TabSheet2; }
+
+    void applyStaticAddress(const std::string& address, const std::string& mask) {
+        QTest::mouseClick(ipConfig().StaticIPRB, Qt::LeftButton);
+        ipConfig().IPAddressEdit->setText(QString::fromStdString(address));
+        ipConfig().SubMaskEdit->setText(QString::fromStdString(mask));
+        ipConfig().GatewayEdit->setText("192.168.77.1");
+        QTest::mouseClick(ipConfig().IPinforBtn, Qt::LeftButton);
+    }
+
+    // Back at the device list with a new search running; the box may still be on its way to its
+    // new address then, so the user's next search is the one that must find it there.
+    void expectNewSearchThenFinding(const std::string& address) const {
+        EXPECT_FALSE(console().isVisible());
+        EXPECT_FALSE(login().isVisible());
+        EXPECT_TRUE(deviceList().isVisible());
+        EXPECT_TRUE(deviceList().Timer1->isActive());
+        QTest::qWait(1000);
+        QTest::mouseClick(deviceList().ScanBtn, Qt::LeftButton);
+        EXPECT_TRUE(waitForRow(address)) << "the search did not find " << address << "; rows: " << rows();
+    }
+
+    std::string rows() const {
+        std::string texts;
+        const QTableWidget& view = *deviceList().HDListView;
+        for (int row = 0; row < view.rowCount(); ++row)
+            texts += view.item(row, 0)->text().toStdString() + " ";
+        return texts;
+    }
+
+    LanBoxes m_boxes = BoxesFromEnvironment();
+    std::string m_password = std::getenv("TESSEL_SIM_PASSWORD") ? std::getenv("TESSEL_SIM_PASSWORD") : "";
+    RecordingMessageBox m_messages;
+    FakeNetworkDrives m_drives;
+    std::unique_ptr<ScanTesselApp> m_app;
+};
+
+TEST_F(IpConfigOnLan, StaticAddressInTheSubnetIsFollowedByTheConsole) {
+    openIpConfig(m_boxes.toSameSubnet);
+    applyStaticAddress("192.168.77.51", "255.255.255.0");
+
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{AddressChanged});
+    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.77.51");
+    EXPECT_EQ(console().windowTitle(), "Management 192.168.77.51");
+    EXPECT_TRUE(console().isVisible());
+    // The console reads the box at its new address.
+    ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(StatusPageIndex)).center());
+    EXPECT_EQ(console().TabSheet1->IPAddressLB->text(), "192.168.77.51");
+    EXPECT_EQ(m_messages.shown().size(), 1u) << "the page was not read at the new address";
+}
+
+TEST_F(IpConfigOnLan, StaticAddressInAnotherSubnetReturnsToANewSearch) {
+    openIpConfig(m_boxes.toOtherSubnet);
+    applyStaticAddress("192.168.78.52", "255.255.255.0");
+
+    EXPECT_EQ(m_messages.shown(),
+              (std::vector<ShownMessage>{AddressChanged,
+                                         {"Subnet differ, Connection fail", "Search for Remote Devices",
+                                          MessageIcon::Information, MessageButtons::Ok}}));
+    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.78.52");
+    expectNewSearchThenFinding("192.168.78.52");
+}
+
+TEST_F(IpConfigOnLan, AutomaticAddressReturnsToANewSearch) {
+    openIpConfig(m_boxes.toAutomatic);
+    QTest::mouseClick(ipConfig().AutoIPRB, Qt::LeftButton);
+    EXPECT_FALSE(ipConfig().IPAddressEdit->isEnabled());
+    QTest::mouseClick(ipConfig().IPinforBtn, Qt::LeftButton);
+
+    EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{{"Automatic IP, re-scan it", "IP Infomation",
+                                                              MessageIcon::Question, MessageButtons::Ok}}));
+    // Until a DHCP server answers, the box keeps the address it had.
+    EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.toAutomatic);
+    expectNewSearchThenFinding(m_boxes.toAutomatic);
+}
+
+} // namespace
+} // namespace tessel::testing
