@@ -8,8 +8,9 @@ namespace tessel {
 
 FormWindow::FormWindow(AppContext& context, int clientWidth, int clientHeight) : m_context(context) {
     setFixedSize(clientWidth, clientHeight);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    // Customize: only the buttons named here, so a window manager offers no maximise for a fixed size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
 }
 
 void FormWindow::showAndRaise() {

@@ -2,7 +2,10 @@
 
 #include "platform/qt_text.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace tessel {
 namespace {
@@ -19,6 +22,17 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A message box sizes itself to its text; a short text under a long title would leave the window
+// manager to cut the title. Room for the title and the title bar's buttons keeps it whole.
+void MakeRoomForTitle(QMessageBox& box, const QString& title) {
+    constexpr int TitleBarButtons = 120;
+    const int width = QFontMetrics(box.font()).horizontalAdvance(title) * 5 / 4 + TitleBarButtons;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid != nullptr)
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+}
+
 } // namespace
 
 MessageAnswer QtMessageBox::show(const std::string& text, const std::string& title, MessageIcon icon,
@@ -26,6 +40,7 @@ MessageAnswer QtMessageBox::show(const std::string& text, const std::string& tit
     QMessageBox box(ToQtIcon(icon), ToQString(title), ToQString(text),
                     buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                         : QMessageBox::Ok);
+    MakeRoomForTitle(box, box.windowTitle());
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 
