@@ -1,5 +1,6 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/credentials.h"
 #include "cli/password_source.h"
 #include "cli/state_listing.h"
 #include "console/command_builders.h"
@@ -14,25 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
 namespace tessel::cli {
 namespace {
 
-const std::set<std::string> CredentialOptions = {"--user"};
-const std::set<std::string> CredentialFlags = {"--password-stdin"};
-constexpr const char* DefaultUser = "admin";
 constexpr const char* NewPasswordVariable = "TESSEL_NEW_PASSWORD";
 
 // Exit statuses of the console's commands beyond 0 (done).
 constexpr int BoxRefused = 1;
 constexpr int InputRefused = 2;
 constexpr int BoxUnreachable = 3;
-
-DeviceCredentials CredentialsFrom(const Arguments& arguments) {
-    return DeviceCredentials{arguments.required(0, "ADDRESS"), arguments.option("--user", DefaultUser),
-                             ReadPassword(arguments.flag("--password-stdin"))};
-}
 
 // The console's side of a command, on a terminal: messages are printed, and a reload prints the
 // settings the command was about, read back from the box.
@@ -126,21 +118,6 @@ int Refuse(const Refusal& refusal) {
     return InputRefused;
 }
 
-// The first line left on standard input, or a prompt without echo.
-std::string ReadNewPassword(bool fromStdin, const char* prompt) {
-    if (const char* fromEnvironment = std::getenv(NewPasswordVariable))
-        return fromEnvironment;
-    if (fromStdin) {
-        std::string line;
-        std::getline(std::cin, line);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
-    }
-    const char* typed = getpass(prompt);
-    return typed ? typed : "";
-}
-
 // "2024/05/06" or "07:08:09" in its three parts.
 std::array<std::string, 3> ThreeParts(const std::string& text, char separator) {
     const size_t first = text.find(separator);
@@ -196,9 +173,10 @@ int RunSetPassword(const std::vector<std::string>& words) {
     const Arguments arguments(words, CredentialOptions, CredentialFlags);
     TerminalConsole console(CredentialsFrom(arguments), 0, {});
     const bool fromStdin = arguments.flag("--password-stdin");
-    const std::string password = ReadNewPassword(fromStdin, "New password: ");
+    const std::string password = ReadSecret(fromStdin, NewPasswordVariable, "New password: ");
     const bool typedTwice = !fromStdin && !std::getenv(NewPasswordVariable);
-    const std::string verification = typedTwice ? ReadNewPassword(false, "New password again: ") : password;
+    const std::string verification =
+        typedTwice ? ReadSecret(false, NewPasswordVariable, "New password again: ") : password;
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification))
         return Refuse(*refusal);
     console.newPassword = password;

@@ -1,7 +1,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/credentials.h"
 #include "cli/json_text.h"
-#include "cli/password_source.h"
 #include "cli/state_listing.h"
 #include "net/login_check.h"
 #include "net/state_page.h"
@@ -11,15 +11,6 @@
 
 namespace tessel::cli {
 namespace {
-
-const std::set<std::string> CredentialOptions = {"--user"};
-constexpr const char* DefaultUser = "admin";
-
-DeviceCredentials CredentialsFrom(const Arguments& arguments) {
-    const std::string address = arguments.required(0, "ADDRESS");
-    const std::string user = arguments.option("--user", DefaultUser);
-    return DeviceCredentials{address, user, ReadPassword(arguments.flag("--password-stdin"))};
-}
 
 const char* LoginMessage(LoginResult result) {
     switch (result) {
@@ -38,7 +29,7 @@ const char* LoginMessage(LoginResult result) {
 } // namespace
 
 int RunLogin(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, {"--password-stdin"});
+    const Arguments arguments(words, CredentialOptions, CredentialFlags);
     const DeviceCredentials credentials = CredentialsFrom(arguments);
     const LoginResult result = CheckDeviceLogin(credentials);
     std::printf("%s: %s\n", credentials.address.c_str(), LoginMessage(result));
@@ -46,7 +37,9 @@ int RunLogin(const std::vector<std::string>& words) {
 }
 
 int RunState(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, {"--password-stdin", "--json", "--show-secrets"});
+    std::set<std::string> flags = CredentialFlags;
+    flags.insert({"--json", "--show-secrets"});
+    const Arguments arguments(words, CredentialOptions, flags);
     const DeviceCredentials credentials = CredentialsFrom(arguments);
     bool failed = false;
     const std::string page = ReadUtilityPage(credentials, [&failed] { failed = true; });

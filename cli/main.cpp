@@ -21,7 +21,10 @@ constexpr Subcommand Subcommands[] = {
      tessel::cli::RunState},
     {"mount", "mount ADDRESS SHARE [--letter X] [--reconnect] [--password-stdin]", tessel::cli::RunMount},
     {"set-names", "set-names ADDRESS HOST GROUP [--user NAME] [--password-stdin]", tessel::cli::RunSetNames},
-    {"set-password", "set-password ADDRESS [--user NAME] [--password-stdin]", tessel::cli::RunSetPassword},
+    {"set-password",
+     "set-password ADDRESS [--user NAME] [--password-stdin]  (the new password: asked twice, "
+     "the next line of standard input with --password-stdin, or TESSEL_NEW_PASSWORD)",
+     tessel::cli::RunSetPassword},
     {"set-time",
      "set-time ADDRESS [--date Y/M/D] [--time H:M:S] [--sntp enable|disable] [--server NAME] [--zone H] "
      "[--user NAME] [--password-stdin]",

@@ -41,15 +41,19 @@ std::string PromptWithoutEcho(const std::string& prompt) {
 
 } // namespace
 
-std::string ReadPassword(bool fromStdin, const std::string& prompt) {
+std::string ReadSecret(bool fromStdin, const char* variable, const std::string& prompt) {
     if (fromStdin) {
         std::string line;
         std::getline(std::cin, line);
         return WithoutLineEnd(line);
     }
-    if (const char* fromEnvironment = std::getenv(PasswordVariable))
+    if (const char* fromEnvironment = std::getenv(variable))
         return fromEnvironment;
     return PromptWithoutEcho(prompt);
+}
+
+std::string ReadPassword(bool fromStdin, const std::string& prompt) {
+    return ReadSecret(fromStdin, PasswordVariable, prompt);
 }
 
 } // namespace tessel::cli

@@ -67,7 +67,7 @@ print()
 print("| Benchmark | Measured | Goal | Met |")
 print("|---|---|---|---|")
 print(f"| Command round trip, host-name \"Set\" → Status page filled again, vs libcurl: command GET + state-page GET "
-      f"| {m['set_ms']:.1f} ms vs {m['curl_ms']:.2f} ms; without the two specified {pause} ms pauses "
+      f"| {m['set_ms']:.1f} ms vs {m['curl_ms']:.2f} ms; without the two fixed {pause} ms pauses "
       f"(after the command, before the page read's first try) {m['set_ms'] - pauses:.2f} ms = "
       f"{(m['set_ms'] - pauses) / m['curl_ms']:.2f} × curl "
       f"| ≤ {pause} ms + 1.3 × curl = {goal:.1f} ms | {met} |")
