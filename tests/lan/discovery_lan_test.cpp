@@ -6,8 +6,8 @@
 #include "app/startup.h"
 #include "discovery/Mainform.h"
 #include "platform/network_adapter.h"
-#include "platform/udp_discovery_socket.h"
 #include "tests/support/fake_network_drives.h"
+#include "tests/support/lan_program.h"
 #include "tests/support/recording_message_box.h"
 
 #include <QTest>
@@ -38,15 +38,9 @@ using Row = std::vector<std::string>;
 class DeviceListOnLan : public ::testing::Test {
   protected:
     void SetUp() override {
-        Login() = LoginState{};
         // The search broadcasts: only ever inside the sandbox LAN, never on the machine's own network.
         ASSERT_FALSE(m_boxes.d.empty()) << "run through scripts/testlan.sh with four boxes";
-        m_app = std::make_unique<ScanTesselApp>(PlatformServices{.messages = m_messages,
-                                                                 .drives = m_drives,
-                                                                 .firstAdapter = FirstAdapterAddress,
-                                                                 .endProcess = [](int) {}},
-                                                std::make_unique<UdpDiscoverySocket>());
-        m_app->start();
+        m_app = StartProgramOnLan(m_messages, m_drives);
         list().show();
     }
 

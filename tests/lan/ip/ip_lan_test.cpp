@@ -10,9 +10,8 @@
 #include "console/page_tabs.h"
 #include "console/status_page.h"
 #include "discovery/Mainform.h"
-#include "platform/network_adapter.h"
-#include "platform/udp_discovery_socket.h"
 #include "tests/support/fake_network_drives.h"
+#include "tests/support/lan_program.h"
 #include "tests/support/recording_message_box.h"
 
 #include <QTest>
@@ -45,15 +44,9 @@ const ShownMessage AddressChanged{"IP has been change, reconnect it success", "I
 class IpConfigOnLan : public ::testing::Test {
   protected:
     void SetUp() override {
-        Login() = LoginState{};
         // The search broadcasts: only ever inside the sandbox LAN, never on the machine's own network.
         ASSERT_FALSE(m_boxes.toAutomatic.empty()) << "run through scripts/testlan.sh with three boxes";
-        m_app = std::make_unique<ScanTesselApp>(PlatformServices{.messages = m_messages,
-                                                                 .drives = m_drives,
-                                                                 .firstAdapter = FirstAdapterAddress,
-                                                                 .endProcess = [](int) {}},
-                                                std::make_unique<UdpDiscoverySocket>());
-        m_app->start();
+        m_app = StartProgramOnLan(m_messages, m_drives);
     }
 
     TForm1& deviceList() const { return *m_app->forms().Form1; }

@@ -1,0 +1,20 @@
+#include "tests/support/lan_program.h"
+
+#include "app/login_state.h"
+#include "platform/network_adapter.h"
+#include "platform/udp_discovery_socket.h"
+
+namespace tessel::testing {
+
+std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, NetworkDriveService& drives) {
+    Login() = LoginState{};
+    auto app = std::make_unique<ScanTesselApp>(PlatformServices{.messages = messages,
+                                                                .drives = drives,
+                                                                .firstAdapter = FirstAdapterAddress,
+                                                                .endProcess = [](int) {}},
+                                               std::make_unique<UdpDiscoverySocket>());
+    app->start();
+    return app;
+}
+
+} // namespace tessel::testing
