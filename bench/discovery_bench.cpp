@@ -5,6 +5,7 @@
 // usage: discovery_bench BOXES RUNS
 
 #include "app/startup.h"
+#include "bench/median.h"
 #include "discovery/Mainform.h"
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"
@@ -77,14 +78,6 @@ class TimedDiscoverySocket final : public DiscoverySocket {
     std::vector<Clock::time_point> m_rowTimes;
     std::vector<double> m_rowCpu;
 };
-
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double MeanOf(const std::vector<double>& values, size_t first, size_t last) {
     last = std::min(last, values.size());

@@ -5,6 +5,7 @@
 //
 // usage: fetch_bench ADDRESS RUNS    (user admin; the password from TESSEL_SIM_PASSWORD)
 
+#include "bench/median.h"
 #include "net/page_fetch.h"
 
 #include <curl/curl.h>
@@ -50,12 +51,6 @@ template <typename Fetch> double MillisecondsOf(Fetch fetch) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -86,6 +81,6 @@ int main(int argc, char* argv[]) {
     }
     curl_global_cleanup();
     std::printf("{\"address\": \"%s\", \"runs\": %d, \"fetch_ms\": %.3f, \"curl_ms\": %.3f}\n",
-                address.c_str(), runs, Median(ours), Median(theirs));
+                address.c_str(), runs, tessel::bench::Median(ours), tessel::bench::Median(theirs));
     return 0;
 }

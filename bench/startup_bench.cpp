@@ -6,6 +6,7 @@
 // usage: startup_bench RUNS NAME DIRECTORY PROGRAM [NAME DIRECTORY PROGRAM]...
 //   each program runs in its DIRECTORY (where scan-tessel looks for its "language" file)
 
+#include "bench/median.h"
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -93,12 +94,6 @@ void Stop(pid_t child) {
     }
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -142,7 +137,8 @@ int main(int argc, char* argv[]) {
         const auto [minimum, maximum] =
             std::minmax_element(programs[i].milliseconds.begin(), programs[i].milliseconds.end());
         std::printf("%s\"%s\": {\"median_ms\": %.2f, \"min_ms\": %.2f, \"max_ms\": %.2f}", i ? ", " : "",
-                    programs[i].name.c_str(), Median(programs[i].milliseconds), *minimum, *maximum);
+                    programs[i].name.c_str(), tessel::bench::Median(programs[i].milliseconds), *minimum,
+                    *maximum);
     }
     std::printf("}\n");
     return 0;

@@ -8,6 +8,7 @@
 
 #include "app/login_state.h"
 #include "app/startup.h"
+#include "bench/median.h"
 #include "console/Menuform.h"
 #include "console/page_tabs.h"
 #include "console/status_page.h"
@@ -62,12 +63,6 @@ template <typename Work> double MillisecondsOf(Work work) {
     const Clock::time_point start = Clock::now();
     work();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 int Run(const std::string& address, int runs, const std::string& password) {
