@@ -25,3 +25,17 @@ write_figures() {
     cat "$updated" >"$readme"
     rm -f "$updated"
 }
+
+# bench_build DIR TARGET...: builds the targets in DIR, first configuring it as a Release tree
+# with the benchmarks when it is new, else configuring it again so new benchmark folders are found.
+bench_build() {
+    local dir=$1 source_dir
+    shift
+    source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$source_dir" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BENCH=ON -DBUILD_TESTING=ON
+    else
+        cmake -S "$source_dir" -B "$dir" >/dev/null
+    fi
+    cmake --build "$dir" -j2 --target "$@"
+}

@@ -13,33 +13,28 @@ repo=$(cd "$here/.." && pwd)
 readonly here repo
 # shellcheck source=bench/lib.sh
 . "$here/lib.sh"
+# shellcheck source=scripts/virtual_display.sh
+. "$repo/scripts/virtual_display.sh"
 
 readonly discovery_runs=11 startup_runs=21 fetch_runs=40 refused_runs=10 unanswered_runs=3
 
 # --- steps that run on the LAN's PC ------------------------------------------------------------
 
 step_startup() {
-    local results=$1 display_file x_server
+    local results=$1
     local plain=$results/startup-plain language=$results/startup-language
     mkdir -p "$plain" "$language"
     # 500 entries, none of them a caption of the program: every lookup reads the whole file.
     for entry in $(seq -w 1 500); do
         printf 'Caption %s=Beschriftung %s\r\n' "$entry" "$entry"
     done >"$language/language"
-    display_file=$(mktemp)
     # A virtual display without a window manager: windows are mapped straight onto the root.
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$display_file" 2>/dev/null &
-    x_server=$!
-    for _ in $(seq 100); do
-        [ -s "$display_file" ] && break
-        sleep 0.05
-    done
-    DISPLAY=:$(head -n 1 "$display_file") QT_QPA_PLATFORM=xcb "$TESSEL_BUILD_DIR/bench/startup_bench" "$startup_runs" \
+    start_virtual_display 1024x768x24 || { echo "bench: the virtual display (Xvfb) did not start" >&2; return 1; }
+    DISPLAY=$virtual_display QT_QPA_PLATFORM=xcb "$TESSEL_BUILD_DIR/bench/startup_bench" "$startup_runs" \
         bare "$plain" "$TESSEL_BUILD_DIR/bench/bare_window" \
         plain "$plain" "$TESSEL_BUILD_DIR/scan-tessel" \
         language "$language" "$TESSEL_BUILD_DIR/scan-tessel" >"$results/startup.json"
-    kill "$x_server"
-    rm -f "$display_file"
+    kill "$virtual_display_pid"
 }
 
 # The same page from the same box, by `tessel state` and by curl; both read the credentials from
@@ -84,11 +79,8 @@ for tool in hyperfine curl Xvfb python3; do
 done
 
 build_dir=${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BENCH=ON -DBUILD_TESTING=ON
-fi
 # Only what this script runs; bench/*/run.sh build what they need themselves.
-cmake --build "$build_dir" -j2 --target scan-tessel tessel tessel-sim discovery_bench startup_bench bare_window fetch_bench
+bench_build "$build_dir" scan-tessel tessel tessel-sim discovery_bench startup_bench bare_window fetch_bench
 export TESSEL_BUILD_DIR=$build_dir
 
 results=$(mktemp -d)

@@ -17,6 +17,8 @@ EOF
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 readonly repo
+# shellcheck source=scripts/virtual_display.sh
+. "$repo/scripts/virtual_display.sh"
 readonly caption="Scan Tessel - Version"
 
 # --- on the LAN's PC (the script runs itself there through testlan.sh) ------------------------
@@ -45,23 +47,13 @@ run_on_display() {
 }
 
 run_headless() {
-    local screenshot=$1 display_file x_server window_manager="" program window status=0
-    display_file=$(mktemp)
-    # The X server of the demo only: no TCP, its socket in /tmp/.X11-unix.
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$display_file" 2>/dev/null &
-    x_server=$!
-    for _ in $(seq 100); do
-        [ -s "$display_file" ] && break
-        sleep 0.05
-    done
-    if [ ! -s "$display_file" ]; then
+    local screenshot=$1 x_server window_manager="" program window status=0
+    if ! start_virtual_display 800x600x24; then
         echo "demo: the virtual display (Xvfb) did not start" >&2
-        kill "$x_server" 2>/dev/null
         return 1
     fi
-    DISPLAY=:$(head -n 1 "$display_file")
-    export DISPLAY
-    rm -f "$display_file"
+    x_server=$virtual_display_pid
+    export DISPLAY=$virtual_display
     # A window manager draws the title bar, so the picture shows the window's caption.
     if command -v openbox >/dev/null; then
         openbox >/dev/null 2>&1 &

@@ -21,13 +21,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 build_dir=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BENCH=ON -DBUILD_TESTING=ON
-else
-    # The benchmark folders are found when the tree is configured.
-    cmake -S "$repo" -B "$build_dir" >/dev/null
-fi
-cmake --build "$build_dir" -j2 --target console_bench tessel-sim
+bench_build "$build_dir" console_bench tessel-sim
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT

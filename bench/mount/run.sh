@@ -100,10 +100,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 build_dir=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSEL_BENCH=ON -DBUILD_TESTING=ON
-fi
-cmake --build "$build_dir" -j2 --target tessel tessel-sim
+bench_build "$build_dir" tessel tessel-sim
 
 results=$(mktemp -d)
 chmod 755 "$results"
