@@ -1,15 +1,11 @@
 #include "access/Logindisk.h"
 
-#include "access/Mountform.h"
 #include "app/device_page.h"
 #include "app/device_text.h"
 #include "app/login_state.h"
 #include "app/qt_translation.h"
-#include "console/Menuform.h"
-#include "discovery/Mainform.h"
+#include "console/page_tabs.h"
 
-#include <QComboBox>
-#include <QTabWidget>
 #include <chrono>
 #include <thread>
 
@@ -22,20 +18,16 @@ constexpr auto ConsolePause = std::chrono::milliseconds(50);
 
 } // namespace
 
-TForm4::TForm4(AppContext& context, PageFetcher fetch)
-    : FormWindow(context, 239, 114), Label1(new QLabel(this)), Password(new QLabel(this)),
+TForm4::TForm4(AppContext& context, WindowFlow& flow)
+    : FormWindow(context, 239, 114), m_flow(flow), Label1(new QLabel(this)), Password(new QLabel(this)),
       UserEdit(new QLineEdit(this)), PassEdit(new QLineEdit(this)), MountBtn(new QPushButton(this)),
-      MenBtn(new QPushButton(this)), m_fetch(std::move(fetch)) {
+      MenBtn(new QPushButton(this)) {
     setObjectName("Form4");
+    // Each caption stands level with its field, in the field's face.
     Label1->setObjectName("Label1");
-    Label1->setGeometry(8, 16, 97, 17);
+    Label1->setGeometry(8, 8, 97, 24);
     Password->setObjectName("Password");
-    Password->setGeometry(8, 48, 97, 16);
-    for (QLabel* label : {Label1, Password}) {
-        QFont font = label->font();
-        font.setPixelSize(13);
-        label->setFont(font);
-    }
+    Password->setGeometry(8, 40, 97, 24);
     UserEdit->setObjectName("UserEdit");
     UserEdit->setGeometry(112, 8, 113, 24);
     UserEdit->setText("admin");
@@ -58,6 +50,8 @@ TForm4::TForm4(AppContext& context, PageFetcher fetch)
 
     on(MountBtn, &QPushButton::clicked, [this] { MountBtnClick(); });
     on(MenBtn, &QPushButton::clicked, [this] { MenBtnClick(); });
+    // Enter after the password connects, as the first button of a login does.
+    connect(PassEdit, &QLineEdit::returnPressed, MountBtn, &QPushButton::click);
 }
 
 LoginResult TForm4::CheckLogin() {
@@ -66,7 +60,7 @@ LoginResult TForm4::CheckLogin() {
         login.LoginUserName = ToText(UserEdit->text());
         login.LoginPassword = ToText(PassEdit->text());
     }
-    return CheckDeviceLogin(CurrentCredentials(), m_fetch);
+    return CheckCurrentLogin(m_context, this);
 }
 
 LoginResult TForm4::CheckLoginAndTell() {
@@ -85,23 +79,19 @@ LoginResult TForm4::CheckLoginAndTell() {
     return result;
 }
 
-void TForm4::LoadShareList() {
-    std::string page;
-    for (int read = 0; read < ShareListReads && page.empty(); ++read)
-        page = ReadUtilityPage(m_context, m_fetch);
-    QComboBox* folders = m_context.forms.Form5->FolderCB;
-    folders->clear();
-    for (const std::string& name : OptionNames(ExtractQuotedValue(page, "allow_share=\"")))
-        folders->addItem(ToQString(name));
-    folders->setCurrentIndex(-1);
+std::vector<std::string> TForm4::ReadShareList() {
+    std::optional<BoxState> state;
+    for (int read = 0; read < ShareListReads && !state; ++read)
+        state = ReadBoxState(m_context, this);
+    return state ? OptionNames(state->allowedShares) : std::vector<std::string>();
 }
 
 void TForm4::MountBtnClick() {
     if (CheckLoginAndTell() != LoginResult::Accepted)
         return;
-    LoadShareList();
+    const std::vector<std::string> shares = ReadShareList();
     hide();
-    m_context.forms.Form5->showAndRaise();
+    m_flow.showConnectDisk(shares);
 }
 
 void TForm4::MenBtnClick() {
@@ -112,21 +102,17 @@ void TForm4::MenBtnClick() {
         return;
     std::this_thread::sleep_for(ConsolePause);
     hide();
-    TForm2* console = m_context.forms.Form2;
-    console->PageControl1->setCurrentIndex(2);
-    console->PassEdit->clear();
-    console->VerifyEdit->clear();
-    console->showAndRaise();
+    m_flow.openConsole(MaintenancePageIndex);
 }
 
 void TForm4::FormShow() {
-    m_context.forms.Form2->setEnabled(true);
+    emit shown();
     PassEdit->setFocus();
 }
 
 void TForm4::FormClose() {
     hide();
-    m_context.forms.Form1->showAndRaise();
+    m_flow.showDeviceList();
 }
 
 } // namespace tessel

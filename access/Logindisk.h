@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form_window.h"
+#include "app/window_flow.h"
 #include "net/login_check.h"
 
 #include <QLabel>
@@ -14,19 +15,15 @@ namespace tessel {
 class TForm4 final : public FormWindow {
     Q_OBJECT
   public:
-    explicit TForm4(AppContext& context, PageFetcher fetch = DevicePageFetcher());
+    TForm4(AppContext& context, WindowFlow& flow);
 
     LoginResult CheckLogin();
-    void LoadShareList();
     void MountBtnClick();
     void MenBtnClick();
 
-    QLabel* Label1;
-    QLabel* Password;
-    QLineEdit* UserEdit;
-    QLineEdit* PassEdit;
-    QPushButton* MountBtn;
-    QPushButton* MenBtn;
+  signals:
+    // The window became visible; the console behind it works again from now on.
+    void shown();
 
   protected:
     void FormShow() override;
@@ -35,8 +32,15 @@ class TForm4 final : public FormWindow {
   private:
     // Checks the login as often as a refusal allows and tells the user when it was not accepted.
     LoginResult CheckLoginAndTell();
+    std::vector<std::string> ReadShareList();
 
-    PageFetcher m_fetch;
+    WindowFlow& m_flow;
+    QLabel* Label1;
+    QLabel* Password;
+    QLineEdit* UserEdit;
+    QLineEdit* PassEdit;
+    QPushButton* MountBtn;
+    QPushButton* MenBtn;
 };
 
 } // namespace tessel

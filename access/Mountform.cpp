@@ -1,23 +1,23 @@
 #include "access/Mountform.h"
 
-#include "access/Logindisk.h"
 #include "app/login_state.h"
 #include "app/qt_translation.h"
 
 namespace tessel {
 
-TForm5::TForm5(AppContext& context)
-    : FormWindow(context, 241, 175), Label1(new QLabel(this)), Label2(new QLabel(this)),
+TForm5::TForm5(AppContext& context, WindowFlow& flow)
+    : FormWindow(context, 241, 175), m_flow(flow), Label1(new QLabel(this)), Label2(new QLabel(this)),
       Label3(new QLabel(this)), CmbDrive(new QComboBox(this)), FolderCB(new QComboBox(this)),
       FolderPassEdit(new QLineEdit(this)), LoginConn_CheckBox(new QCheckBox(this)),
       MountSetBtn(new QPushButton(this)) {
     setObjectName("Form5");
     Label1->setObjectName("Label1");
-    Label1->setGeometry(8, 16, 105, 16);
+    // Each caption stands level with its field.
+    Label1->setGeometry(8, 8, 105, 24);
     Label2->setObjectName("Label2");
-    Label2->setGeometry(8, 48, 105, 16);
+    Label2->setGeometry(8, 40, 105, 24);
     Label3->setObjectName("Label3");
-    Label3->setGeometry(8, 80, 105, 16);
+    Label3->setGeometry(8, 72, 105, 24);
     CmbDrive->setObjectName("CmbDrive");
     CmbDrive->setGeometry(120, 8, 113, 24);
     FolderCB->setObjectName("FolderCB");
@@ -34,6 +34,14 @@ TForm5::TForm5(AppContext& context)
     setTabOrder(FolderPassEdit, MountSetBtn);
     setTabOrder(MountSetBtn, LoginConn_CheckBox);
     on(MountSetBtn, &QPushButton::clicked, [this] { MountSetBtnClick(); });
+    setClosedByEscape(true);
+}
+
+void TForm5::ShowSharedFolders(const std::vector<std::string>& folders) {
+    FolderCB->clear();
+    for (const std::string& name : folders)
+        FolderCB->addItem(ToQString(name));
+    FolderCB->setCurrentIndex(-1);
 }
 
 void TForm5::FormShow() {
@@ -73,13 +81,14 @@ void TForm5::MountSetBtnClick() {
 
 uint32_t TForm5::MapNetworkDrive(const std::string& address, char letter, bool reconnect,
                                  const std::string& folder, const std::string& password) {
-    return m_context.services.drives.addConnection(ShareConnection(address, letter, folder), password,
-                                                   reconnect);
+    NetworkDriveService& drives = m_context.services.drives;
+    const DriveConnection connection = ShareConnection(address, letter, folder);
+    return m_context.wait.run(this, [&] { return drives.addConnection(connection, password, reconnect); });
 }
 
 void TForm5::FormClose() {
     hide();
-    m_context.forms.Form4->showAndRaise();
+    m_flow.showLogin();
 }
 
 } // namespace tessel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form_window.h"
+#include "app/window_flow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -16,12 +18,20 @@ namespace tessel {
 class TForm5 final : public FormWindow {
     Q_OBJECT
   public:
-    explicit TForm5(AppContext& context);
+    TForm5(AppContext& context, WindowFlow& flow);
 
+    // Fills the folder list with the box's shared folders, none of them chosen yet.
+    void ShowSharedFolders(const std::vector<std::string>& folders);
     void MountSetBtnClick();
     uint32_t MapNetworkDrive(const std::string& address, char letter, bool reconnect,
                              const std::string& folder, const std::string& password);
 
+  protected:
+    void FormShow() override;
+    void FormClose() override;
+
+  private:
+    WindowFlow& m_flow;
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
@@ -30,10 +40,6 @@ class TForm5 final : public FormWindow {
     QLineEdit* FolderPassEdit;
     QCheckBox* LoginConn_CheckBox;
     QPushButton* MountSetBtn;
-
-  protected:
-    void FormShow() override;
-    void FormClose() override;
 };
 
 } // namespace tessel

@@ -9,10 +9,20 @@ DeviceCredentials CurrentCredentials() {
     return DeviceCredentials{login.CurrentDeviceAddress, login.LoginUserName, login.LoginPassword};
 }
 
-std::string ReadUtilityPage(const AppContext& context, const PageFetcher& fetch) {
-    return ReadUtilityPage(
-        CurrentCredentials(),
-        [&context] { context.message("Connection Fail", "Connect", MessageIcon::Error); }, fetch);
+std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window) {
+    const DeviceCredentials credentials = CurrentCredentials();
+    const HttpReply reply = context.wait.run(
+        window, [&] { return FetchWithRetries(credentials, UtilityPagePath, context.fetch); });
+    if (reply.Body.empty() || reply.StatusCode != HttpStatusOk) {
+        context.message("Connection Fail", "Connect", MessageIcon::Error);
+        return std::nullopt;
+    }
+    return ParseBoxState(reply.Body);
+}
+
+LoginResult CheckCurrentLogin(AppContext& context, QWidget* window) {
+    const DeviceCredentials credentials = CurrentCredentials();
+    return context.wait.run(window, [&] { return CheckDeviceLogin(credentials, context.fetch); });
 }
 
 } // namespace tessel

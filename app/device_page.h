@@ -1,16 +1,23 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "net/state_page.h"
+#include "net/box_state.h"
+#include "net/login_check.h"
 
-#include <string>
+#include <optional>
+
+class QWidget;
 
 namespace tessel {
 
 // The box and credentials of the login state, as the page fetch takes them.
 DeviceCredentials CurrentCredentials();
 
-// Reads the box's state page with the login state; a failed read shows "Connection Fail".
-std::string ReadUtilityPage(const AppContext& context, const PageFetcher& fetch = DevicePageFetcher());
+// Reads the box's state page with the login state while `window` waits. A page that could not
+// be read shows "Connection Fail" and gives nothing.
+std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window);
+
+// Checks the login state's credentials against the box while `window` waits.
+LoginResult CheckCurrentLogin(AppContext& context, QWidget* window);
 
 } // namespace tessel

@@ -1,7 +1,9 @@
 #include "app/form_window.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace tessel {
@@ -33,7 +35,23 @@ void FormWindow::showEvent(QShowEvent* event) {
         m_centred = true;
     }
     QWidget::showEvent(event);
-    m_context.guard.run([this] { FormShow(); });
+    if (!event->spontaneous())
+        m_context.guard.run([this] { FormShow(); });
+}
+
+// Keys the focused control leaves unused arrive here.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    } else if (key == Qt::Key_Escape && m_closedByEscape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace tessel

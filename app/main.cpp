@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "net/curl_command_transport.h"
 #include "platform/gio_network_drives.h"
 #include "platform/qt_message_box.h"
 #include "platform/udp_discovery_socket.h"
@@ -16,7 +17,7 @@ int main(int argc, char* argv[]) {
         tessel::ScanTesselApp app(
             tessel::PlatformServices{messages, drives, tessel::FirstAdapterAddress,
                                      [](int status) { QCoreApplication::exit(status); }},
-            std::make_unique<tessel::UdpDiscoverySocket>());
+            std::make_unique<tessel::UdpDiscoverySocket>(), std::make_unique<tessel::CurlCommandTransport>());
         app.start();
         return QApplication::exec();
     } catch (const std::exception& error) {

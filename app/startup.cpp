@@ -28,31 +28,59 @@ Form* Create(std::vector<std::unique_ptr<QWidget>>& windows, Args&&... args) {
 
 } // namespace
 
-ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<DiscoverySocket> socket)
+ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<DiscoverySocket> socket,
+                             std::unique_ptr<CommandTransport> commands)
     : m_context(std::move(services)) {
     UseCompactFont();
-    Forms& forms = m_context.forms;
+    WindowFlow& flow = *this;
     // The device list comes first: it switches translation on for every window after it.
-    forms.Form1 = Create<TForm1>(m_windows, m_context, std::move(socket));
-    forms.Form2 = Create<TForm2>(m_windows, m_context);
-    forms.Form4 = Create<TForm4>(m_windows, m_context);
-    forms.Form5 = Create<TForm5>(m_windows, m_context);
-    forms.Form6 = Create<TForm6>(m_windows, m_context);
-    forms.Form7 = Create<TForm7>(m_windows, m_context);
-    forms.Form8 = Create<TForm8>(m_windows, m_context);
-    forms.Form9 = Create<TForm9>(m_windows, m_context);
-    forms.Form10 = Create<TForm10>(m_windows, m_context);
-    forms.Form11 = Create<TForm11>(m_windows, m_context);
+    m_deviceList = Create<TForm1>(m_windows, m_context, flow, std::move(socket));
+    m_console = Create<TForm2>(m_windows, m_context, flow, std::move(commands));
+    m_login = Create<TForm4>(m_windows, m_context, flow);
+    m_connectDisk = Create<TForm5>(m_windows, m_context, flow);
+    Create<TForm6>(m_windows, m_context, *m_console);
+    Create<TForm7>(m_windows, m_context, *m_console);
+    Create<TForm8>(m_windows, m_context, *m_console);
+    Create<TForm9>(m_windows, m_context, *m_console);
+    Create<TForm10>(m_windows, m_context, *m_console);
+    Create<TForm11>(m_windows, m_context, *m_console);
+    // Whenever the login window shows, the console behind it works again.
+    QObject::connect(m_login, &TForm4::shown, m_console, [this] { m_console->setEnabled(true); });
 }
+
+// No window calls another while it is destroyed, so the order does not matter.
+ScanTesselApp::~ScanTesselApp() = default;
 
 void ScanTesselApp::start() {
-    m_context.forms.Form1->show();
+    m_deviceList->show();
 }
 
-ScanTesselApp::~ScanTesselApp() {
-    // Windows point at each other; destroy them in reverse order of creation.
-    while (!m_windows.empty())
-        m_windows.pop_back();
+void ScanTesselApp::showDeviceList() {
+    m_deviceList->showAndRaise();
+}
+
+void ScanTesselApp::searchAgain() {
+    m_console->Leave();
+    m_login->hide();
+    m_deviceList->showAndRaise();
+    m_deviceList->ScanBtnClick();
+}
+
+void ScanTesselApp::showLogin() {
+    m_login->showAndRaise();
+}
+
+void ScanTesselApp::showConnectDisk(const std::vector<std::string>& sharedFolders) {
+    m_connectDisk->ShowSharedFolders(sharedFolders);
+    m_connectDisk->showAndRaise();
+}
+
+void ScanTesselApp::openConsole(size_t pageIndex) {
+    m_console->OpenOn(pageIndex);
+}
+
+void ScanTesselApp::endProgram(int status) {
+    m_context.services.endProcess(status);
 }
 
 } // namespace tessel

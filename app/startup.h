@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/window_flow.h"
+#include "net/command_sender.h"
 #include "platform/discovery_socket.h"
 
 #include <QWidget>
@@ -9,21 +11,38 @@
 
 namespace tessel {
 
-// The whole program: every window created once, in the fixed order, and kept until the end.
-class ScanTesselApp final {
+class TForm1;
+class TForm2;
+class TForm4;
+class TForm5;
+
+// The whole program: every window created once, in the fixed order, and kept until the end. It
+// is the one place that knows every window, so it carries out every move between them.
+class ScanTesselApp final : private WindowFlow {
   public:
-    ScanTesselApp(PlatformServices services, std::unique_ptr<DiscoverySocket> socket);
-    ~ScanTesselApp();
+    ScanTesselApp(PlatformServices services, std::unique_ptr<DiscoverySocket> socket,
+                  std::unique_ptr<CommandTransport> commands);
+    ~ScanTesselApp() override;
 
     // Shows the device list, the one window visible at start.
     void start();
 
     AppContext& context() { return m_context; }
-    const Forms& forms() const { return m_context.forms; }
 
   private:
+    void showDeviceList() override;
+    void searchAgain() override;
+    void showLogin() override;
+    void showConnectDisk(const std::vector<std::string>& sharedFolders) override;
+    void openConsole(size_t pageIndex) override;
+    void endProgram(int status) override;
+
     AppContext m_context;
     std::vector<std::unique_ptr<QWidget>> m_windows;
+    TForm1* m_deviceList = nullptr;
+    TForm2* m_console = nullptr;
+    TForm4* m_login = nullptr;
+    TForm5* m_connectDisk = nullptr;
 };
 
 } // namespace tessel

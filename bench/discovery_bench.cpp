@@ -7,12 +7,16 @@
 #include "app/startup.h"
 #include "bench/median.h"
 #include "discovery/Mainform.h"
+#include "net/curl_command_transport.h"
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/recording_message_box.h"
+#include "tests/support/window_lookup.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -104,21 +108,21 @@ int Run(int boxes, int runs) {
                                        .drives = drives,
                                        .firstAdapter = FirstAdapterAddress,
                                        .endProcess = [](int) {}},
-                      std::move(socket));
+                      std::move(socket), std::make_unique<CurlCommandTransport>());
     app.start();
-    TForm1& list = *app.forms().Form1;
-    timed.watch(list.HDListView);
+    TForm1& list = testing::ProgramWindowOf<TForm1>("Form1");
+    QTableWidget* view = testing::ControlOf<QTableWidget>(list, "HDListView");
+    timed.watch(view);
 
     std::vector<double> listedMs, spreadMs, cpuPerRow, cpuFirst50, cpuLast50;
     int complete = 0;
     for (int run = 0; run < runs; ++run) {
         timed.reset();
-        list.ScanBtn->click();
-        const bool all =
-            RunEventsUntil([&] { return list.HDListView->rowCount() >= boxes; }, std::chrono::seconds(10));
+        testing::ControlOf<QPushButton>(list, "ScanBtn")->click();
+        const bool all = RunEventsUntil([&] { return view->rowCount() >= boxes; }, std::chrono::seconds(10));
         // Late or repeated answers would show up here as extra rows.
         RunEventsUntil([] { return false; }, std::chrono::milliseconds(300));
-        if (!all || list.HDListView->rowCount() != boxes)
+        if (!all || view->rowCount() != boxes)
             continue;
         ++complete;
         const auto& times = timed.rowTimes();

@@ -6,6 +6,7 @@
 #include "console/command_builders.h"
 #include "console/status_rules.h"
 #include "discovery/subnet.h"
+#include "net/box_state.h"
 #include "net/curl_command_transport.h"
 #include "platform/conversion.h"
 #include "platform/network_adapter.h"
@@ -33,17 +34,11 @@ class TerminalConsole final : public CommandConsole {
     TerminalConsole(DeviceCredentials login, unsigned pageIndex, std::vector<std::string> keysToShow)
         : m_login(std::move(login)), m_pageIndex(pageIndex), m_keysToShow(std::move(keysToShow)) {}
 
-    std::string newPassword;
-    bool automaticAddress = false;
-    std::string typedAddress;
     bool unreachable = false;
 
     DeviceCredentials loginState() const override { return m_login; }
     void setLoginPassword(const std::string& password) override { m_login.password = password; }
     void setCurrentDeviceAddress(const std::string& address) override { m_login.address = address; }
-    std::string newAdminPassword() const override { return newPassword; }
-    bool automaticAddressChosen() const override { return automaticAddress; }
-    std::string typedDeviceAddress() const override { return typedAddress; }
     unsigned activePageIndex() const override { return m_pageIndex; }
 
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
@@ -102,8 +97,7 @@ class RememberingTransport final : public CommandTransport {
 int Send(const DeviceCommand& command, TerminalConsole& console) {
     CommandPauseMs = StandardCommandPauseMs;
     RememberingTransport transport;
-    SendDeviceCommandTries(CommandUrl(console.loginState().address, command), command.page, command.tries,
-                           console, transport);
+    SendDeviceCommandTries(command, console, transport);
     if (console.unreachable)
         return BoxUnreachable;
     if (!transport.taken()) {
@@ -128,21 +122,19 @@ std::array<std::string, 3> ThreeParts(const std::string& text, char separator) {
 }
 
 // The date and time group as the box has it now, the way the Status page shows it.
-DateTimeSettings DateTimeOfBox(const std::string& page) {
-    const auto value = [&page](const char* key) { return ExtractQuotedValue(page, key); };
-    const bool listed = value("sntp_timeserver=\"") == "0";
-    const std::string server = value("sntp_server=\"");
-    return {value("sntp_day0=\""),
-            value("sntp_day1=\""),
-            value("sntp_day2=\""),
-            value("sntp_time0=\""),
-            value("sntp_time1=\""),
-            value("sntp_time2=\""),
-            value("sntp_auto=\"") == "checked",
+DateTimeSettings DateTimeOfBox(const BoxState& box) {
+    const bool listed = box.listedTimeServer();
+    return {box.year,
+            box.month,
+            box.day,
+            box.hour,
+            box.minute,
+            box.second,
+            box.sntpEnabled,
             listed,
-            TimeServerNames[size_t(TimeServerEntry(server))],
-            listed ? std::string() : server,
-            TimeZoneEntry(value("sntp_zone=\""))};
+            TimeServerNames[size_t(TimeServerEntry(box.timeServer))],
+            listed ? std::string() : box.timeServer,
+            TimeZoneEntry(box.timeZone)};
 }
 
 bool ParseSwitch(const std::string& word) {
@@ -153,8 +145,9 @@ bool ParseSwitch(const std::string& word) {
     throw UsageError("expected enable or disable, not " + word);
 }
 
-const std::vector<std::string> DateTimeKeys = {"sntp_time", "sntp_auto", "sntp_timeserver", "sntp_server",
-                                               "sntp_zone"};
+const std::vector<std::string> DateTimeKeys = {StateKey::CurrentTime, StateKey::SntpAuto,
+                                               StateKey::TimeServerMode, StateKey::TimeServer,
+                                               StateKey::TimeZone};
 
 } // namespace
 
@@ -165,7 +158,7 @@ int RunSetNames(const std::vector<std::string>& words) {
     const IdentityCheck check = CheckIdentity(host, group);
     if (check.refusal)
         return Refuse(*check.refusal);
-    TerminalConsole console(CredentialsFrom(arguments), 0, {"host_name", "group_name"});
+    TerminalConsole console(CredentialsFrom(arguments), 0, {StateKey::HostName, StateKey::GroupName});
     return Send(IdentityCommand(check.hostName, check.groupName), console);
 }
 
@@ -179,7 +172,6 @@ int RunSetPassword(const std::vector<std::string>& words) {
         typedTwice ? ReadSecret(false, NewPasswordVariable, "New password again: ") : password;
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification))
         return Refuse(*refusal);
-    console.newPassword = password;
     const int status = Send(AdminPasswordCommand(password, verification), console);
     if (status == 0)
         std::printf("The box takes the new password from now on.\n");
@@ -196,7 +188,7 @@ int RunSetTime(const std::vector<std::string>& words) {
         std::fprintf(stderr, "Connect: Connection Fail\n");
         return BoxUnreachable;
     }
-    DateTimeSettings settings = DateTimeOfBox(page);
+    DateTimeSettings settings = DateTimeOfBox(ParseBoxState(page));
     if (const auto date = arguments.option("--date")) {
         const auto [year, month, day] = ThreeParts(*date, '/');
         settings.year = year;
@@ -235,14 +227,15 @@ int RunSetTime(const std::vector<std::string>& words) {
 int RunSetDhcpServer(const std::vector<std::string>& words) {
     const Arguments arguments(words, CredentialOptions, CredentialFlags);
     const bool enabled = ParseSwitch(arguments.required(1, "enable|disable"));
-    TerminalConsole console(CredentialsFrom(arguments), 0, {"dhcps_option"});
+    TerminalConsole console(CredentialsFrom(arguments), 0, {StateKey::DhcpServer});
     return Send(DhcpServerCommand(enabled), console);
 }
 
 int RunSetLanguage(const std::vector<std::string>& words) {
     const Arguments arguments(words, CredentialOptions, CredentialFlags);
     const int language = StrToInt(arguments.required(1, "INDEX"));
-    TerminalConsole console(CredentialsFrom(arguments), 0, {"default_lang", "lang_list"});
+    TerminalConsole console(CredentialsFrom(arguments), 0,
+                            {StateKey::DefaultLanguage, StateKey::LanguageList});
     const int status = Send(LanguageCommand(language), console);
     console.showMessage("Please restart system to apply changes!", "Language", MessageIcon::Question);
     return status;
@@ -261,10 +254,13 @@ int RunSetIp(const std::vector<std::string>& words) {
         };
         address = {arguments.required(2, "IP"), arguments.required(3, "MASK"),
                    arguments.required(4, "GATEWAY"), optional(5), optional(6)};
+        if (!IsDottedAddress(address.address)) {
+            std::fprintf(stderr, "IP Infomation: the IP address must be four numbers from 0 to 255 "
+                                 "separated by dots\n");
+            return InputRefused;
+        }
     }
     TerminalConsole console(CredentialsFrom(arguments), 1, {});
-    console.automaticAddress = automatic;
-    console.typedAddress = address.address;
     const int status = Send(automatic ? AutomaticAddressCommand() : StaticAddressCommand(address), console);
     const std::string boxAddress = console.loginState().address;
     if (!CheckSubNet(boxAddress, FirstAdapterAddress()))

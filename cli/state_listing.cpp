@@ -1,6 +1,6 @@
 #include "cli/state_listing.h"
 
-#include "net/state_page.h"
+#include "net/box_state.h"
 
 #include <cctype>
 
@@ -59,9 +59,9 @@ std::vector<std::string> StateKeys(std::string_view page) {
 }
 
 std::string MaskSecrets(const std::string& key, const std::string& value) {
-    if (key == "ftps_account_passwd")
+    if (key == StateKey::FtpAccountPassword)
         return Asterisks(value.size());
-    if (key == "ftp_ac_list")
+    if (key == StateKey::FtpAccountList)
         return MaskAccountPasswords(value);
     return value;
 }
@@ -69,7 +69,7 @@ std::string MaskSecrets(const std::string& key, const std::string& value) {
 StateEntries ReadStateEntries(std::string_view page, const std::vector<std::string>& keys, bool showSecrets) {
     StateEntries entries;
     for (const std::string& key : keys.empty() ? StateKeys(page) : keys) {
-        std::string value = ExtractQuotedValue(page, key + "=\"");
+        std::string value = StateValue(page, key);
         entries.emplace_back(key, showSecrets ? value : MaskSecrets(key, value));
     }
     return entries;

@@ -1,6 +1,5 @@
 #include "console/Menuform.h"
 
-#include "access/Logindisk.h"
 #include "app/device_page.h"
 #include "app/login_state.h"
 #include "app/qt_translation.h"
@@ -12,10 +11,7 @@
 #include "console/modify_ftp_page.h"
 #include "console/page_tabs.h"
 #include "console/status_page.h"
-#include "discovery/Mainform.h"
-#include "net/curl_command_transport.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <chrono>
 #include <thread>
@@ -35,13 +31,32 @@ QTimer* NewStoppedTimer(QObject* parent, const char* name) {
     return timer;
 }
 
+// Each call to the box runs while the console waits, so the windows keep painting.
+class WaitingTransport final : public CommandTransport {
+  public:
+    WaitingTransport(NetworkWait& wait, QWidget* window, CommandTransport& transport)
+        : m_wait(wait), m_window(window), m_transport(transport) {}
+
+    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+                     const std::string& referer) override {
+        return m_wait.run(m_window, [&] { return m_transport.get(url, user, password, referer); });
+    }
+    bool probe(const std::string& host) override {
+        return m_wait.run(m_window, [&] { return m_transport.probe(host); });
+    }
+
+  private:
+    NetworkWait& m_wait;
+    QWidget* m_window;
+    CommandTransport& m_transport;
+};
+
 } // namespace
 
-TForm2::TForm2(AppContext& context)
-    : FormWindow(context, ClientWidth, ClientHeight), PageControl1(new ConsolePageControl(this)),
-      Timer1(NewStoppedTimer(this, "Timer1")), Timer2(NewStoppedTimer(this, "Timer2")),
-      // While a command waits for the box, the windows go on handling the user's input.
-      m_commands(std::make_unique<CurlCommandTransport>([] { QCoreApplication::processEvents(); })) {
+TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTransport> transport)
+    : FormWindow(context, ClientWidth, ClientHeight), m_flow(flow), m_transport(std::move(transport)),
+      PageControl1(new ConsolePageControl(this)), Timer1(NewStoppedTimer(this, "Timer1")),
+      Timer2(NewStoppedTimer(this, "Timer2")) {
     setObjectName("Form2");
     CommandPauseMs = StandardCommandPauseMs;
     PageControl1->setObjectName("PageControl1");
@@ -52,29 +67,34 @@ TForm2::TForm2(AppContext& context)
     for (const char* key : PageCaptionKeys)
         tabCaptions << Tr(key);
     const QString setCaption = Tr("Set");
-    TabSheet1 = new StatusPage(context, *this, setCaption);
-    TabSheet2 = new IpConfigPage(context, *this, setCaption);
-    TabSheet3 = new MaintenancePage;
-    TabSheet4 = new FileServerPage;
-    TabSheet5 = new FtpServerPage(setCaption);
-    TabSheet6 = new ModifyFtpPage(setCaption);
-    TabSheet7 = new DiskUtilityPage(setCaption);
-    const std::array<QWidget*, ConsolePageCount> pages = {TabSheet1, TabSheet2, TabSheet3, TabSheet4,
-                                                          TabSheet5, TabSheet6, TabSheet7};
-    for (size_t index = 0; index < pages.size(); ++index) {
-        PageControl1->addTab(pages[index], tabCaptions[qsizetype(index)]);
-        pages[index]->installEventFilter(this);
+    m_pages = {new StatusPage(context, *this, flow, setCaption),
+               new IpConfigPage(context, *this, flow, setCaption),
+               new MaintenancePage(context, *this),
+               new FileServerPage(context, *this),
+               new FtpServerPage(context, *this, setCaption),
+               new ModifyFtpPage(context, *this, setCaption),
+               new DiskUtilityPage(context, *this, setCaption)};
+    for (size_t index = 0; index < m_pages.size(); ++index) {
+        PageControl1->addTab(m_pages[index], tabCaptions[qsizetype(index)]);
+        m_pages[index]->installEventFilter(this);
     }
-    PassEdit = TabSheet1->PassEdit;
-    VerifyEdit = TabSheet1->VerifyEdit;
     on(PageControl1, &ConsolePageControl::pageChosenByUser, [this] { PageControl1Change(); });
 }
 
 TForm2::~TForm2() = default;
 
-CommandResult TForm2::SendCommand(const DeviceCommand& command) {
-    return SendDeviceCommandTries(CommandUrl(Login().CurrentDeviceAddress, command), command.page,
-                                  command.tries, *this, *m_commands);
+void TForm2::OpenOn(size_t pageIndex) {
+    PageControl1->setCurrentIndex(int(pageIndex));
+    for (ConsolePage* page : m_pages)
+        page->consoleOpened();
+    showAndRaise();
+}
+
+void TForm2::Leave() {
+    Timer2->stop();
+    hide();
+    PageControl1->setTabVisible(int(ModifyFtpPageIndex), false);
+    PageControl1->setTabVisible(int(FtpServerPageIndex), true);
 }
 
 void TForm2::ShowDeviceCaption() {
@@ -95,11 +115,8 @@ void TForm2::PageControl1Change() {
 }
 
 void TForm2::FormClose() {
-    Timer2->stop();
-    hide();
-    PageControl1->setTabVisible(int(ModifyFtpPageIndex), false);
-    PageControl1->setTabVisible(int(FtpServerPageIndex), true);
-    m_context.forms.Form4->showAndRaise();
+    Leave();
+    m_flow.showLogin();
 }
 
 // A page loads the box's state each time it becomes visible, whether the console was shown on it
@@ -113,6 +130,28 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     return FormWindow::eventFilter(watched, event);
 }
 
+std::optional<BoxState> TForm2::readState() {
+    return ReadBoxState(m_context, this);
+}
+
+CommandResult TForm2::send(const DeviceCommand& command) {
+    WaitingTransport transport(m_context.wait, this, *m_transport);
+    return SendDeviceCommandTries(command, *this, transport);
+}
+
+void TForm2::reloadActivePage() {
+    reloadPage(activePageIndex());
+}
+
+MessageAnswer TForm2::message(const std::string& text, const std::string& title, MessageIcon icon,
+                              MessageButtons buttons) {
+    return m_context.message(text, title, icon, buttons);
+}
+
+void TForm2::setConsoleEnabled(bool enabled) {
+    setEnabled(enabled);
+}
+
 DeviceCredentials TForm2::loginState() const {
     return CurrentCredentials();
 }
@@ -123,18 +162,7 @@ void TForm2::setLoginPassword(const std::string& password) {
 
 void TForm2::setCurrentDeviceAddress(const std::string& address) {
     Login().CurrentDeviceAddress = address;
-}
-
-std::string TForm2::newAdminPassword() const {
-    return ToText(PassEdit->text());
-}
-
-bool TForm2::automaticAddressChosen() const {
-    return TabSheet2->AutoIPRB->isChecked();
-}
-
-std::string TForm2::typedDeviceAddress() const {
-    return ToText(TabSheet2->IPAddressEdit->text());
+    ShowDeviceCaption();
 }
 
 unsigned TForm2::activePageIndex() const {
@@ -146,18 +174,12 @@ void TForm2::showMessage(const std::string& text, const std::string& title, Mess
 }
 
 void TForm2::returnToDeviceSearch() {
-    hide();
-    TForm1* deviceList = m_context.forms.Form1;
-    deviceList->showAndRaise();
-    deviceList->ScanBtnClick();
+    m_flow.searchAgain();
 }
 
-// Only the pages built so far read the box; the others have nothing to load yet.
 void TForm2::reloadPage(unsigned pageIndex) {
-    if (pageIndex == StatusPageIndex)
-        TabSheet1->TabSheet1Show();
-    else if (pageIndex == IpConfigPageIndex)
-        TabSheet2->TabSheet2Show();
+    if (pageIndex < m_pages.size())
+        m_pages[pageIndex]->load();
 }
 
 } // namespace tessel

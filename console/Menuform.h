@@ -1,52 +1,41 @@
 #pragma once
 
 #include "app/form_window.h"
-#include "console/command_builders.h"
+#include "app/window_flow.h"
+#include "console/console_page.h"
 #include "console/console_tab_bar.h"
 #include "net/command_sender.h"
 
-#include <QLineEdit>
 #include <QTimer>
+#include <array>
 #include <memory>
 
 namespace tessel {
 
-class StatusPage;
-class IpConfigPage;
-class MaintenancePage;
-class FileServerPage;
-class FtpServerPage;
-class ModifyFtpPage;
-class DiskUtilityPage;
-
 // The management console: seven pages of the box's settings under owner-drawn tabs. Each page
 // loads the box's state whenever it is shown, and each command reloads the page it came from.
-class TForm2 final : public FormWindow, private CommandConsole {
+class TForm2 final : public FormWindow, public ConsoleHost, private CommandConsole {
     Q_OBJECT
   public:
-    explicit TForm2(AppContext& context);
+    // The transport carries the commands; the console runs each call through its waiting helper.
+    TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTransport> transport);
     ~TForm2() override;
 
-    // Sends a page's command to the box being worked on, as often as the command asks.
-    CommandResult SendCommand(const DeviceCommand& command);
+    // Shows the console on a page after a login; the previous user's typing is forgotten.
+    void OpenOn(size_t pageIndex);
+    // Hides the console without going back to the login window.
+    void Leave();
     // "Management" and the address of the box being worked on.
     void ShowDeviceCaption();
     void PageControl1Change();
     void FormClose() override;
 
-    ConsolePageControl* PageControl1;
-    StatusPage* TabSheet1;
-    IpConfigPage* TabSheet2;
-    MaintenancePage* TabSheet3;
-    FileServerPage* TabSheet4;
-    FtpServerPage* TabSheet5;
-    ModifyFtpPage* TabSheet6;
-    DiskUtilityPage* TabSheet7;
-    // The new administrator password and its verification on the Status page.
-    QLineEdit* PassEdit;
-    QLineEdit* VerifyEdit;
-    QTimer* Timer1;
-    QTimer* Timer2;
+    std::optional<BoxState> readState() override;
+    CommandResult send(const DeviceCommand& command) override;
+    void reloadActivePage() override;
+    MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
+                          MessageButtons buttons = MessageButtons::Ok) override;
+    void setConsoleEnabled(bool enabled) override;
 
   protected:
     void FormShow() override;
@@ -56,15 +45,17 @@ class TForm2 final : public FormWindow, private CommandConsole {
     DeviceCredentials loginState() const override;
     void setLoginPassword(const std::string& password) override;
     void setCurrentDeviceAddress(const std::string& address) override;
-    std::string newAdminPassword() const override;
-    bool automaticAddressChosen() const override;
-    std::string typedDeviceAddress() const override;
     unsigned activePageIndex() const override;
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void returnToDeviceSearch() override;
     void reloadPage(unsigned pageIndex) override;
 
-    std::unique_ptr<CommandTransport> m_commands;
+    WindowFlow& m_flow;
+    std::unique_ptr<CommandTransport> m_transport;
+    ConsolePageControl* PageControl1;
+    std::array<ConsolePage*, ConsolePageCount> m_pages{};
+    QTimer* Timer1;
+    QTimer* Timer2;
 };
 
 } // namespace tessel

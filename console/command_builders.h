@@ -1,22 +1,12 @@
 #pragma once
 
+#include "net/command_sender.h"
+
 #include <string>
 
 namespace tessel {
 
-// One command of a console page: where it goes, the page name it is sent with, and how often the
-// page sends it at most while the box asks for it again.
-struct DeviceCommand {
-    std::string pathAndQuery;
-    std::string page;
-    int tries = 1;
-    bool operator==(const DeviceCommand&) const = default;
-};
-
 constexpr int RepeatedCommandTries = 15;
-
-// The URL of a command for the box at `address`.
-std::string CommandUrl(const std::string& address, const DeviceCommand& command);
 
 DeviceCommand IdentityCommand(const std::string& hostName, const std::string& groupName);
 DeviceCommand AdminPasswordCommand(const std::string& password, const std::string& verification);

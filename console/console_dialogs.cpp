@@ -4,11 +4,12 @@
 
 namespace tessel {
 
-ConsoleDialog::ConsoleDialog(AppContext& context, const char* objectName, const char* titleKey, int width,
-                             int height)
-    : FormWindow(context, width, height) {
+ConsoleDialog::ConsoleDialog(AppContext& context, ConsoleHost& host, const char* objectName,
+                             const char* titleKey, int width, int height)
+    : FormWindow(context, width, height), m_host(host) {
     setObjectName(objectName);
     setWindowTitle(Tr(titleKey));
+    setClosedByEscape(true);
 }
 
 } // namespace tessel

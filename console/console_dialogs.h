@@ -1,41 +1,51 @@
 #pragma once
 
 #include "app/form_window.h"
+#include "console/console_page.h"
 
 namespace tessel {
 
-// The small modeless dialogs of the console; each is created once and only shown and hidden.
+// The small modeless dialogs of the console; each is created once and only shown and hidden. A
+// dialog acts through the console it belongs to, and Escape closes it as its close box does.
 class ConsoleDialog : public FormWindow {
     Q_OBJECT
   public:
-    ConsoleDialog(AppContext& context, const char* objectName, const char* titleKey, int width, int height);
+    ConsoleDialog(AppContext& context, ConsoleHost& host, const char* objectName, const char* titleKey,
+                  int width, int height);
+
+  protected:
+    ConsoleHost& m_host;
 };
 
 class TForm6 final : public ConsoleDialog {
   public:
-    explicit TForm6(AppContext& context) : ConsoleDialog(context, "Form6", "Create Folder", 240, 72) {}
+    TForm6(AppContext& context, ConsoleHost& host)
+        : ConsoleDialog(context, host, "Form6", "Create Folder", 240, 72) {}
 };
 class TForm7 final : public ConsoleDialog {
   public:
-    explicit TForm7(AppContext& context) : ConsoleDialog(context, "Form7", "SMB Rename Folder", 246, 103) {}
+    TForm7(AppContext& context, ConsoleHost& host)
+        : ConsoleDialog(context, host, "Form7", "SMB Rename Folder", 246, 103) {}
 };
 class TForm8 final : public ConsoleDialog {
   public:
-    explicit TForm8(AppContext& context)
-        : ConsoleDialog(context, "Form8", "File Sharing Password", 246, 136) {}
+    TForm8(AppContext& context, ConsoleHost& host)
+        : ConsoleDialog(context, host, "Form8", "File Sharing Password", 246, 136) {}
 };
 class TForm9 final : public ConsoleDialog {
   public:
-    explicit TForm9(AppContext& context) : ConsoleDialog(context, "Form9", "FTPS Create Account", 235, 78) {}
+    TForm9(AppContext& context, ConsoleHost& host)
+        : ConsoleDialog(context, host, "Form9", "FTPS Create Account", 235, 78) {}
 };
 class TForm10 final : public ConsoleDialog {
   public:
-    explicit TForm10(AppContext& context) : ConsoleDialog(context, "Form10", "FTPS Create Folder", 242, 72) {}
+    TForm10(AppContext& context, ConsoleHost& host)
+        : ConsoleDialog(context, host, "Form10", "FTPS Create Folder", 242, 72) {}
 };
 class TForm11 final : public ConsoleDialog {
   public:
-    explicit TForm11(AppContext& context)
-        : ConsoleDialog(context, "Form11", "FTPS Rename Folder", 246, 103) {}
+    TForm11(AppContext& context, ConsoleHost& host)
+        : ConsoleDialog(context, host, "Form11", "FTPS Rename Folder", 246, 103) {}
 };
 
 } // namespace tessel

@@ -10,8 +10,8 @@ constexpr int SleepTimeLength = 2;
 
 } // namespace
 
-DiskUtilityPage::DiskUtilityPage(const QString& setCaption) {
-    setObjectName("TabSheet7");
+DiskUtilityPage::DiskUtilityPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
+    : StaticConsolePage(context, host, "TabSheet7") {
     QGroupBox* tools = NewGroup(this, "DiskUtiilityGB", Tr("Disk Tools"), {6, 2, 552, 98});
     NewLabel(tools, "Label55", Tr("Format Disk"), {12, 26, 130, 20});
     DiskFormatBtn = NewButton(tools, "DiskFormatBtn", Tr("Format"), {146, 22, 96, 26});

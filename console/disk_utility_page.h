@@ -1,18 +1,20 @@
 #pragma once
 
+#include "console/console_page.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QWidget>
 
 namespace tessel {
 
 // The console's Disk Utility page: format, sleep time and the disk scan with its report.
-class DiskUtilityPage final : public QWidget {
+class DiskUtilityPage final : public StaticConsolePage {
     Q_OBJECT
   public:
-    explicit DiskUtilityPage(const QString& setCaption);
+    DiskUtilityPage(AppContext& context, ConsoleHost& host, const QString& setCaption);
 
+  private:
     QPushButton* DiskFormatBtn;
     QLineEdit* DiskSleepTimeEdit;
     QPushButton* DiskSleepBtn;

@@ -1,21 +1,20 @@
 #pragma once
 
-#include <QListWidget>
+#include "console/console_page.h"
+#include "console/transfer_lists.h"
+
 #include <QPushButton>
-#include <QWidget>
 
 namespace tessel {
 
 // The console's File Server page: the box's folders and which of them are shared.
-class FileServerPage final : public QWidget {
+class FileServerPage final : public StaticConsolePage {
     Q_OBJECT
   public:
-    FileServerPage();
+    FileServerPage(AppContext& context, ConsoleHost& host);
 
-    QListWidget* SMBFolderLB;
-    QListWidget* SMBPublicFolderLB;
-    QPushButton* MovetoPublicBtn;
-    QPushButton* MovetoSMBBtn;
+  private:
+    TransferLists* m_folders;
     QPushButton* ShowCreateBtn;
     QPushButton* ShowRenameBtn;
     QPushButton* ShowDeleteBtn;

@@ -21,8 +21,8 @@ QWidget* NewPanel(QWidget* parent, const char* name, const QRect& geometry) {
 
 } // namespace
 
-FtpServerPage::FtpServerPage(const QString& setCaption) {
-    setObjectName("TabSheet5");
+FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
+    : StaticConsolePage(context, host, "TabSheet5") {
     QGroupBox* configuration = NewGroup(this, "FTPConfGB", Tr("FTP Configuration"), {6, 2, 552, 178});
     NewLabel(configuration, "Label41", Tr("FTP Status"), {12, 26, 110, 20});
     FTPStatusCB = NewCombo(configuration, "FTPStatusCB", {126, 24, 90, 22});

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "console/console_page.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QWidget>
 
 namespace tessel {
 
 // The console's FTP Server page: the server's status and port, anonymous access, and the accounts.
-class FtpServerPage final : public QWidget {
+class FtpServerPage final : public StaticConsolePage {
     Q_OBJECT
   public:
-    explicit FtpServerPage(const QString& setCaption);
+    FtpServerPage(AppContext& context, ConsoleHost& host, const QString& setCaption);
 
+  private:
     QComboBox* FTPStatusCB;
     QLineEdit* FTPPortEdit;
     QPushButton* FTPStatusBtn;

@@ -1,20 +1,18 @@
 #include "console/ip_config_page.h"
 
-#include "access/Logindisk.h"
-#include "app/device_page.h"
 #include "app/login_state.h"
 #include "app/qt_translation.h"
-#include "console/Menuform.h"
 #include "console/command_builders.h"
 #include "console/page_controls.h"
 #include "console/status_rules.h"
-#include "discovery/Mainform.h"
+#include "discovery/subnet.h"
 
 namespace tessel {
 namespace {
 
 constexpr int AddressLength = 15;
-// A box that keeps answering without an address is asked this often before the page gives up.
+// A box that keeps answering without an address is asked this often before the page gives up;
+// a page that cannot be read ends the load at once.
 constexpr int AddressLoads = 8;
 
 constexpr int CaptionX = 40;
@@ -22,9 +20,9 @@ constexpr int EditX = 160;
 
 } // namespace
 
-IpConfigPage::IpConfigPage(AppContext& context, TForm2& console, const QString& setCaption)
-    : m_context(context), m_console(console) {
-    setObjectName("TabSheet2");
+IpConfigPage::IpConfigPage(AppContext& context, ConsoleHost& host, WindowFlow& flow,
+                           const QString& setCaption)
+    : ConsolePage(context, host, "TabSheet2"), m_flow(flow) {
     QGroupBox* group = NewGroup(this, "IPinforGB", Tr("IP Information"), {6, 2, 552, 262});
     NewLabel(group, "IPOption", Tr("IP Option"), {16, 28, 120, 20});
     AutoIPRB = NewRadio(group, "AutoIPRB", Tr("Automatic IP"), {EditX, 26, 240, 22});
@@ -43,23 +41,24 @@ IpConfigPage::IpConfigPage(AppContext& context, TForm2& console, const QString& 
     SecondDnsEdit = addressRow("Label27", "Secondary DNS", "SecondDnsEdit", 202, 0);
     IPinforBtn = NewButton(group, "IPinforBtn", setCaption, {460, 226, 80, 26});
 
-    OnEvent(m_context, this, AutoIPRB, &QRadioButton::clicked, [this] { AutoIPRBClick(); });
-    OnEvent(m_context, this, StaticIPRB, &QRadioButton::clicked, [this] { StaticIPRBClick(); });
-    OnEvent(m_context, this, IPinforBtn, &QPushButton::clicked, [this] { IPinforBtnClick(); });
+    on(AutoIPRB, &QRadioButton::clicked, [this] { AutoIPRBClick(); });
+    on(StaticIPRB, &QRadioButton::clicked, [this] { StaticIPRBClick(); });
+    on(IPinforBtn, &QPushButton::clicked, [this] { IPinforBtnClick(); });
 }
 
 void IpConfigPage::TabSheet2Show() {
     for (int load = 0; load < AddressLoads; ++load) {
-        const std::string page = ReadUtilityPage(m_context);
-        const auto value = [&page](const char* key) { return ExtractQuotedValue(page, key); };
-        (IsAutomaticAddress(value("ip_type=\"")) ? AutoIPRB : StaticIPRB)->setChecked(true);
+        const std::optional<BoxState> box = m_host.readState();
+        if (!box)
+            return;
+        (IsAutomaticAddress(box->addressType) ? AutoIPRB : StaticIPRB)->setChecked(true);
         enableAddressEdits(StaticIPRB->isChecked());
         // Shown in automatic mode too: the box's current values, not to be edited.
-        IPAddressEdit->setText(ToQString(value("ip=\"")));
-        SubMaskEdit->setText(ToQString(value("submask=\"")));
-        GatewayEdit->setText(ToQString(value("gateway=\"")));
-        PrimaryDnsEdit->setText(ToQString(value("pdns=\"")));
-        SecondDnsEdit->setText(ToQString(value("sdns=\"")));
+        IPAddressEdit->setText(ToQString(box->address));
+        SubMaskEdit->setText(ToQString(box->subnetMask));
+        GatewayEdit->setText(ToQString(box->gateway));
+        PrimaryDnsEdit->setText(ToQString(box->primaryDns));
+        SecondDnsEdit->setText(ToQString(box->secondaryDns));
         if (!IPAddressEdit->text().isEmpty())
             return;
     }
@@ -79,23 +78,27 @@ void IpConfigPage::enableAddressEdits(bool enabled) {
 }
 
 void IpConfigPage::IPinforBtnClick() {
+    const bool automatic = AutoIPRB->isChecked();
+    const std::string typedAddress = ToText(IPAddressEdit->text());
+    // Nothing goes out that the box could not take or the subnet test could not read.
+    if (!automatic && !IsDottedAddress(typedAddress)) {
+        m_host.message("The IP address must be four numbers from 0 to 255 separated by dots", "IP Infomation",
+                       MessageIcon::Information);
+        IPAddressEdit->setFocus();
+        return;
+    }
     const DeviceCommand command =
-        AutoIPRB->isChecked()
+        automatic
             ? AutomaticAddressCommand()
-            : StaticAddressCommand({ToText(IPAddressEdit->text()), ToText(SubMaskEdit->text()),
-                                    ToText(GatewayEdit->text()), ToText(PrimaryDnsEdit->text()),
-                                    ToText(SecondDnsEdit->text())});
+            : StaticAddressCommand({typedAddress, ToText(SubMaskEdit->text()), ToText(GatewayEdit->text()),
+                                    ToText(PrimaryDnsEdit->text()), ToText(SecondDnsEdit->text())});
     IPinforBtn->setEnabled(false);
-    m_console.SendCommand(command);
+    m_host.send(command);
     IPinforBtn->setEnabled(true);
-    m_console.ShowDeviceCaption();
-    TForm1* deviceList = m_context.forms.Form1;
-    if (!deviceList->CheckSubNet(Login().CurrentDeviceAddress)) {
-        m_context.message("Subnet differ, Connection fail", "Search for Remote Devices",
-                          MessageIcon::Information);
-        m_console.close();
-        deviceList->ScanBtnClick();
-        m_context.forms.Form4->close();
+    if (!CheckSubNet(Login().CurrentDeviceAddress, m_context.services.firstAdapter())) {
+        m_host.message("Subnet differ, Connection fail", "Search for Remote Devices",
+                       MessageIcon::Information);
+        m_flow.searchAgain();
     }
 }
 

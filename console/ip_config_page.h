@@ -1,29 +1,33 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "app/window_flow.h"
+#include "console/console_page.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWidget>
 
 namespace tessel {
-
-class TForm2;
 
 // The console's IP Config page: how the box gets its address. Applying a setting cuts the console
 // off from the box at its old address, so it ends in following the box to its new static address
 // or in a new search.
-class IpConfigPage final : public QWidget {
+class IpConfigPage final : public ConsolePage {
     Q_OBJECT
   public:
-    IpConfigPage(AppContext& context, TForm2& console, const QString& setCaption);
+    IpConfigPage(AppContext& context, ConsoleHost& host, WindowFlow& flow, const QString& setCaption);
+
+    void load() override { TabSheet2Show(); }
 
     void TabSheet2Show();
     void AutoIPRBClick();
     void StaticIPRBClick();
     void IPinforBtnClick();
 
+  private:
+    void enableAddressEdits(bool enabled);
+
+    WindowFlow& m_flow;
     QRadioButton* AutoIPRB;
     QRadioButton* StaticIPRB;
     QLineEdit* IPAddressEdit;
@@ -32,12 +36,6 @@ class IpConfigPage final : public QWidget {
     QLineEdit* PrimaryDnsEdit;
     QLineEdit* SecondDnsEdit;
     QPushButton* IPinforBtn;
-
-  private:
-    void enableAddressEdits(bool enabled);
-
-    AppContext& m_context;
-    TForm2& m_console;
 };
 
 } // namespace tessel

@@ -25,8 +25,8 @@ QString Paragraphs(std::initializer_list<const char*> keys) {
 
 } // namespace
 
-MaintenancePage::MaintenancePage() {
-    setObjectName("TabSheet3");
+MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host)
+    : StaticConsolePage(context, host, "TabSheet3") {
     QGroupBox* upload = NewGroup(this, "FirmUpGB", Tr("Firmware Upload"), {6, 2, 552, 86});
     NewLabel(upload, "Label28", Tr("Upload Firmware"), {12, 24, 200, 20});
     FirmFileEdit = NewEdit(upload, "FirmFileEdit", {12, 50, 322, 22});

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "console/console_page.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QWidget>
 
 namespace tessel {
 
 // The console's Maintenance page: firmware upload, reboot and factory reset, and the wait while
 // the box restarts.
-class MaintenancePage final : public QWidget {
+class MaintenancePage final : public StaticConsolePage {
     Q_OBJECT
   public:
-    MaintenancePage();
+    MaintenancePage(AppContext& context, ConsoleHost& host);
 
+  private:
     QLineEdit* FirmFileEdit;
     QPushButton* BrowseBtn;
     QPushButton* UploadBtn;

@@ -10,8 +10,8 @@ constexpr int PasswordLength = 12;
 
 } // namespace
 
-ModifyFtpPage::ModifyFtpPage(const QString& setCaption) {
-    setObjectName("TabSheet6");
+ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
+    : StaticConsolePage(context, host, "TabSheet6") {
     QGroupBox* account = NewGroup(this, "ModifyFTPGB", Tr("Modify FTP Account"), {6, 2, 552, 128});
     NewLabel(account, "Label46", Tr("Account"), {12, 26, 100, 20});
     ModFTPAccLabel = NewLabel(account, "ModFTPAccLabel", QString(), {120, 26, 220, 20});
@@ -25,12 +25,9 @@ ModifyFtpPage::ModifyFtpPage(const QString& setCaption) {
 
     QGroupBox* folders =
         NewGroup(this, "ModFTPFolderGB", Tr("Modify FTP Account Folder List"), {6, 136, 552, 356});
-    NewLabel(folders, "Label49", Tr("Folder List"), {16, 24, 200, 20});
-    FTPSFLB = NewList(folders, "FTPSFLB", {16, 46, 200, 250});
-    ModMovetoSharBtn = NewButton(folders, "ModMovetoSharBtn", "-->", {236, 120, 80, 26});
-    ModMovetoFolderBtn = NewButton(folders, "ModMovetoFolderBtn", "<--", {236, 160, 80, 26});
-    NewLabel(folders, "Label50", Tr("Sharing List"), {336, 24, 200, 20});
-    FTPSSharLB = NewList(folders, "FTPSSharLB", {336, 46, 200, 250});
+    m_folders = new TransferLists(
+        folders, {"Label49", "FTPSFLB", "ModMovetoSharBtn", "ModMovetoFolderBtn", "Label50", "FTPSSharLB"},
+        Tr("Folder List"), Tr("Sharing List"), 250);
     ShowModCreateBtn = NewButton(folders, "ShowModCreateBtn", Tr("Create"), {16, 306, 88, 26});
     ShowModRenameBtn = NewButton(folders, "ShowModRenameBtn", Tr("Rename"), {108, 306, 88, 26});
     ModDelBtn = NewButton(folders, "ModDelBtn", Tr("Delete"), {200, 306, 88, 26});

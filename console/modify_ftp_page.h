@@ -1,29 +1,28 @@
 #pragma once
 
+#include "console/console_page.h"
+#include "console/transfer_lists.h"
+
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWidget>
 
 namespace tessel {
 
 // The console's Modify FTP page: one account's password, access and folders.
-class ModifyFtpPage final : public QWidget {
+class ModifyFtpPage final : public StaticConsolePage {
     Q_OBJECT
   public:
-    explicit ModifyFtpPage(const QString& setCaption);
+    ModifyFtpPage(AppContext& context, ConsoleHost& host, const QString& setCaption);
 
+  private:
     QLabel* ModFTPAccLabel;
     QLineEdit* ModFTPPassEdit;
     QRadioButton* ModFTPReadRB;
     QRadioButton* ModFTPWriteRB;
     QPushButton* ModFTPBtn;
-    QListWidget* FTPSFLB;
-    QListWidget* FTPSSharLB;
-    QPushButton* ModMovetoSharBtn;
-    QPushButton* ModMovetoFolderBtn;
+    TransferLists* m_folders;
     QPushButton* ShowModCreateBtn;
     QPushButton* ShowModRenameBtn;
     QPushButton* ModDelBtn;

@@ -1,10 +1,7 @@
 #include "console/status_page.h"
 
-#include "access/Logindisk.h"
-#include "app/device_page.h"
 #include "app/login_state.h"
 #include "app/qt_translation.h"
-#include "console/Menuform.h"
 #include "console/page_controls.h"
 #include "console/status_rules.h"
 
@@ -40,9 +37,8 @@ std::string SelectedText(const QComboBox* combo) {
 
 } // namespace
 
-StatusPage::StatusPage(AppContext& context, TForm2& console, const QString& setCaption)
-    : m_context(context), m_console(console) {
-    setObjectName("TabSheet1");
+StatusPage::StatusPage(AppContext& context, ConsoleHost& host, WindowFlow& flow, const QString& setCaption)
+    : ConsolePage(context, host, "TabSheet1"), m_flow(flow) {
     createIdentification(setCaption);
     createAdministration(setCaption);
     createDateAndTime(setCaption);
@@ -147,51 +143,55 @@ void StatusPage::createDiskInformation(const QString& setCaption) {
 }
 
 void StatusPage::connectHandlers() {
-    OnEvent(m_context, this, TimeSSelRB, &QRadioButton::clicked, [this] { TimeSSelRBClick(); });
-    OnEvent(m_context, this, TimeSMakeRB, &QRadioButton::clicked, [this] { TimeSMakeRBClick(); });
-    OnEvent(m_context, this, identBtn, &QPushButton::clicked, [this] { identBtnClick(); });
-    OnEvent(m_context, this, adminBtn, &QPushButton::clicked, [this] { adminBtnClick(); });
-    OnEvent(m_context, this, DatatimeBtn, &QPushButton::clicked, [this] { DatatimeBtnClick(); });
-    OnEvent(m_context, this, NetinfoBtn, &QPushButton::clicked, [this] { NetinfoBtnClick(); });
-    OnEvent(m_context, this, LangBtn, &QPushButton::clicked, [this] { LangBtnClick(); });
+    on(TimeSSelRB, &QRadioButton::clicked, [this] { TimeSSelRBClick(); });
+    on(TimeSMakeRB, &QRadioButton::clicked, [this] { TimeSMakeRBClick(); });
+    on(identBtn, &QPushButton::clicked, [this] { identBtnClick(); });
+    on(adminBtn, &QPushButton::clicked, [this] { adminBtnClick(); });
+    on(DatatimeBtn, &QPushButton::clicked, [this] { DatatimeBtnClick(); });
+    on(NetinfoBtn, &QPushButton::clicked, [this] { NetinfoBtnClick(); });
+    on(LangBtn, &QPushButton::clicked, [this] { LangBtnClick(); });
 }
 
+void StatusPage::consoleOpened() {
+    PassEdit->clear();
+    VerifyEdit->clear();
+}
+
+// A page that could not be read fills the controls as an empty page would.
 void StatusPage::TabSheet1Show() {
     AdminEdit->setText(ToQString(Login().LoginUserName));
-    const std::string page = ReadUtilityPage(m_context);
-    const auto value = [&page](const char* key) { return ExtractQuotedValue(page, key); };
-    const auto fill = [&value](auto* control, const char* key) { control->setText(ToQString(value(key))); };
+    const BoxState box = m_host.readState().value_or(BoxState{});
+    const auto fill = [](auto* control, const std::string& value) { control->setText(ToQString(value)); };
 
-    fill(HostEdit, "host_name=\"");
-    fill(GroupEdit, "group_name=\"");
-    fill(CurrenttimeLB, "sntp_time=\"");
-    fill(YearEdit, "sntp_day0=\"");
-    fill(MonthEdit, "sntp_day1=\"");
-    fill(DataEdit, "sntp_day2=\"");
-    fill(HourEdit, "sntp_time0=\"");
-    fill(MinuteEdit, "sntp_time1=\"");
-    fill(SecondEdit, "sntp_time2=\"");
-    (value("sntp_auto=\"") == "checked" ? SntpAutoRB : SntpDisRB)->setChecked(true);
-    (value("sntp_timeserver=\"") == "0" ? TimeSSelRB : TimeSMakeRB)->setChecked(true);
-    const std::string server = value("sntp_server=\"");
-    TimeSSelCB->setCurrentIndex(TimeServerEntry(server));
+    fill(HostEdit, box.hostName);
+    fill(GroupEdit, box.groupName);
+    fill(CurrenttimeLB, box.currentTime);
+    fill(YearEdit, box.year);
+    fill(MonthEdit, box.month);
+    fill(DataEdit, box.day);
+    fill(HourEdit, box.hour);
+    fill(MinuteEdit, box.minute);
+    fill(SecondEdit, box.second);
+    (box.sntpEnabled ? SntpAutoRB : SntpDisRB)->setChecked(true);
+    (box.listedTimeServer() ? TimeSSelRB : TimeSMakeRB)->setChecked(true);
+    TimeSSelCB->setCurrentIndex(TimeServerEntry(box.timeServer));
     showTimeServerChoice(TimeSSelRB->isChecked());
     // In list mode the typed server stays as the user left it.
     if (!TimeSSelRB->isChecked())
-        MantimeSEdit->setText(ToQString(server));
-    TimezoneCB->setCurrentIndex(TimeZoneEntry(value("sntp_zone=\"")));
+        fill(MantimeSEdit, box.timeServer);
+    TimezoneCB->setCurrentIndex(TimeZoneEntry(box.timeZone));
 
-    fill(IPAddressLB, "ip_addr=\"");
-    (value("dhcps_option=\"") == "checked" ? DhcpsERB : DhcpsDRB)->setChecked(true);
-    fill(MSCAddrLB, "mac_addr=\"");
-    fill(FirmverLB, "firm_ver=\"");
-    fill(DiskidLB, "disk_id=\"");
-    FreesizeLB->setText(ToQString(TrimBlanks(value("free_size=\""))));
-    fill(TotalsizeLB, "total_size=\"");
+    fill(IPAddressLB, box.ipAddress);
+    (box.dhcpServerEnabled ? DhcpsERB : DhcpsDRB)->setChecked(true);
+    fill(MSCAddrLB, box.macAddress);
+    fill(FirmverLB, box.firmwareVersion);
+    fill(DiskidLB, box.diskId);
+    fill(FreesizeLB, TrimBlanks(box.freeSize));
+    fill(TotalsizeLB, box.totalSize);
 
-    const int language = LanguageNumber(value("default_lang=\""));
+    const int language = LanguageNumber(box.defaultLanguage);
     LangCB->clear();
-    for (const std::string& entry : LanguageEntries(value("lang_list=\"")))
+    for (const std::string& entry : LanguageEntries(box.languageList))
         LangCB->addItem(ToQString(entry));
     LangCB->setCurrentIndex(ListedEntry(language, size_t(LangCB->count())));
 }
@@ -217,7 +217,7 @@ void StatusPage::identBtnClick() {
         tell(*check.refusal);
         return;
     }
-    m_console.SendCommand(IdentityCommand(check.hostName, check.groupName));
+    m_host.send(IdentityCommand(check.hostName, check.groupName));
 }
 
 void StatusPage::adminBtnClick() {
@@ -225,14 +225,14 @@ void StatusPage::adminBtnClick() {
     const std::string verification = ToText(VerifyEdit->text());
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification)) {
         tell(*refusal);
-        m_console.setEnabled(true);
+        m_host.setConsoleEnabled(true);
         return;
     }
-    m_console.SendCommand(AdminPasswordCommand(password, verification));
+    m_host.send(AdminPasswordCommand(password, verification));
     // The login window enables the console again when it shows, so the user logs in anew in
     // front of a console that still works.
-    m_console.setEnabled(false);
-    m_context.forms.Form4->showAndRaise();
+    m_host.setConsoleEnabled(false);
+    m_flow.showLogin();
 }
 
 DateTimeSettings StatusPage::dateTimeSettings() const {
@@ -249,18 +249,18 @@ void StatusPage::DatatimeBtnClick() {
         tell(*refusal);
         return;
     }
-    m_console.SendCommand(DateTimeCommand(settings));
+    m_host.send(DateTimeCommand(settings));
 }
 
 void StatusPage::NetinfoBtnClick() {
     // Asked to send it again every time: the page shows what the box has now.
-    if (m_console.SendCommand(DhcpServerCommand(DhcpsERB->isChecked())) == CommandResult::SendAgain)
+    if (m_host.send(DhcpServerCommand(DhcpsERB->isChecked())) == CommandResult::SendAgain)
         TabSheet1Show();
 }
 
 void StatusPage::LangBtnClick() {
-    m_console.SendCommand(LanguageCommand(LangCB->currentIndex()));
-    m_context.message("Please restart system to apply changes!", "Language", MessageIcon::Question);
+    m_host.send(LanguageCommand(LangCB->currentIndex()));
+    m_host.message("Please restart system to apply changes!", "Language", MessageIcon::Question);
 }
 
 void StatusPage::tell(const Refusal& refusal) const {

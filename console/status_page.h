@@ -1,27 +1,29 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "app/window_flow.h"
 #include "console/command_builders.h"
+#include "console/console_page.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWidget>
 
 namespace tessel {
 
-class TForm2;
 struct Refusal;
 
 // The console's Status page: the box's identification, administrator, date and time, network and
 // disk information and language, each group with its own "Set". Every value lives in the
 // controls and is read anew from the box whenever the page is shown.
-class StatusPage final : public QWidget {
+class StatusPage final : public ConsolePage {
     Q_OBJECT
   public:
-    StatusPage(AppContext& context, TForm2& console, const QString& setCaption);
+    StatusPage(AppContext& context, ConsoleHost& host, WindowFlow& flow, const QString& setCaption);
+
+    void load() override { TabSheet1Show(); }
+    void consoleOpened() override;
 
     void TabSheet1Show();
     void TimeSSelRBClick();
@@ -32,6 +34,19 @@ class StatusPage final : public QWidget {
     void NetinfoBtnClick();
     void LangBtnClick();
 
+  private:
+    void createIdentification(const QString& setCaption);
+    void createAdministration(const QString& setCaption);
+    void createDateAndTime(const QString& setCaption);
+    void createNetworkInformation(const QString& setCaption);
+    void createDiskInformation(const QString& setCaption);
+    void connectHandlers();
+
+    void showTimeServerChoice(bool listed);
+    DateTimeSettings dateTimeSettings() const;
+    void tell(const Refusal& refusal) const;
+
+    WindowFlow& m_flow;
     QLineEdit* HostEdit;
     QLineEdit* GroupEdit;
     QPushButton* identBtn;
@@ -69,21 +84,6 @@ class StatusPage final : public QWidget {
     QLabel* TotalsizeLB;
     QComboBox* LangCB;
     QPushButton* LangBtn;
-
-  private:
-    void createIdentification(const QString& setCaption);
-    void createAdministration(const QString& setCaption);
-    void createDateAndTime(const QString& setCaption);
-    void createNetworkInformation(const QString& setCaption);
-    void createDiskInformation(const QString& setCaption);
-    void connectHandlers();
-
-    void showTimeServerChoice(bool listed);
-    DateTimeSettings dateTimeSettings() const;
-    void tell(const Refusal& refusal) const;
-
-    AppContext& m_context;
-    TForm2& m_console;
 };
 
 } // namespace tessel

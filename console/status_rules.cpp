@@ -116,7 +116,7 @@ std::optional<Refusal> CheckNewPassword(const std::string& password, const std::
 }
 
 std::optional<Refusal> CheckTimeServer(bool typedServerChosen, const std::string& typedServer) {
-    if (typedServerChosen && typedServer.empty())
+    if (typedServerChosen && TrimBlanks(typedServer).empty())
         return Tell("Time server is empty", "Date and Time", MessageIcon::Information);
     return std::nullopt;
 }
@@ -154,6 +154,28 @@ int ListedEntry(int number, size_t entryCount) {
 
 bool IsAutomaticAddress(const std::string& addressType) {
     return addressType == "DHCP CLIENT";
+}
+
+bool IsDottedAddress(std::string_view address) {
+    constexpr int Parts = 4;
+    constexpr int LargestPart = 255;
+    constexpr size_t LongestPart = 3;
+    int parts = 0;
+    while (true) {
+        const size_t dot = address.find('.');
+        const std::string_view part = address.substr(0, dot);
+        if (part.empty() || part.size() > LongestPart ||
+            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        int value = 0;
+        for (char c : part)
+            value = value * 10 + (c - '0');
+        if (value > LargestPart || ++parts > Parts)
+            return false;
+        if (dot == std::string_view::npos)
+            return parts == Parts;
+        address.remove_prefix(dot + 1);
+    }
 }
 
 } // namespace tessel

@@ -36,6 +36,7 @@ IdentityCheck CheckIdentity(const std::string& typedHostName, const std::string&
 
 std::optional<Refusal> CheckNewPassword(const std::string& password, const std::string& verification);
 
+// A typed server is checked as it is sent: without its leading and trailing blanks.
 std::optional<Refusal> CheckTimeServer(bool typedServerChosen, const std::string& typedServer);
 
 // The time zone list, entry i standing for i - 12 hours, and the time servers offered.
@@ -61,5 +62,8 @@ int ListedEntry(int number, size_t entryCount);
 
 // Whether the box's address type means it asks a DHCP server for its address.
 bool IsAutomaticAddress(const std::string& addressType);
+
+// Whether a typed address is four decimal numbers of at most 255, separated by dots.
+bool IsDottedAddress(std::string_view address);
 
 } // namespace tessel

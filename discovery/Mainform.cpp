@@ -1,11 +1,11 @@
 #include "discovery/Mainform.h"
 
-#include "access/Logindisk.h"
 #include "app/login_state.h"
 #include "app/qt_translation.h"
 #include "discovery/subnet.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace tessel {
@@ -19,13 +19,21 @@ struct Column {
     int width;
 };
 constexpr Column DeviceColumns[] = {
-    {"IP Address", 88}, {"Disk Name", 110}, {"Group Name", 110}, {"Firmware Version", 120}};
+    {"IP Address", 108}, {"Disk Name", 100}, {"Group Name", 100}, {"Firmware Version", 120}};
+
+bool IsEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 } // namespace
 
-TForm1::TForm1(AppContext& context, std::unique_ptr<DiscoverySocket> socket)
-    : FormWindow(context, 468, 292), ProgressBar1(new QProgressBar(this)), HDListView(new QTableWidget(this)),
-      ScanBtn(new QPushButton(this)), Timer1(new QTimer(this)), m_socket(std::move(socket)) {
+TForm1::TForm1(AppContext& context, WindowFlow& flow, std::unique_ptr<DiscoverySocket> socket)
+    : FormWindow(context, 468, 292), m_flow(flow), ProgressBar1(new QProgressBar(this)),
+      HDListView(new QTableWidget(this)), ScanBtn(new QPushButton(this)), Timer1(new QTimer(this)),
+      m_socket(std::move(socket)) {
     setObjectName("Form1");
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setGeometry(16, 8, 433, 7);
@@ -45,9 +53,11 @@ TForm1::TForm1(AppContext& context, std::unique_ptr<DiscoverySocket> socket)
     HDListView->verticalHeader()->setDefaultSectionSize(18);
     HDListView->horizontalHeader()->setHighlightSections(false);
     HDListView->viewport()->installEventFilter(this);
+    HDListView->installEventFilter(this);
 
     ScanBtn->setObjectName("ScanBtn");
-    ScanBtn->setGeometry(296, 255, 161, 33);
+    // Right-aligned with the list.
+    ScanBtn->setGeometry(288, 255, 161, 33);
 
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
@@ -104,29 +114,30 @@ void TForm1::HDListViewClick() {
         return;
     const std::string address = ToText(HDListView->item(selected.first()->row(), 0)->text());
     Login().CurrentDeviceAddress = address;
-    m_context.forms.Form4->showAndRaise();
+    m_flow.showLogin();
     hide();
-    if (!CheckSubNet(address))
+    if (!CheckSubNet(address, m_context.services.firstAdapter()))
         m_context.message("Subnet differ, Connection fail", "Search for Remote Devices",
                           MessageIcon::Information);
 }
 
-bool TForm1::CheckSubNet(const std::string& deviceAddress) const {
-    return tessel::CheckSubNet(deviceAddress, m_context.services.firstAdapter());
-}
-
 void TForm1::FormClose() {
-    m_context.services.endProcess(0);
+    m_flow.endProgram(0);
 }
 
-// Any click in the list counts, also on empty space, where it clears the selection first as a
-// report list does.
+// Any click of the left button in the list counts, also on empty space, where it clears the
+// selection first as a report list does; Enter opens the selected row.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == HDListView->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!HDListView->indexAt(mouse->position().toPoint()).isValid())
-            HDListView->clearSelection();
+        if (mouse->button() == Qt::LeftButton) {
+            if (!HDListView->indexAt(mouse->position().toPoint()).isValid())
+                HDListView->clearSelection();
+            m_context.guard.run([this] { HDListViewClick(); });
+        }
+    } else if (watched == HDListView && IsEnterKey(event)) {
         m_context.guard.run([this] { HDListViewClick(); });
+        return true;
     }
     return FormWindow::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form_window.h"
+#include "app/window_flow.h"
 #include "discovery/device_list.h"
 #include "platform/discovery_socket.h"
 
@@ -18,18 +19,12 @@ constexpr const char* ProgramVersion = "1.7.2";
 class TForm1 final : public FormWindow {
     Q_OBJECT
   public:
-    TForm1(AppContext& context, std::unique_ptr<DiscoverySocket> socket);
+    TForm1(AppContext& context, WindowFlow& flow, std::unique_ptr<DiscoverySocket> socket);
 
     void ScanBtnClick();
     void Timer1Timer();
     void IdUDPServer1UDPRead(const QByteArray& datagram, const QString& sender);
     void HDListViewClick();
-    bool CheckSubNet(const std::string& deviceAddress) const;
-
-    QProgressBar* ProgressBar1;
-    QTableWidget* HDListView;
-    QPushButton* ScanBtn;
-    QTimer* Timer1;
 
   protected:
     void FormClose() override;
@@ -37,6 +32,12 @@ class TForm1 final : public FormWindow {
 
   private:
     void appendRow(const DeviceRow& row);
+
+    WindowFlow& m_flow;
+    QProgressBar* ProgressBar1;
+    QTableWidget* HDListView;
+    QPushButton* ScanBtn;
+    QTimer* Timer1;
 
     std::unique_ptr<DiscoverySocket> m_socket;
     DeviceList m_devices;

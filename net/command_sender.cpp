@@ -26,26 +26,38 @@ bool Contains(const std::string& text, const char* part) {
 }
 
 // The box may already be gone from the old address, so this ends the command whether or not it
-// answered.
-void FollowAddressChange(CommandConsole& console) {
-    if (console.automaticAddressChosen()) {
+// answered. A static address the box never received or answered with its failure page was not
+// taken: the box keeps its old one.
+void FollowAddressChange(const AddressChange& change, const CommandReply& reply, CommandConsole& console) {
+    if (change.automatic) {
         console.showMessage("Automatic IP, re-scan it", "IP Infomation", MessageIcon::Question);
         console.returnToDeviceSearch();
         return;
     }
-    console.setCurrentDeviceAddress(console.typedDeviceAddress());
+    if (!reply.connected || Contains(reply.headers, "fail.htm")) {
+        console.showMessage("The device did not take the new IP address; it keeps its old address",
+                            "IP Infomation", MessageIcon::Error);
+        return;
+    }
+    console.setCurrentDeviceAddress(change.typedAddress);
     console.showMessage("IP has been change, reconnect it success", "IP Infomation", MessageIcon::Question);
 }
 
 } // namespace
 
-CommandResult SendDeviceCommand(const std::string& url, const std::string& page, unsigned pageIndex,
-                                CommandConsole& console, CommandTransport& transport) {
+std::string CommandUrl(const std::string& address, const DeviceCommand& command) {
+    return "http://" + address + command.pathAndQuery;
+}
+
+CommandResult SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
+                                CommandTransport& transport) {
     const DeviceCredentials login = console.loginState();
     if (login.address.empty()) {
         console.showMessage("IP Address Error!", "Action", MessageIcon::Error);
         return CommandResult::Done;
     }
+    const std::string& page = command.page;
+    const std::string url = CommandUrl(login.address, command);
     const CommandReply reply =
         transport.get(url, login.user, login.password, "http://" + login.address + "/" + page);
     const bool reachable = transport.probe(login.address);
@@ -55,9 +67,9 @@ CommandResult SendDeviceCommand(const std::string& url, const std::string& page,
         return CommandResult::Done;
     }
     if (page == PasswordCommandPage) {
-        console.setLoginPassword(console.newAdminPassword());
+        console.setLoginPassword(command.newAdminPassword.value_or(std::string()));
     } else if (page == AddressCommandPage) {
-        FollowAddressChange(console);
+        FollowAddressChange(command.addressChange.value_or(AddressChange{}), reply, console);
         return CommandResult::Done;
     } else if (page == FtpCommandPage) {
         if (!Contains(url, "ftps_user_enabled") &&
@@ -74,11 +86,11 @@ CommandResult SendDeviceCommand(const std::string& url, const std::string& page,
     return CommandResult::Done;
 }
 
-CommandResult SendDeviceCommandTries(const std::string& url, const std::string& page, int tries,
-                                     CommandConsole& console, CommandTransport& transport) {
+CommandResult SendDeviceCommandTries(const DeviceCommand& command, CommandConsole& console,
+                                     CommandTransport& transport) {
     CommandResult result = CommandResult::SendAgain;
-    for (int sent = 0; sent < tries && result == CommandResult::SendAgain; ++sent)
-        result = SendDeviceCommand(url, page, console.activePageIndex(), console, transport);
+    for (int sent = 0; sent < command.tries && result == CommandResult::SendAgain; ++sent)
+        result = SendDeviceCommand(command, console.activePageIndex(), console, transport);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "net/state_page.h"
 #include "platform/message_box.h"
 
+#include <optional>
 #include <string>
 
 namespace tessel {
@@ -26,7 +27,29 @@ struct CommandReply {
     long status = 0;             // of the last reply; 0 when none came
     std::string headers;         // the header lines of every reply, the redirects included
     bool transferFailed = false; // the transfer ended in an error (refused, cut, timed out, ...)
+    bool connected = true;       // a connection to the box was made, so the request went out
 };
+
+// The box's new address as the IP Config page asked for it.
+struct AddressChange {
+    bool automatic = true;
+    std::string typedAddress; // the static address, when not automatic
+    bool operator==(const AddressChange&) const = default;
+};
+
+// One command of a console page: where it goes, the page name it is sent with, how often the
+// page sends it at most while the box asks for it again, and what it changes beyond its page.
+struct DeviceCommand {
+    std::string pathAndQuery;
+    std::string page;
+    int tries = 1;
+    std::optional<std::string> newAdminPassword;
+    std::optional<AddressChange> addressChange;
+    bool operator==(const DeviceCommand&) const = default;
+};
+
+// The URL of a command for the box at `address`.
+std::string CommandUrl(const std::string& address, const DeviceCommand& command);
 
 // The HTTP side of a command; tests put a scripted fake in its place.
 class CommandTransport {
@@ -47,9 +70,6 @@ class CommandConsole {
     virtual DeviceCredentials loginState() const = 0;
     virtual void setLoginPassword(const std::string& password) = 0;
     virtual void setCurrentDeviceAddress(const std::string& address) = 0;
-    virtual std::string newAdminPassword() const = 0;
-    virtual bool automaticAddressChosen() const = 0;
-    virtual std::string typedDeviceAddress() const = 0;
     virtual unsigned activePageIndex() const = 0;
     virtual void showMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
     // Leaves the console for the device list and searches the LAN again.
@@ -59,15 +79,15 @@ class CommandConsole {
 
 enum class CommandResult { SendAgain = 0, Done = 1 };
 
-// Sends one command URL with the login credentials, checks that the box is still there, handles
-// the commands whose effects reach beyond their page (page names above) and reloads the page
-// given by pageIndex. SendAgain only when an FTP command was refused.
-CommandResult SendDeviceCommand(const std::string& url, const std::string& page, unsigned pageIndex,
-                                CommandConsole& console, CommandTransport& transport);
+// Sends one command to the box of the login state with its credentials, checks that the box is
+// still there, handles the commands whose effects reach beyond their page (page names above) and
+// reloads the page given by pageIndex. SendAgain only when an FTP command was refused.
+CommandResult SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
+                                CommandTransport& transport);
 
-// Sends the command again while it is to be sent again, at most `tries` times in all, each time
-// for the page then active. The result of the last call.
-CommandResult SendDeviceCommandTries(const std::string& url, const std::string& page, int tries,
-                                     CommandConsole& console, CommandTransport& transport);
+// Sends the command again while it is to be sent again, at most its tries in all, each time for
+// the page then active. The result of the last call.
+CommandResult SendDeviceCommandTries(const DeviceCommand& command, CommandConsole& console,
+                                     CommandTransport& transport);
 
 } // namespace tessel

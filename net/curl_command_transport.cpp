@@ -2,9 +2,7 @@
 
 #include "net/page_fetch.h"
 
-#include <chrono>
 #include <curl/curl.h>
-#include <future>
 #include <memory>
 
 namespace tessel {
@@ -14,7 +12,6 @@ constexpr long ConnectTimeoutMs = 1000;
 // A box that accepted the connection but never finishes its answer must not hold the console.
 constexpr long TransferTimeoutMs = 15000;
 constexpr long MaxRedirects = 5;
-constexpr auto ResponsiveSlice = std::chrono::milliseconds(10);
 
 struct EasyCleanup {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -44,21 +41,7 @@ EasyHandle NewEasyHandle(const std::string& url) {
     return easy;
 }
 
-// Runs the transfer to its end on a thread of its own, handing the time in between to
-// keepResponsive. A transfer that ends within the first slice never gives it any.
-CURLcode Perform(CURL* easy, const std::function<void()>& keepResponsive) {
-    if (!keepResponsive)
-        return curl_easy_perform(easy);
-    std::future<CURLcode> transfer = std::async(std::launch::async, curl_easy_perform, easy);
-    while (transfer.wait_for(ResponsiveSlice) != std::future_status::ready)
-        keepResponsive();
-    return transfer.get();
-}
-
 } // namespace
-
-CurlCommandTransport::CurlCommandTransport(std::function<void()> keepResponsive)
-    : m_keepResponsive(std::move(keepResponsive)) {}
 
 CommandReply CurlCommandTransport::get(const std::string& url, const std::string& user,
                                        const std::string& password, const std::string& referer) {
@@ -66,6 +49,7 @@ CommandReply CurlCommandTransport::get(const std::string& url, const std::string
     const EasyHandle easy = NewEasyHandle(url);
     if (!easy) {
         reply.transferFailed = true;
+        reply.connected = false;
         return reply;
     }
     curl_easy_setopt(easy.get(), CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
@@ -79,8 +63,11 @@ CommandReply CurlCommandTransport::get(const std::string& url, const std::string
     curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, CollectHeaderLine);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &reply.headers);
     curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, DiscardBody);
-    reply.transferFailed = Perform(easy.get(), m_keepResponsive) != CURLE_OK;
+    reply.transferFailed = curl_easy_perform(easy.get()) != CURLE_OK;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_off_t connectMicroseconds = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_CONNECT_TIME_T, &connectMicroseconds);
+    reply.connected = reply.status > 0 || connectMicroseconds > 0;
     return reply;
 }
 
@@ -89,7 +76,7 @@ bool CurlCommandTransport::probe(const std::string& host) {
     if (!easy)
         return false;
     curl_easy_setopt(easy.get(), CURLOPT_CONNECT_ONLY, 1L);
-    return Perform(easy.get(), m_keepResponsive) == CURLE_OK;
+    return curl_easy_perform(easy.get()) == CURLE_OK;
 }
 
 } // namespace tessel

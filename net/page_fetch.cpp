@@ -203,13 +203,20 @@ bool SendAll(int fd, std::string_view bytes, milliseconds timeout) {
     return true;
 }
 
-// Everything the box sends until it closes, a receive fails, the reply is complete or it falls silent.
-std::string ReceiveReply(int fd, milliseconds idleTimeout) {
+// Everything the box sends until it closes, a receive fails, the reply is complete, it falls
+// silent or the deadline passes; nothing when it sends more than the limit.
+std::optional<std::string> ReceiveReply(int fd, const FetchLimits& limits) {
+    const auto deadline = steady_clock::now() + limits.deadline;
     std::string text;
     std::array<char, 16 * 1024> piece;
-    while (WaitFor(fd, POLLIN, idleTimeout)) {
+    while (true) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left <= milliseconds::zero() || !WaitFor(fd, POLLIN, std::min(limits.idleTimeout, left)))
+            break;
         const ssize_t received = ::recv(fd, piece.data(), piece.size(), 0);
         if (received > 0) {
+            if (text.size() + static_cast<size_t>(received) > limits.maxReplyBytes)
+                return std::nullopt;
             text.append(piece.data(), static_cast<size_t>(received));
             if (ReplyIsComplete(text))
                 break;
@@ -248,7 +255,10 @@ RawReply HttpGetWithBasicAuth(const std::string& host, const std::string& user, 
         return raw;
     if (!SendAll(socket.fd(), BasicAuthRequest(host, user, password, path), limits.idleTimeout))
         return raw;
-    raw.text = ReceiveReply(socket.fd(), limits.idleTimeout);
+    std::optional<std::string> received = ReceiveReply(socket.fd(), limits);
+    if (!received)
+        return raw;
+    raw.text = std::move(*received);
     raw.completion = 1;
     return raw;
 }

@@ -15,7 +15,7 @@ struct HttpReply {
 };
 
 // The bytes as received; completion is 1 when the request went out and the receive loop ended,
-// -1 otherwise (then the text is empty).
+// -1 otherwise (then the text is empty, as for a reply over the size limit).
 struct RawReply {
     std::string text;
     int completion = -1;
@@ -30,6 +30,11 @@ struct FetchLimits {
     // A box may keep the connection open after a reply that tells neither its length nor its end;
     // this long a silence counts as the end.
     std::chrono::milliseconds idleTimeout{5000};
+    // A box that keeps sending a byte now and then is never silent for long; the whole reply
+    // gets this long, and what came until then is the reply.
+    std::chrono::milliseconds deadline{10000};
+    // A state page is a few kilobytes; a box that sends more than this without end gives no reply.
+    size_t maxReplyBytes = 4 * 1024 * 1024;
     // Only tests change it: they serve canned replies on an ephemeral loopback port.
     uint16_t port = DeviceWebPort;
 };

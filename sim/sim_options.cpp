@@ -40,6 +40,8 @@ const std::vector<Flag>& Flags() {
         {"--auth-no-html", [](SimOptions& o) { o.unauthorizedWithoutHtml = true; }},
         {"--keep-alive", [](SimOptions& o) { o.keepAlive = true; }},
         {"--no-answer", [](SimOptions& o) { o.noAnswer = true; }},
+        {"--drip", [](SimOptions& o) { o.drip = true; }},
+        {"--endless", [](SimOptions& o) { o.endless = true; }},
         {"--no-html-marker", [](SimOptions& o) { o.stateHtmlMarker = false; }},
         {"--fail-commands", [](SimOptions& o) { o.failCommands = true; }},
         {"--help", [](SimOptions& o) { o.help = true; }},
@@ -137,6 +139,8 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --auth-no-html        answer a wrong password with 401 and no body
   --keep-alive          keep connections open after a reply
   --no-answer           accept connections and never answer
+  --drip                start every answer, then send one byte a second and never end it
+  --endless             start every answer, then stream its body without end
   --slow-ms N           wait N ms before each answer
   --no-html-marker      send the state page without "<HTML>"
   --fail-commands       answer every command with its failure page

@@ -21,6 +21,8 @@ struct SimOptions {
     bool unauthorizedWithoutHtml = false;
     bool keepAlive = false;
     bool noAnswer = false;
+    bool drip = false;
+    bool endless = false;
     int slowMs = 0;
     bool stateHtmlMarker = true;
     bool failCommands = false;

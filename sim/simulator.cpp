@@ -1,7 +1,7 @@
 #include "sim/simulator.h"
 
 #include "sim/address_change.h"
-#include "sim/silent_listener.h"
+#include "sim/hung_listener.h"
 #include "sim/web_server.h"
 
 #include <poll.h>
@@ -26,7 +26,11 @@ Simulator::~Simulator() = default;
 
 std::unique_ptr<WebListener> Simulator::MakeListener(size_t box) {
     if (m_options.noAnswer)
-        return std::make_unique<SilentListener>();
+        return std::make_unique<HungListener>(HangKind::Silent);
+    if (m_options.drip)
+        return std::make_unique<HungListener>(HangKind::Drip);
+    if (m_options.endless)
+        return std::make_unique<HungListener>(HangKind::Endless);
     const SiteBehaviour behaviour{m_options.failCommands, m_options.unauthorizedWithoutHtml,
                                   m_options.stateHtmlMarker};
     const WebTransport transport{m_options.keepAlive, std::chrono::milliseconds(m_options.slowMs)};
@@ -55,7 +59,10 @@ std::optional<std::string> Simulator::Bind() {
 }
 
 void Simulator::Announce(const std::string& address) const {
-    const std::string web = m_options.web ? (m_options.noAnswer ? "web, never answering" : "web") : "";
+    const std::string web = m_options.web ? (m_options.noAnswer || m_options.drip || m_options.endless
+                                                 ? "web, never ending an answer"
+                                                 : "web")
+                                          : "";
     const std::string discovery =
         m_options.discovery ? (m_options.silent ? "discovery, silent" : "discovery") : "";
     const std::string separator = !web.empty() && !discovery.empty() ? ", " : "";

@@ -13,11 +13,15 @@
 #include "console/page_tabs.h"
 #include "console/status_page.h"
 #include "net/command_sender.h"
+#include "net/curl_command_transport.h"
 #include "platform/qt_text.h"
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/recording_message_box.h"
+#include "tests/support/window_lookup.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -69,22 +73,23 @@ int Run(const std::string& address, int runs, const std::string& password) {
     testing::RecordingMessageBox messages;
     testing::FakeNetworkDrives drives;
     ScanTesselApp app(PlatformServices{.messages = messages, .drives = drives, .endProcess = [](int) {}},
-                      std::make_unique<SilentDiscoverySocket>());
+                      std::make_unique<SilentDiscoverySocket>(), std::make_unique<CurlCommandTransport>());
     Login() = LoginState{address, User, password};
-    TForm2& console = *app.forms().Form2;
-    console.PageControl1->setCurrentIndex(int(StatusPageIndex));
+    TForm2& console = testing::ProgramWindowOf<TForm2>("Form2");
+    testing::ControlOf<QTabWidget>(console, "PageControl1")->setCurrentIndex(int(StatusPageIndex));
     console.show();
-    StatusPage& page = *console.TabSheet1;
+    StatusPage& page = *testing::ControlOf<StatusPage>(console, "TabSheet1");
+    QLineEdit* hostEdit = testing::ControlOf<QLineEdit>(page, "HostEdit");
 
     std::vector<double> ours, theirs;
     int filled = 0;
     for (int run = 0; run < runs; ++run) {
         const DeviceCommand command = IdentityCommand(run % 2 ? "BENCH-A" : "BENCH-B", "WORKGROUP");
-        page.HostEdit->setText(ToQString(run % 2 ? "BENCH-A" : "BENCH-B"));
-        page.GroupEdit->setText("WORKGROUP");
+        hostEdit->setText(ToQString(run % 2 ? "BENCH-A" : "BENCH-B"));
+        testing::ControlOf<QLineEdit>(page, "GroupEdit")->setText("WORKGROUP");
         ours.push_back(MillisecondsOf([&] { page.identBtnClick(); }));
         // The page shows what the box says now, so the command went through and was read back.
-        filled += page.HostEdit->text() == (run % 2 ? "BENCH-A" : "BENCH-B") ? 1 : 0;
+        filled += hostEdit->text() == (run % 2 ? "BENCH-A" : "BENCH-B") ? 1 : 0;
         theirs.push_back(MillisecondsOf([&] {
             CurlGet(CommandUrl(address, command), password, "http://" + address + "/id.htm");
             CurlGet("http://" + address + "/utility_use.htm", password, "");

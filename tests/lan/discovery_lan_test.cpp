@@ -1,7 +1,6 @@
 // The device list on the test LAN: the real UDP socket broadcasts into the sandbox, the boxes'
 // simulators answer, and the subnet check reads the PC's real eth0.
 
-#include "access/Logindisk.h"
 #include "app/login_state.h"
 #include "app/startup.h"
 #include "discovery/Mainform.h"
@@ -9,7 +8,10 @@
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/lan_program.h"
 #include "tests/support/recording_message_box.h"
+#include "tests/support/window_lookup.h"
 
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -44,11 +46,12 @@ class DeviceListOnLan : public ::testing::Test {
         list().show();
     }
 
-    TForm1& list() { return *m_app->forms().Form1; }
+    TForm1& list() { return ProgramWindowOf<TForm1>("Form1"); }
+    QTableWidget* listView() { return ControlOf<QTableWidget>(list(), "HDListView"); }
 
     std::map<std::string, Row> rowsByAddress() {
         std::map<std::string, Row> rows;
-        QTableWidget& view = *list().HDListView;
+        QTableWidget& view = *listView();
         for (int row = 0; row < view.rowCount(); ++row) {
             Row texts;
             for (int column = 1; column < view.columnCount(); ++column)
@@ -61,14 +64,14 @@ class DeviceListOnLan : public ::testing::Test {
     // Searches and waits, bounded, for the three boxes that answer; then a little longer, so an
     // unwanted fourth row (the silent box, our own request) would have time to show up too.
     void searchAndWaitForThreeRows() {
-        QTest::mouseClick(list().ScanBtn, Qt::LeftButton);
-        for (int waited = 0; waited < 5000 && list().HDListView->rowCount() < 3; waited += 50)
+        QTest::mouseClick(ControlOf<QPushButton>(list(), "ScanBtn"), Qt::LeftButton);
+        for (int waited = 0; waited < 5000 && listView()->rowCount() < 3; waited += 50)
             QTest::qWait(50);
         QTest::qWait(500);
     }
 
     void clickRowOf(const std::string& address) {
-        QTableWidget& view = *list().HDListView;
+        QTableWidget& view = *listView();
         for (int row = 0; row < view.rowCount(); ++row) {
             if (view.item(row, 0)->text().toStdString() == address) {
                 QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
@@ -80,7 +83,7 @@ class DeviceListOnLan : public ::testing::Test {
     }
 
     void backToTheList() {
-        m_app->forms().Form4->hide();
+        ProgramWindow("Form4").hide();
         list().show();
         m_messages.clear();
     }
@@ -106,22 +109,22 @@ TEST_F(DeviceListOnLan, SearchListsEveryAnsweringBoxOnceWithItsTexts) {
         {m_boxes.c, {"BACKUP", "OFFSITE", "1.1.9"}},
     };
     EXPECT_EQ(rowsByAddress(), expected);
-    EXPECT_EQ(list().HDListView->rowCount(), 3);
+    EXPECT_EQ(listView()->rowCount(), 3);
 
     // A second search empties the list and finds the same boxes again, each once.
     searchAndWaitForThreeRows();
     EXPECT_EQ(rowsByAddress(), expected);
-    EXPECT_EQ(list().HDListView->rowCount(), 3);
+    EXPECT_EQ(listView()->rowCount(), 3);
     EXPECT_TRUE(m_messages.shown().empty());
 }
 
 TEST_F(DeviceListOnLan, RowClickWarnsOnlyForABoxInAnotherSubnet) {
     searchAndWaitForThreeRows();
-    ASSERT_EQ(list().HDListView->rowCount(), 3);
+    ASSERT_EQ(listView()->rowCount(), 3);
 
     clickRowOf(m_boxes.c);
     EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.c);
-    EXPECT_TRUE(m_app->forms().Form4->isVisible());
+    EXPECT_TRUE(ProgramWindow("Form4").isVisible());
     EXPECT_FALSE(list().isVisible());
     const std::vector<ShownMessage> warning = {{"Subnet differ, Connection fail", "Search for Remote Devices",
                                                 MessageIcon::Information, MessageButtons::Ok}};
@@ -130,7 +133,7 @@ TEST_F(DeviceListOnLan, RowClickWarnsOnlyForABoxInAnotherSubnet) {
     backToTheList();
     clickRowOf(m_boxes.a);
     EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.a);
-    EXPECT_TRUE(m_app->forms().Form4->isVisible());
+    EXPECT_TRUE(ProgramWindow("Form4").isVisible());
     EXPECT_TRUE(m_messages.shown().empty());
 }
 

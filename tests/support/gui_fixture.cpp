@@ -2,6 +2,7 @@
 
 #include "app/login_state.h"
 #include "app/translation.h"
+#include "net/curl_command_transport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,8 +34,14 @@ void AppFixture::startApp() {
     m_app = std::make_unique<ScanTesselApp>(
         PlatformServices{m_messages, *m_driveService, [this] { return m_adapter; },
                          [this](int status) { m_exitStatuses.push_back(status); }},
-        std::move(socket));
+        std::move(socket), std::make_unique<CurlCommandTransport>());
     m_app->start();
+}
+
+void AppFixture::useFetchLimits(const FetchLimits& limits) {
+    m_app->context().fetch = [limits](const DeviceCredentials& credentials, const std::string& path) {
+        return FetchDevicePage(credentials.address, credentials.user, credentials.password, path, limits);
+    };
 }
 
 } // namespace tessel::testing

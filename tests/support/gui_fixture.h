@@ -4,6 +4,7 @@
 #include "platform/discovery_socket.h"
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/recording_message_box.h"
+#include "tests/support/window_lookup.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,8 +40,15 @@ class AppFixture : public ::testing::Test {
     void writeLanguageFile(const std::string& bytes) const;
     // Creates every window, as the program does, and shows the device list.
     void startApp();
+    // Reads pages of the box with these limits from now on; call after startApp().
+    void useFetchLimits(const FetchLimits& limits);
 
-    const Forms& forms() const { return m_app->forms(); }
+    // A window by its object name, as its class, and a control of a window by its name.
+    template <typename Window> Window& form(const char* name) const { return ProgramWindowOf<Window>(name); }
+    QWidget& window(const char* name) const { return ProgramWindow(name); }
+    template <typename Control> Control* control(const char* window, const char* name) const {
+        return ControlOf<Control>(ProgramWindow(window), name);
+    }
 
     RecordingMessageBox m_messages;
     FakeNetworkDrives m_drives;

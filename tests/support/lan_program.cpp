@@ -1,6 +1,7 @@
 #include "tests/support/lan_program.h"
 
 #include "app/login_state.h"
+#include "net/curl_command_transport.h"
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"
 
@@ -12,7 +13,8 @@ std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, Ne
                                                                 .drives = drives,
                                                                 .firstAdapter = FirstAdapterAddress,
                                                                 .endProcess = [](int) {}},
-                                               std::make_unique<UdpDiscoverySocket>());
+                                               std::make_unique<UdpDiscoverySocket>(),
+                                               std::make_unique<CurlCommandTransport>());
     app->start();
     return app;
 }

@@ -37,8 +37,8 @@ TEST_F(ConsoleCommands, EachSetOfTheStatusPageSendsItsCommandAndShowsTheNewState
     startBox(BoxAddress);
     openConsole(BoxAddress);
     chooseTab(StatusPageIndex);
-    StatusPage& page = statusPage();
-    ASSERT_EQ(ToText(page.HostEdit->text()), "TESSEL");
+    QWidget& page = statusPage();
+    ASSERT_EQ(ToText(ControlOf<QLineEdit>(page, "HostEdit")->text()), "TESSEL");
 
     const struct {
         const char* name;
@@ -51,61 +51,65 @@ TEST_F(ConsoleCommands, EachSetOfTheStatusPageSendsItsCommandAndShowsTheNewState
     } cases[] = {
         {"host and group, blanks around the group",
          [&] {
-             page.HostEdit->setText("NAS-2");
-             page.GroupEdit->setText(" HOME ");
+             ControlOf<QLineEdit>(page, "HostEdit")->setText("NAS-2");
+             ControlOf<QLineEdit>(page, "GroupEdit")->setText(" HOME ");
          },
-         page.identBtn, "/nas.cgi",
+         ControlOf<QPushButton>(page, "identBtn"), "/nas.cgi",
          "redirect=id.htm&failure=fail.htm&type=cifs_config_apply&enable=1&hostname=NAS-2&group_name=HOME",
          "http://127.0.0.2/id.htm",
          [&] {
-             EXPECT_EQ(page.HostEdit->text(), "NAS-2");
-             EXPECT_EQ(page.GroupEdit->text(), "HOME");
+             EXPECT_EQ(ControlOf<QLineEdit>(page, "HostEdit")->text(), "NAS-2");
+             EXPECT_EQ(ControlOf<QLineEdit>(page, "GroupEdit")->text(), "HOME");
          }},
         {"sixteen typed characters",
          [&] {
-             page.HostEdit->clear();
-             QTest::keyClicks(page.HostEdit, "ABCDEFGHIJKLMNOP");
+             ControlOf<QLineEdit>(page, "HostEdit")->clear();
+             QTest::keyClicks(ControlOf<QLineEdit>(page, "HostEdit"), "ABCDEFGHIJKLMNOP");
          },
-         page.identBtn, "/nas.cgi",
+         ControlOf<QPushButton>(page, "identBtn"), "/nas.cgi",
          "redirect=id.htm&failure=fail.htm&type=cifs_config_apply&enable=1&hostname=ABCDEFGHIJKLMNO&group_"
          "name=HOME",
-         "http://127.0.0.2/id.htm", [&] { EXPECT_EQ(page.HostEdit->text(), "ABCDEFGHIJKLMNO"); }},
+         "http://127.0.0.2/id.htm",
+         [&] { EXPECT_EQ(ControlOf<QLineEdit>(page, "HostEdit")->text(), "ABCDEFGHIJKLMNO"); }},
         {"date and time with a typed server",
          [&] {
-             page.YearEdit->setText("2030");
-             page.MonthEdit->setText("01");
-             page.DataEdit->setText("02");
-             page.HourEdit->setText("03");
-             page.MinuteEdit->setText("04");
-             page.SecondEdit->setText("05");
-             QTest::mouseClick(page.SntpDisRB, Qt::LeftButton);
-             QTest::mouseClick(page.TimeSMakeRB, Qt::LeftButton);
-             page.MantimeSEdit->setText("ntp.example.net");
-             page.TimezoneCB->setCurrentIndex(13);
+             ControlOf<QLineEdit>(page, "YearEdit")->setText("2030");
+             ControlOf<QLineEdit>(page, "MonthEdit")->setText("01");
+             ControlOf<QLineEdit>(page, "DataEdit")->setText("02");
+             ControlOf<QLineEdit>(page, "HourEdit")->setText("03");
+             ControlOf<QLineEdit>(page, "MinuteEdit")->setText("04");
+             ControlOf<QLineEdit>(page, "SecondEdit")->setText("05");
+             QTest::mouseClick(ControlOf<QRadioButton>(page, "SntpDisRB"), Qt::LeftButton);
+             QTest::mouseClick(ControlOf<QRadioButton>(page, "TimeSMakeRB"), Qt::LeftButton);
+             ControlOf<QLineEdit>(page, "MantimeSEdit")->setText("ntp.example.net");
+             ControlOf<QComboBox>(page, "TimezoneCB")->setCurrentIndex(13);
          },
-         page.DatatimeBtn, "/man.cgi",
+         ControlOf<QPushButton>(page, "DatatimeBtn"), "/man.cgi",
          "redirect=sys_sntp.htm&failure=fail.htm&type=sntp_apply&sntp_time=&day0=2030&day1=01&day2=02&time0="
          "03"
          "&time1=04&time2=05&R_sntp=DISABLE&R_sntp_server=1&Sntp_ip=pool.ntp.org&sntp_input=ntp.example.net"
          "&sntp_timezone=1",
          "http://127.0.0.2/sys_sntp.htm",
          [&] {
-             EXPECT_EQ(page.YearEdit->text(), "2030");
-             EXPECT_TRUE(page.SntpDisRB->isChecked());
-             EXPECT_TRUE(page.TimeSMakeRB->isChecked());
-             EXPECT_TRUE(page.MantimeSEdit->isVisible());
-             EXPECT_FALSE(page.TimeSSelCB->isVisible());
-             EXPECT_EQ(page.MantimeSEdit->text(), "ntp.example.net");
-             EXPECT_EQ(page.TimezoneCB->currentIndex(), 13);
+             EXPECT_EQ(ControlOf<QLineEdit>(page, "YearEdit")->text(), "2030");
+             EXPECT_TRUE(ControlOf<QRadioButton>(page, "SntpDisRB")->isChecked());
+             EXPECT_TRUE(ControlOf<QRadioButton>(page, "TimeSMakeRB")->isChecked());
+             EXPECT_TRUE(ControlOf<QLineEdit>(page, "MantimeSEdit")->isVisible());
+             EXPECT_FALSE(ControlOf<QComboBox>(page, "TimeSSelCB")->isVisible());
+             EXPECT_EQ(ControlOf<QLineEdit>(page, "MantimeSEdit")->text(), "ntp.example.net");
+             EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), 13);
          }},
-        {"DHCP server on", [&] { QTest::mouseClick(page.DhcpsERB, Qt::LeftButton); }, page.NetinfoBtn,
-         "/dhcps.cgi",
+        {"DHCP server on",
+         [&] { QTest::mouseClick(ControlOf<QRadioButton>(page, "DhcpsERB"), Qt::LeftButton); },
+         ControlOf<QPushButton>(page, "NetinfoBtn"), "/dhcps.cgi",
          "redirect=status.htm&failure=fail.htm&type=dhcps_apply&R_dhcps=ENABLE&TF_wins=&TF_ippoolmin=2"
          "&TF_ippoolmax=254&TF_lease_day=1&TF_lease_hr=0&TF_lease_min=0",
-         "http://127.0.0.2/status.htm", [&] { EXPECT_TRUE(page.DhcpsERB->isChecked()); }},
-        {"language", [&] { page.LangCB->setCurrentIndex(2); }, page.LangBtn, "/nas.cgi",
+         "http://127.0.0.2/status.htm",
+         [&] { EXPECT_TRUE(ControlOf<QRadioButton>(page, "DhcpsERB")->isChecked()); }},
+        {"language", [&] { ControlOf<QComboBox>(page, "LangCB")->setCurrentIndex(2); },
+         ControlOf<QPushButton>(page, "LangBtn"), "/nas.cgi",
          "redirect=status.htm&failure=fail.htm&type=nas_lang_apply&lang=2", "http://127.0.0.2/status.htm",
-         [&] { EXPECT_EQ(page.LangCB->currentIndex(), 2); }},
+         [&] { EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->currentIndex(), 2); }},
     };
     for (const auto& [name, edit, button, program, query, referer, expectShown] : cases) {
         SCOPED_TRACE(name);
@@ -129,7 +133,7 @@ TEST_F(ConsoleCommands, RefusedInputIsToldAndNothingIsSent) {
     startBox(BoxAddress);
     openConsole(BoxAddress);
     chooseTab(StatusPageIndex);
-    StatusPage& page = statusPage();
+    QWidget& page = statusPage();
     const ShownMessage leadingDigit{"First character cannot be a number (0~9)", "Identification",
                                     MessageIcon::Information, MessageButtons::Ok};
     const struct {
@@ -138,38 +142,39 @@ TEST_F(ConsoleCommands, RefusedInputIsToldAndNothingIsSent) {
         QPushButton* button;
         ShownMessage message;
     } cases[] = {
-        {"leading digit", [&] { page.HostEdit->setText("1nas"); }, page.identBtn, leadingDigit},
-        {"leading digit after a blank", [&] { page.HostEdit->setText(" 1nas"); }, page.identBtn,
-         leadingDigit},
+        {"leading digit", [&] { ControlOf<QLineEdit>(page, "HostEdit")->setText("1nas"); },
+         ControlOf<QPushButton>(page, "identBtn"), leadingDigit},
+        {"leading digit after a blank", [&] { ControlOf<QLineEdit>(page, "HostEdit")->setText(" 1nas"); },
+         ControlOf<QPushButton>(page, "identBtn"), leadingDigit},
         {"blanks only",
-         [&] { page.HostEdit->setText("   "); },
-         page.identBtn,
+         [&] { ControlOf<QLineEdit>(page, "HostEdit")->setText("   "); },
+         ControlOf<QPushButton>(page, "identBtn"),
          {"Value is empty", "Identification", MessageIcon::Error, MessageButtons::Ok}},
         {"blank inside",
-         [&] { page.HostEdit->setText("my nas"); },
-         page.identBtn,
+         [&] { ControlOf<QLineEdit>(page, "HostEdit")->setText("my nas"); },
+         ControlOf<QPushButton>(page, "identBtn"),
          {"Invalid value  Host Name my nas", "Identification", MessageIcon::Information, MessageButtons::Ok}},
         {"# at the end",
          [&] {
-             page.HostEdit->setText("nas");
-             page.GroupEdit->setText("grp#");
+             ControlOf<QLineEdit>(page, "HostEdit")->setText("nas");
+             ControlOf<QLineEdit>(page, "GroupEdit")->setText("grp#");
          },
-         page.identBtn,
+         ControlOf<QPushButton>(page, "identBtn"),
          {"Invalid value #Group Name grp#", "Identification", MessageIcon::Information, MessageButtons::Ok}},
         {"differing passwords",
          [&] {
-             page.PassEdit->setText("secret");
-             page.VerifyEdit->setText("Secret");
+             ControlOf<QLineEdit>(page, "PassEdit")->setText("secret");
+             ControlOf<QLineEdit>(page, "VerifyEdit")->setText("Secret");
          },
-         page.adminBtn,
+         ControlOf<QPushButton>(page, "adminBtn"),
          {"New password entries do not match!", "Administration", MessageIcon::Information,
           MessageButtons::Ok}},
         {"empty typed time server",
          [&] {
-             QTest::mouseClick(page.TimeSMakeRB, Qt::LeftButton);
-             page.MantimeSEdit->clear();
+             QTest::mouseClick(ControlOf<QRadioButton>(page, "TimeSMakeRB"), Qt::LeftButton);
+             ControlOf<QLineEdit>(page, "MantimeSEdit")->clear();
          },
-         page.DatatimeBtn,
+         ControlOf<QPushButton>(page, "DatatimeBtn"),
          {"Time server is empty", "Date and Time", MessageIcon::Information, MessageButtons::Ok}},
     };
     for (const auto& [name, edit, button, message] : cases) {
@@ -188,15 +193,17 @@ TEST_F(ConsoleCommands, BoxThatRefusesEveryCommandGetsEachCommandOnce) {
     startBox(BoxAddress, {"--fail-commands"});
     openConsole(BoxAddress);
     chooseTab(StatusPageIndex);
-    StatusPage& page = statusPage();
+    QWidget& page = statusPage();
     const size_t before = requestCount();
-    for (QPushButton* button : {page.identBtn, page.DatatimeBtn, page.NetinfoBtn, page.LangBtn})
+    for (QPushButton* button :
+         {ControlOf<QPushButton>(page, "identBtn"), ControlOf<QPushButton>(page, "DatatimeBtn"),
+          ControlOf<QPushButton>(page, "NetinfoBtn"), ControlOf<QPushButton>(page, "LangBtn")})
         QTest::mouseClick(button, Qt::LeftButton);
     // The box kept its state, and the page shows it.
-    EXPECT_EQ(page.HostEdit->text(), "TESSEL");
-    page.PassEdit->setText("secret");
-    page.VerifyEdit->setText("secret");
-    QTest::mouseClick(page.adminBtn, Qt::LeftButton);
+    EXPECT_EQ(ControlOf<QLineEdit>(page, "HostEdit")->text(), "TESSEL");
+    ControlOf<QLineEdit>(page, "PassEdit")->setText("secret");
+    ControlOf<QLineEdit>(page, "VerifyEdit")->setText("secret");
+    QTest::mouseClick(ControlOf<QPushButton>(page, "adminBtn"), Qt::LeftButton);
 
     std::map<QString, int> sent;
     for (const QJsonObject& request : requestsSince(before)) {
@@ -215,12 +222,12 @@ TEST_F(ConsoleCommands, NewAdministratorPasswordIsUsedFromTheReloadOn) {
     startBox(BoxAddress);
     openConsole(BoxAddress);
     chooseTab(StatusPageIndex);
-    StatusPage& page = statusPage();
+    QWidget& page = statusPage();
     const QString newPassword = MadeUpPassword();
-    page.PassEdit->setText(newPassword);
-    page.VerifyEdit->setText(newPassword);
+    ControlOf<QLineEdit>(page, "PassEdit")->setText(newPassword);
+    ControlOf<QLineEdit>(page, "VerifyEdit")->setText(newPassword);
     const size_t before = requestCount();
-    QTest::mouseClick(page.adminBtn, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(page, "adminBtn"), Qt::LeftButton);
 
     const QJsonObject command = CommandThenReload(requestsSince(before), "/man.cgi");
     EXPECT_EQ(command.value("query").toString().section("type=", 1).section('&', 0, 0), "auth_apply");
@@ -228,7 +235,7 @@ TEST_F(ConsoleCommands, NewAdministratorPasswordIsUsedFromTheReloadOn) {
     EXPECT_EQ(Login().LoginPassword, ToText(newPassword));
     EXPECT_TRUE(m_messages.shown().empty());
     // The user is sent to log in again; the console behind the login window still works.
-    EXPECT_TRUE(forms().Form4->isVisible());
+    EXPECT_TRUE(window("Form4").isVisible());
     EXPECT_TRUE(console().isEnabled());
 }
 
@@ -243,7 +250,7 @@ TEST_F(ConsoleCommands, WindowsKeepWorkingWhileACommandWaitsForTheBox) {
     bool handledDuringCommand = false;
     QTimer::singleShot(0, [&] { handledDuringCommand = commandRunning; });
     commandRunning = true;
-    QTest::mouseClick(statusPage().NetinfoBtn, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(statusPage(), "NetinfoBtn"), Qt::LeftButton);
     commandRunning = false;
     EXPECT_TRUE(handledDuringCommand);
     EXPECT_EQ(m_box->requestCount("/dhcps.cgi"), 1);
@@ -253,20 +260,20 @@ TEST_F(ConsoleCommands, StaticAddressInTheSameSubnetIsFollowed) {
     startBox(BoxAddress);
     openConsole(BoxAddress);
     chooseTab(IpConfigPageIndex);
-    IpConfigPage& page = ipConfigPage();
-    EXPECT_TRUE(page.AutoIPRB->isChecked());
-    EXPECT_FALSE(page.IPAddressEdit->isEnabled());
-    EXPECT_EQ(page.IPAddressEdit->text(), BoxAddress);
+    QWidget& page = ipConfigPage();
+    EXPECT_TRUE(ControlOf<QRadioButton>(page, "AutoIPRB")->isChecked());
+    EXPECT_FALSE(ControlOf<QLineEdit>(page, "IPAddressEdit")->isEnabled());
+    EXPECT_EQ(ControlOf<QLineEdit>(page, "IPAddressEdit")->text(), BoxAddress);
 
-    QTest::mouseClick(page.StaticIPRB, Qt::LeftButton);
-    ASSERT_TRUE(page.IPAddressEdit->isEnabled());
-    page.IPAddressEdit->setText("127.0.0.3");
-    page.SubMaskEdit->setText("255.0.0.0");
-    page.GatewayEdit->setText("127.0.0.1");
-    page.PrimaryDnsEdit->clear();
-    page.SecondDnsEdit->clear();
+    QTest::mouseClick(ControlOf<QRadioButton>(page, "StaticIPRB"), Qt::LeftButton);
+    ASSERT_TRUE(ControlOf<QLineEdit>(page, "IPAddressEdit")->isEnabled());
+    ControlOf<QLineEdit>(page, "IPAddressEdit")->setText("127.0.0.3");
+    ControlOf<QLineEdit>(page, "SubMaskEdit")->setText("255.0.0.0");
+    ControlOf<QLineEdit>(page, "GatewayEdit")->setText("127.0.0.1");
+    ControlOf<QLineEdit>(page, "PrimaryDnsEdit")->clear();
+    ControlOf<QLineEdit>(page, "SecondDnsEdit")->clear();
     const size_t before = requestCount();
-    QTest::mouseClick(page.IPinforBtn, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QPushButton>(page, "IPinforBtn"), Qt::LeftButton);
 
     const std::vector<QJsonObject> sent = requestsSince(before);
     ASSERT_FALSE(sent.empty());
@@ -282,11 +289,11 @@ TEST_F(ConsoleCommands, StaticAddressInTheSameSubnetIsFollowed) {
     EXPECT_EQ(Login().CurrentDeviceAddress, "127.0.0.3");
     EXPECT_EQ(console().windowTitle(), "Management 127.0.0.3");
     EXPECT_TRUE(console().isVisible());
-    EXPECT_TRUE(page.IPinforBtn->isEnabled());
+    EXPECT_TRUE(ControlOf<QPushButton>(page, "IPinforBtn")->isEnabled());
 
     // The console now talks to the box at its new address.
     chooseTab(StatusPageIndex);
-    EXPECT_EQ(statusPage().IPAddressLB->text(), "127.0.0.3");
+    EXPECT_EQ(ControlOf<QLabel>(statusPage(), "IPAddressLB")->text(), "127.0.0.3");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "tests/gui/console/console_fixture.h"
 
-#include "access/Logindisk.h"
 #include "app/login_state.h"
 #include "platform/qt_text.h"
 
@@ -29,17 +28,16 @@ void ConsoleFixture::startBox(const QString& address, const QStringList& switche
 void ConsoleFixture::openConsole(const QString& address) {
     startApp();
     Login().CurrentDeviceAddress = ToText(address);
-    TForm4* login = forms().Form4;
-    login->UserEdit->setText("admin");
-    login->PassEdit->setText(m_password);
-    QTest::mouseClick(login->MenBtn, Qt::LeftButton);
+    control<QLineEdit>("Form4", "UserEdit")->setText("admin");
+    control<QLineEdit>("Form4", "PassEdit")->setText(m_password);
+    QTest::mouseClick(control<QPushButton>("Form4", "MenBtn"), Qt::LeftButton);
     ASSERT_TRUE(console().isVisible()) << "the login was not accepted";
 }
 
 void ConsoleFixture::chooseTab(size_t pageIndex) {
-    ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+    ConsoleTabBar* tabs = pageControl()->consoleTabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(pageIndex)).center());
-    ASSERT_EQ(console().PageControl1->currentIndex(), int(pageIndex));
+    ASSERT_EQ(pageControl()->currentIndex(), int(pageIndex));
 }
 
 std::vector<QJsonObject> ConsoleFixture::requestsSince(size_t skip) const {

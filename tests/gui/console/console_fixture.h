@@ -1,12 +1,16 @@
 #pragma once
 
 #include "console/Menuform.h"
-#include "console/ip_config_page.h"
-#include "console/status_page.h"
+#include "console/console_tab_bar.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/simulated_box.h"
 
+#include <QComboBox>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <memory>
 
 namespace tessel::testing {
@@ -24,9 +28,10 @@ class ConsoleFixture : public AppFixture {
     // Clicks the tab of a page, as the user picks it.
     void chooseTab(size_t pageIndex);
 
-    TForm2& console() const { return *forms().Form2; }
-    StatusPage& statusPage() const { return *console().TabSheet1; }
-    IpConfigPage& ipConfigPage() const { return *console().TabSheet2; }
+    TForm2& console() const { return form<TForm2>("Form2"); }
+    ConsolePageControl* pageControl() const { return control<ConsolePageControl>("Form2", "PageControl1"); }
+    QWidget& statusPage() const { return *control<QWidget>("Form2", "TabSheet1"); }
+    QWidget& ipConfigPage() const { return *control<QWidget>("Form2", "TabSheet2"); }
 
     // Requests the box received after the first `skip` ones.
     std::vector<QJsonObject> requestsSince(size_t skip) const;

@@ -32,16 +32,16 @@ class ConsoleFrame : public ConsoleFixture {
     void showConsole() {
         startApp();
         // The device list hides itself when it opens the login window.
-        forms().Form1->hide();
+        window("Form1").hide();
         Login().CurrentDeviceAddress = "127.0.0.9";
-        console().PageControl1->setCurrentIndex(int(MaintenancePageIndex));
+        pageControl()->setCurrentIndex(int(MaintenancePageIndex));
         console().showAndRaise();
     }
 };
 
 TEST_F(ConsoleFrame, TabsAreDrawnWithTheirColoursAndCentredCaptions) {
     showConsole();
-    ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+    ConsoleTabBar* tabs = pageControl()->consoleTabBar();
     const QImage image = tabs->grab().toImage();
     const QColor buttonFace = tabs->palette().color(QPalette::Button);
     const struct {
@@ -68,14 +68,14 @@ TEST_F(ConsoleFrame, TabsAreDrawnWithTheirColoursAndCentredCaptions) {
 
 TEST_F(ConsoleFrame, HiddenModifyFtpTabLeavesSixTabsEndingWithDiskUtility) {
     showConsole();
-    ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+    ConsoleTabBar* tabs = pageControl()->consoleTabBar();
     ASSERT_EQ(tabs->visibleTabCount(), 6);
     const QStringList expected = {"Status",      "IP Config",  "Maintenance",
                                   "File Server", "FTP Server", "Disk Utility"};
     for (int position = 0; position < 6; ++position)
         EXPECT_EQ(tabs->captionAt(position), expected[position]);
 
-    console().PageControl1->setTabVisible(int(ModifyFtpPageIndex), true);
+    pageControl()->setTabVisible(int(ModifyFtpPageIndex), true);
     EXPECT_EQ(tabs->visibleTabCount(), 7);
     EXPECT_EQ(tabs->captionAt(5), "Modify FTP");
     EXPECT_EQ(tabs->captionAt(6), "Disk Utility");
@@ -83,7 +83,7 @@ TEST_F(ConsoleFrame, HiddenModifyFtpTabLeavesSixTabsEndingWithDiskUtility) {
 
 TEST_F(ConsoleFrame, UserTabChangeHidesModifyFtpAndShowsFtpServer) {
     showConsole();
-    ConsolePageControl* pages = console().PageControl1;
+    ConsolePageControl* pages = pageControl();
     pages->setTabVisible(int(ModifyFtpPageIndex), true);
     pages->setTabVisible(int(FtpServerPageIndex), false);
     // The program's own change of page is not the user's.
@@ -102,8 +102,8 @@ TEST_F(ConsoleFrame, ShowingSetsTheCaptionAndClosingReturnsToTheLogin) {
     EXPECT_EQ(console().windowTitle(), "Management 127.0.0.9");
     console().close();
     EXPECT_FALSE(console().isVisible());
-    EXPECT_TRUE(forms().Form4->isVisible());
-    EXPECT_FALSE(forms().Form1->isVisible());
+    EXPECT_TRUE(window("Form4").isVisible());
+    EXPECT_FALSE(window("Form1").isVisible());
 }
 
 TEST_F(ConsoleFrame, MaintenanceTextsKeepTheirEmptyParagraph) {

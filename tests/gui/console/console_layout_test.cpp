@@ -96,7 +96,7 @@ class ConsoleLayout : public ConsoleFixture, public ::testing::WithParamInterfac
 TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
     const QString shots = qEnvironmentVariable("TESSEL_SCREENSHOTS");
     const QString language = GetParam() ? "german" : "english";
-    ConsolePageControl* pages = console().PageControl1;
+    ConsolePageControl* pages = pageControl();
     EXPECT_TRUE(TabsFit(pages)) << "the usual six tabs";
     for (size_t index = 0; index < ConsolePageCount; ++index) {
         // The Modify FTP page has its tab only while it is in use.
@@ -169,7 +169,7 @@ TEST_F(ConsoleCaptions, ControlsShowTheirTranslatedKeys) {
     const QStringList tabs = {"Status",     "IP-Einstellungen",     "Wartung",   "Dateiserver",
                               "FTP-Server", "FTP-Konto bearbeiten", "Festplatte"};
     for (int index = 0; index < tabs.size(); ++index)
-        EXPECT_EQ(console().PageControl1->tabText(index), tabs[index]);
+        EXPECT_EQ(pageControl()->tabText(index), tabs[index]);
     const auto* accounts = console().findChild<QTableWidget*>("AccountLV");
     EXPECT_EQ(accounts->horizontalHeaderItem(3)->text(), "Ein/Aus");
     EXPECT_EQ(accounts->horizontalHeaderItem(4)->text(), "Value");

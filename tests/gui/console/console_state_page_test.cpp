@@ -32,7 +32,7 @@ TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
     ASSERT_TRUE(box.listening());
     box.setPage(StatePage("0", "0", "English"));
     openConsole(CannedAddress);
-    StatusPage& page = statusPage();
+    QWidget& page = statusPage();
     const ShownMessage conversionError{"'x' is not a valid integer value", "Scan Tessel", MessageIcon::Error,
                                        MessageButtons::Ok};
     const struct {
@@ -45,53 +45,53 @@ TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
          StatePage("x", "0", "A#B"),
          {conversionError},
          [&] {
-             EXPECT_EQ(page.HostEdit->text(), "CANNED");
-             EXPECT_EQ(page.IPAddressLB->text(), "before");
-             EXPECT_EQ(page.LangCB->itemText(0), "before");
+             EXPECT_EQ(ControlOf<QLineEdit>(page, "HostEdit")->text(), "CANNED");
+             EXPECT_EQ(ControlOf<QLabel>(page, "IPAddressLB")->text(), "before");
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->itemText(0), "before");
          }},
         {"language that is no number: the list is left as it was",
          StatePage("1", "x", "A#B"),
          {conversionError},
          [&] {
-             EXPECT_EQ(page.TimezoneCB->currentIndex(), 13);
-             EXPECT_EQ(page.IPAddressLB->text(), "127.0.0.7");
-             EXPECT_EQ(page.FreesizeLB->text(), "12 MB");
-             EXPECT_EQ(page.LangCB->itemText(0), "before");
+             EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), 13);
+             EXPECT_EQ(ControlOf<QLabel>(page, "IPAddressLB")->text(), "127.0.0.7");
+             EXPECT_EQ(ControlOf<QLabel>(page, "FreesizeLB")->text(), "12 MB");
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->itemText(0), "before");
          }},
         {"numbers outside the lists select nothing",
          StatePage("13", "2", "A#B"),
          {},
          [&] {
-             EXPECT_EQ(page.TimezoneCB->currentIndex(), -1);
-             EXPECT_EQ(page.LangCB->count(), 2);
-             EXPECT_EQ(page.LangCB->currentIndex(), -1);
+             EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), -1);
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->count(), 2);
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->currentIndex(), -1);
          }},
         {"empty numbers: the first entries; an empty list: one empty entry",
          StatePage("", "", ""),
          {},
          [&] {
-             EXPECT_EQ(page.TimezoneCB->currentIndex(), 0);
-             EXPECT_EQ(page.LangCB->count(), 1);
-             EXPECT_EQ(page.LangCB->itemText(0), "");
-             EXPECT_EQ(page.LangCB->currentIndex(), 0);
+             EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), 0);
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->count(), 1);
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->itemText(0), "");
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->currentIndex(), 0);
          }},
         {"typed time server that is not in the list",
          StatePage("-12", "1", "A#B", "1", "ntp.example.net"),
          {},
          [&] {
-             EXPECT_TRUE(page.TimeSMakeRB->isChecked());
-             EXPECT_FALSE(page.TimeSSelCB->isVisible());
-             EXPECT_EQ(page.MantimeSEdit->text(), "ntp.example.net");
-             EXPECT_EQ(page.TimeSSelCB->currentIndex(), 0);
-             EXPECT_EQ(page.LangCB->currentIndex(), 1);
+             EXPECT_TRUE(ControlOf<QRadioButton>(page, "TimeSMakeRB")->isChecked());
+             EXPECT_FALSE(ControlOf<QComboBox>(page, "TimeSSelCB")->isVisible());
+             EXPECT_EQ(ControlOf<QLineEdit>(page, "MantimeSEdit")->text(), "ntp.example.net");
+             EXPECT_EQ(ControlOf<QComboBox>(page, "TimeSSelCB")->currentIndex(), 0);
+             EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->currentIndex(), 1);
          }},
     };
     for (const auto& [name, statePage, messages, expectShown] : cases) {
         SCOPED_TRACE(name);
         chooseTab(MaintenancePageIndex);
-        page.IPAddressLB->setText("before");
-        page.LangCB->clear();
-        page.LangCB->addItem("before");
+        ControlOf<QLabel>(page, "IPAddressLB")->setText("before");
+        ControlOf<QComboBox>(page, "LangCB")->clear();
+        ControlOf<QComboBox>(page, "LangCB")->addItem("before");
         box.setPage(statePage);
         m_messages.clear();
         chooseTab(StatusPageIndex);

@@ -6,7 +6,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace tessel::testing {
 namespace {
@@ -17,21 +22,25 @@ std::string Reply(const std::string& disk, const std::string& group, const std::
 
 class DeviceListWindow : public AppFixture {
   protected:
-    TForm1& list() const { return *forms().Form1; }
+    TForm1& list() const { return form<TForm1>("Form1"); }
+    QTableWidget* listView() const { return control<QTableWidget>("Form1", "HDListView"); }
+    QPushButton* scanButton() const { return control<QPushButton>("Form1", "ScanBtn"); }
+    QProgressBar* progress() const { return control<QProgressBar>("Form1", "ProgressBar1"); }
+    QTimer* progressTimer() const { return control<QTimer>("Form1", "Timer1"); }
 
     std::vector<std::vector<std::string>> rows() const {
         std::vector<std::vector<std::string>> rows;
-        for (int row = 0; row < list().HDListView->rowCount(); ++row) {
+        for (int row = 0; row < listView()->rowCount(); ++row) {
             std::vector<std::string> texts;
-            for (int column = 0; column < list().HDListView->columnCount(); ++column)
-                texts.push_back(list().HDListView->item(row, column)->text().toStdString());
+            for (int column = 0; column < listView()->columnCount(); ++column)
+                texts.push_back(listView()->item(row, column)->text().toStdString());
             rows.push_back(texts);
         }
         return rows;
     }
 
     void clickRow(int row) const {
-        QTableWidget* view = list().HDListView;
+        QTableWidget* view = listView();
         const QRect cell = view->visualRect(view->model()->index(row, 1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     }
@@ -45,12 +54,12 @@ TEST_F(DeviceListWindow, StartsAloneWithTranslatedCaptions) {
     EXPECT_EQ(list().windowTitle(), "Tessel-Suche 1.7.2");
     QStringList headers;
     for (int column = 0; column < 4; ++column)
-        headers << list().HDListView->horizontalHeaderItem(column)->text();
+        headers << listView()->horizontalHeaderItem(column)->text();
     EXPECT_EQ(headers, (QStringList{"IP-Adresse", "Festplatte", "Gruppe", "Firmware"}));
-    EXPECT_EQ(list().ScanBtn->text(), "Suchen");
-    EXPECT_EQ(list().HDListView->columnWidth(0), 88);
-    EXPECT_EQ(list().HDListView->columnWidth(3), 120);
-    EXPECT_FALSE(list().Timer1->isActive());
+    EXPECT_EQ(scanButton()->text(), "Suchen");
+    EXPECT_EQ(listView()->columnWidth(0), 108);
+    EXPECT_EQ(listView()->columnWidth(3), 120);
+    EXPECT_FALSE(progressTimer()->isActive());
 
     // Every other window exists, hidden, with its caption translated as well.
     const QWidgetList visible = [] {
@@ -61,12 +70,12 @@ TEST_F(DeviceListWindow, StartsAloneWithTranslatedCaptions) {
         return shown;
     }();
     EXPECT_EQ(visible, QWidgetList{&list()});
-    EXPECT_EQ(forms().Form4->windowTitle(), "Remote Device Login");
+    EXPECT_EQ(window("Form4").windowTitle(), "Remote Device Login");
 }
 
 TEST_F(DeviceListWindow, SearchBroadcastsAndListsAnswersInArrivalOrder) {
     startApp();
-    QTest::mouseClick(list().ScanBtn, Qt::LeftButton);
+    QTest::mouseClick(scanButton(), Qt::LeftButton);
     ASSERT_EQ(m_socket->broadcasts().size(), 1u);
     EXPECT_EQ(m_socket->broadcasts()[0].toStdString(), DiscoveryRequest());
 
@@ -85,27 +94,27 @@ TEST_F(DeviceListWindow, SearchBroadcastsAndListsAnswersInArrivalOrder) {
 TEST_F(DeviceListWindow, ProgressBarFillsInThirteenTicksAndANewSearchRestartsIt) {
     startApp();
     list().ScanBtnClick();
-    EXPECT_TRUE(list().Timer1->isActive());
-    EXPECT_EQ(list().ProgressBar1->value(), 0);
+    EXPECT_TRUE(progressTimer()->isActive());
+    EXPECT_EQ(progress()->value(), 0);
     for (int tick = 1; tick <= 12; ++tick) {
         list().Timer1Timer();
-        EXPECT_EQ(list().ProgressBar1->value(), tick * 10);
-        EXPECT_TRUE(list().Timer1->isActive()) << "tick " << tick;
+        EXPECT_EQ(progress()->value(), tick * 10);
+        EXPECT_TRUE(progressTimer()->isActive()) << "tick " << tick;
     }
     list().Timer1Timer();
-    EXPECT_EQ(list().ProgressBar1->value(), 130);
-    EXPECT_FALSE(list().Timer1->isActive());
+    EXPECT_EQ(progress()->value(), 130);
+    EXPECT_FALSE(progressTimer()->isActive());
 
     // Late answers are still listed; a new search empties the list and restarts the bar.
     m_socket->deliver(Reply("LATE", "HOME", "1.0"), "192.168.1.40");
-    EXPECT_EQ(list().HDListView->rowCount(), 1);
+    EXPECT_EQ(listView()->rowCount(), 1);
     list().ScanBtnClick();
-    EXPECT_EQ(list().HDListView->rowCount(), 0);
-    EXPECT_EQ(list().ProgressBar1->value(), 0);
-    EXPECT_TRUE(list().Timer1->isActive());
+    EXPECT_EQ(listView()->rowCount(), 0);
+    EXPECT_EQ(progress()->value(), 0);
+    EXPECT_TRUE(progressTimer()->isActive());
     EXPECT_EQ(m_socket->broadcasts().size(), 2u);
     m_socket->deliver(Reply("LATE", "HOME", "1.0"), "192.168.1.40");
-    EXPECT_EQ(list().HDListView->rowCount(), 1) << "the address is listed again after a new search";
+    EXPECT_EQ(listView()->rowCount(), 1) << "the address is listed again after a new search";
 }
 
 TEST_F(DeviceListWindow, ClickOnARowOpensTheLoginForThatBox) {
@@ -115,20 +124,52 @@ TEST_F(DeviceListWindow, ClickOnARowOpensTheLoginForThatBox) {
     clickRow(1);
     EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.31");
     EXPECT_FALSE(list().isVisible());
-    TForm4& login = *forms().Form4;
+    TForm4& login = form<TForm4>("Form4");
     EXPECT_TRUE(login.isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
-    EXPECT_EQ(QApplication::focusWidget(), login.PassEdit);
+    EXPECT_EQ(QApplication::focusWidget(), ControlOf<QLineEdit>(login, "PassEdit"));
     EXPECT_TRUE(m_messages.shown().empty()) << "same subnet: no warning";
+}
+
+TEST_F(DeviceListWindow, OnlyTheLeftButtonOrEnterOpensTheLogin) {
+    startApp();
+    m_socket->deliver(Reply("NAS-A", "WORKGROUP", "1.2.0"), "192.168.1.30");
+    QTableWidget* view = listView();
+    const QPoint cell = view->visualRect(view->model()->index(0, 1)).center();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(view->viewport(), button, {}, cell);
+        EXPECT_TRUE(list().isVisible()) << button;
+        EXPECT_FALSE(window("Form4").isVisible()) << button;
+    }
+    EXPECT_EQ(Login().CurrentDeviceAddress, "");
+
+    view->setFocus();
+    view->selectRow(0);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.30");
+    EXPECT_TRUE(window("Form4").isVisible());
+    EXPECT_FALSE(list().isVisible());
+}
+
+// The search button ends where the list ends, and an address of fifteen characters fits its column.
+TEST_F(DeviceListWindow, ControlsStayInsideTheListsEdgesAndAddressesFit) {
+    startApp();
+    EXPECT_LE(scanButton()->geometry().right(), listView()->geometry().right());
+    m_socket->deliver(Reply("NAS-A", "WORKGROUP", "1.2.0"), "255.255.255.255");
+    QTableWidgetItem* address = listView()->item(0, 0);
+    ASSERT_NE(address, nullptr);
+    const int textWidth = listView()->fontMetrics().horizontalAdvance(address->text());
+    EXPECT_LT(textWidth + 2 * listView()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 4,
+              listView()->columnWidth(0));
 }
 
 TEST_F(DeviceListWindow, ClickOnEmptySpaceDoesNothing) {
     startApp();
     m_socket->deliver(Reply("NAS-A", "WORKGROUP", "1.2.0"), "192.168.1.30");
-    QTableWidget* view = list().HDListView;
+    QTableWidget* view = listView();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(200, 180));
     EXPECT_TRUE(list().isVisible());
-    EXPECT_FALSE(forms().Form4->isVisible());
+    EXPECT_FALSE(window("Form4").isVisible());
     EXPECT_EQ(Login().CurrentDeviceAddress, "");
 }
 
@@ -152,14 +193,14 @@ TEST_F(DeviceListWindow, WarnsAboutABoxInAnotherSubnetAndOpensTheLoginAnyway) {
         list().showAndRaise();
         m_socket->deliver(Reply("NAS", "WORKGROUP", "1.0"), c.address);
         clickRow(0);
-        EXPECT_TRUE(forms().Form4->isVisible()) << c.address;
+        EXPECT_TRUE(window("Form4").isVisible()) << c.address;
         const std::vector<ShownMessage> expected =
             c.warned
                 ? std::vector<ShownMessage>{{"Subnet differ, Connection fail", "Search for Remote Devices",
                                              MessageIcon::Information, MessageButtons::Ok}}
                 : std::vector<ShownMessage>{};
         EXPECT_EQ(m_messages.shown(), expected) << c.address;
-        forms().Form4->hide();
+        window("Form4").hide();
     }
 }
 
@@ -173,12 +214,12 @@ TEST_F(DeviceListWindow, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
     // The window still works.
     list().showAndRaise();
     list().ScanBtnClick();
-    EXPECT_EQ(list().HDListView->rowCount(), 0);
+    EXPECT_EQ(listView()->rowCount(), 0);
 }
 
 TEST_F(DeviceListWindow, ClosingTheListEndsTheProgramEvenWithTheConsoleOpen) {
     startApp();
-    forms().Form2->showAndRaise();
+    form<TForm2>("Form2").showAndRaise();
     list().close();
     EXPECT_EQ(m_exitStatuses, std::vector<int>{0});
 }

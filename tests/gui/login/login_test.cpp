@@ -1,12 +1,15 @@
 #include "access/Logindisk.h"
-#include "access/Mountform.h"
 #include "app/login_state.h"
 #include "console/Menuform.h"
-#include "discovery/Mainform.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/simulated_box.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace tessel::testing {
 namespace {
@@ -21,18 +24,22 @@ const ShownMessage NoConnection{"Connection fail", "Connect", MessageIcon::Error
 // The login window in front of a box at an address of the test's own namespace.
 class LoginWindow : public AppFixture {
   protected:
-    TForm4& login() const { return *forms().Form4; }
+    TForm4& login() const { return form<TForm4>("Form4"); }
+    QLineEdit* userEdit() const { return control<QLineEdit>("Form4", "UserEdit"); }
+    QLineEdit* passEdit() const { return control<QLineEdit>("Form4", "PassEdit"); }
+    QPushButton* mountButton() const { return control<QPushButton>("Form4", "MountBtn"); }
+    QPushButton* managementButton() const { return control<QPushButton>("Form4", "MenBtn"); }
 
     void openLoginFor(const std::string& address) {
         startApp();
         Login().CurrentDeviceAddress = address;
-        forms().Form1->hide();
+        window("Form1").hide();
         login().showAndRaise();
     }
 
     void typeCredentials(const QString& user, const QString& password) const {
-        login().UserEdit->setText(user);
-        login().PassEdit->setText(password);
+        userEdit()->setText(user);
+        passEdit()->setText(password);
     }
 };
 
@@ -40,11 +47,11 @@ TEST_F(LoginWindow, AWrongPasswordIsRefusedAfterEightChecks) {
     SimulatedBox box("127.0.0.2", {}, BoxPassword);
     openLoginFor("127.0.0.2");
     typeCredentials("admin", "wrong");
-    QTest::mouseClick(login().MenBtn, Qt::LeftButton);
+    QTest::mouseClick(managementButton(), Qt::LeftButton);
     EXPECT_EQ(box.requestCount(StatePage), 8);
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Refused});
     EXPECT_TRUE(login().isVisible());
-    EXPECT_FALSE(forms().Form2->isVisible());
+    EXPECT_FALSE(window("Form2").isVisible());
     // The refused credentials stay in the login state until the next attempt.
     EXPECT_EQ(Login().LoginUserName, "admin");
     EXPECT_EQ(Login().LoginPassword, "wrong");
@@ -67,42 +74,42 @@ TEST_F(LoginWindow, NoUsableAnswerIsAConnectionFailure) {
         SimulatedBox box("127.0.0.3", c.boxSwitches, BoxPassword);
         m_messages.clear();
         typeCredentials("admin", c.boxSwitches.contains("--auth-no-html") ? "wrong" : BoxPassword);
-        QTest::mouseClick(login().MountBtn, Qt::LeftButton);
+        QTest::mouseClick(mountButton(), Qt::LeftButton);
         EXPECT_EQ(box.requestCount(StatePage), c.expectedFetches) << c.what;
         EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NoConnection}) << c.what;
-        EXPECT_FALSE(forms().Form5->isVisible()) << c.what;
+        EXPECT_FALSE(window("Form5").isVisible()) << c.what;
     }
 }
 
 TEST_F(LoginWindow, NoBoxAtTheAddressGivesOneConnectionFailure) {
     openLoginFor("127.0.0.9");
     typeCredentials("admin", BoxPassword);
-    QTest::mouseClick(login().MountBtn, Qt::LeftButton);
+    QTest::mouseClick(mountButton(), Qt::LeftButton);
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NoConnection});
 }
 
 TEST_F(LoginWindow, WithoutABoxSelectedNothingIsAccepted) {
     openLoginFor("");
     typeCredentials("admin", BoxPassword);
-    QTest::mouseClick(login().MenBtn, Qt::LeftButton);
+    QTest::mouseClick(managementButton(), Qt::LeftButton);
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NoConnection});
-    EXPECT_FALSE(forms().Form2->isVisible());
+    EXPECT_FALSE(window("Form2").isVisible());
 }
 
 TEST_F(LoginWindow, ConnectListsTheSharesInTheBoxsOrder) {
     SimulatedBox box("127.0.0.4", {"--shares", "PUBLIC,Musik,Fotos M\u00fcller"}, BoxPassword);
     openLoginFor("127.0.0.4");
     typeCredentials("admin", BoxPassword);
-    QTest::mouseClick(login().MountBtn, Qt::LeftButton);
+    QTest::mouseClick(mountButton(), Qt::LeftButton);
     EXPECT_TRUE(m_messages.shown().empty());
     EXPECT_FALSE(login().isVisible());
-    TForm5& mount = *forms().Form5;
-    EXPECT_TRUE(mount.isVisible());
+    EXPECT_TRUE(window("Form5").isVisible());
+    QComboBox* shares = control<QComboBox>("Form5", "FolderCB");
     QStringList folders;
-    for (int i = 0; i < mount.FolderCB->count(); ++i)
-        folders << mount.FolderCB->itemText(i);
+    for (int i = 0; i < shares->count(); ++i)
+        folders << shares->itemText(i);
     EXPECT_EQ(folders, (QStringList{"PUBLIC", "Musik", "Fotos M\u00fcller"}));
-    EXPECT_EQ(mount.FolderCB->currentIndex(), -1);
+    EXPECT_EQ(shares->currentIndex(), -1);
     // One fetch for the check, one for the share list.
     EXPECT_EQ(box.requestCount(StatePage), 2);
 }
@@ -110,35 +117,108 @@ TEST_F(LoginWindow, ConnectListsTheSharesInTheBoxsOrder) {
 TEST_F(LoginWindow, ManagementOpensTheConsoleOnItsThirdPage) {
     SimulatedBox box("127.0.0.5", {"--user", "operator"}, BoxPassword);
     openLoginFor("127.0.0.5");
-    TForm2& console = *forms().Form2;
-    console.PageControl1->setCurrentIndex(0);
-    console.PassEdit->setText("left over");
-    console.VerifyEdit->setText("left over");
+    QWidget& console = window("Form2");
+    QTabWidget* pages = ControlOf<QTabWidget>(console, "PageControl1");
+    pages->setCurrentIndex(0);
+    ControlOf<QLineEdit>(console, "PassEdit")->setText("left over");
+    ControlOf<QLineEdit>(console, "VerifyEdit")->setText("left over");
     typeCredentials("operator", BoxPassword);
-    QTest::mouseClick(login().MenBtn, Qt::LeftButton);
+    QTest::mouseClick(managementButton(), Qt::LeftButton);
     EXPECT_TRUE(m_messages.shown().empty());
     EXPECT_FALSE(login().isVisible());
     EXPECT_TRUE(console.isVisible());
-    EXPECT_EQ(console.PageControl1->currentIndex(), 2);
-    EXPECT_TRUE(console.PassEdit->text().isEmpty());
-    EXPECT_TRUE(console.VerifyEdit->text().isEmpty());
+    EXPECT_EQ(pages->currentIndex(), 2);
+    EXPECT_TRUE(ControlOf<QLineEdit>(console, "PassEdit")->text().isEmpty());
+    EXPECT_TRUE(ControlOf<QLineEdit>(console, "VerifyEdit")->text().isEmpty());
     EXPECT_EQ(Login().LoginUserName, "operator");
 
     // Closing the console comes back to the login window with what was typed.
     console.close();
     EXPECT_FALSE(console.isVisible());
     EXPECT_TRUE(login().isVisible());
-    EXPECT_EQ(login().UserEdit->text(), "operator");
+    EXPECT_EQ(userEdit()->text(), "operator");
 }
 
 TEST_F(LoginWindow, StartsWithAdminAndClosingReturnsToTheDeviceList) {
     openLoginFor("127.0.0.6");
-    EXPECT_EQ(login().UserEdit->text(), "admin");
-    EXPECT_TRUE(login().PassEdit->text().isEmpty());
-    EXPECT_EQ(login().PassEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(userEdit()->text(), "admin");
+    EXPECT_TRUE(passEdit()->text().isEmpty());
+    EXPECT_EQ(passEdit()->echoMode(), QLineEdit::Password);
     login().close();
     EXPECT_FALSE(login().isVisible());
-    EXPECT_TRUE(forms().Form1->isVisible());
+    EXPECT_TRUE(window("Form1").isVisible());
+}
+
+TEST_F(LoginWindow, EnterConnectsFromThePasswordAndPressesTheFocusedButton) {
+    SimulatedBox box("127.0.0.7", {}, BoxPassword);
+    openLoginFor("127.0.0.7");
+    typeCredentials("admin", BoxPassword);
+    QTest::keyClick(passEdit(), Qt::Key_Return);
+    EXPECT_TRUE(m_messages.shown().empty());
+    EXPECT_TRUE(window("Form5").isVisible());
+    EXPECT_FALSE(login().isVisible());
+
+    window("Form5").close();
+    ASSERT_TRUE(login().isVisible());
+    managementButton()->setFocus();
+    QTest::keyClick(managementButton(), Qt::Key_Enter);
+    EXPECT_TRUE(window("Form2").isVisible());
+}
+
+// While a box that never answers is asked, the window shows that it waits and takes no second
+// click, and what the user types meanwhile arrives once the wait is over.
+TEST_F(LoginWindow, WaitingOnABoxShowsItAndLosesNoTyping) {
+    SimulatedBox box("127.0.0.8", {"--no-answer"}, BoxPassword);
+    openLoginFor("127.0.0.8");
+    FetchLimits limits;
+    limits.idleTimeout = std::chrono::milliseconds(300);
+    useFetchLimits(limits);
+    typeCredentials("admin", BoxPassword);
+
+    bool busyCursor = false;
+    bool buttonEnabled = true;
+    QTimer::singleShot(150, [&] {
+        busyCursor =
+            QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+        buttonEnabled = mountButton()->isEnabled();
+        QTest::keyClick(userEdit(), Qt::Key_X);
+        QTest::mouseClick(managementButton(), Qt::LeftButton);
+    });
+    mountButton()->setFocus();
+    QTest::keyClick(mountButton(), Qt::Key_Return);
+
+    EXPECT_TRUE(busyCursor);
+    EXPECT_FALSE(buttonEnabled);
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NoConnection})
+        << "the click while waiting was dropped";
+    EXPECT_TRUE(mountButton()->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTRY_COMPARE(userEdit()->text(), QString("adminx"));
+    EXPECT_FALSE(window("Form2").isVisible());
+}
+
+// A box that streams without end is cut off at the size limit (no answer); one that drips its
+// answer is cut off at the deadline and taken for what it sent.
+TEST_F(LoginWindow, ABoxThatNeverEndsItsAnswerCannotHoldTheWindow) {
+    const struct {
+        const char* hang;
+        std::vector<ShownMessage> messages;
+        bool connectDiskShown;
+    } cases[] = {{"--endless", {NoConnection}, false}, {"--drip", {}, true}};
+    openLoginFor("127.0.0.10");
+    FetchLimits limits;
+    limits.deadline = std::chrono::milliseconds(1500);
+    useFetchLimits(limits);
+    for (const auto& [hang, messages, connectDiskShown] : cases) {
+        SimulatedBox box("127.0.0.10", {hang}, BoxPassword);
+        m_messages.clear();
+        typeCredentials("admin", BoxPassword);
+        QTest::mouseClick(mountButton(), Qt::LeftButton);
+        EXPECT_EQ(m_messages.shown(), messages) << hang;
+        EXPECT_EQ(window("Form5").isVisible(), connectDiskShown) << hang;
+        window("Form5").hide();
+        login().showAndRaise();
+    }
 }
 
 } // namespace

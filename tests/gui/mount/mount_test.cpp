@@ -1,10 +1,15 @@
-#include "access/Logindisk.h"
 #include "access/Mountform.h"
 #include "app/login_state.h"
-#include "discovery/Mainform.h"
 #include "tests/support/gui_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace tessel::testing {
 namespace {
@@ -30,25 +35,25 @@ QStringList Letters(char from, char downTo) {
 // listed and none selected.
 class DriveMappingWindow : public AppFixture {
   protected:
-    TForm5& window() const { return *forms().Form5; }
+    TForm5& mapping() const { return form<TForm5>("Form5"); }
 
     void openAfterLogin(const QStringList& folders = {"PUBLIC", "MUSIC", "BACKUP"}) {
         startApp();
         Login().CurrentDeviceAddress = BoxAddress;
-        window().FolderCB->addItems(folders);
-        window().FolderCB->setCurrentIndex(-1);
-        forms().Form4->hide();
-        window().showAndRaise();
+        control<QComboBox>("Form5", "FolderCB")->addItems(folders);
+        control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(-1);
+        window("Form4").hide();
+        mapping().showAndRaise();
     }
 
     QStringList offeredLetters() const {
         QStringList letters;
-        for (int i = 0; i < window().CmbDrive->count(); ++i)
-            letters << window().CmbDrive->itemText(i);
+        for (int i = 0; i < control<QComboBox>("Form5", "CmbDrive")->count(); ++i)
+            letters << control<QComboBox>("Form5", "CmbDrive")->itemText(i);
         return letters;
     }
 
-    void clickSet() const { QTest::mouseClick(window().MountSetBtn, Qt::LeftButton); }
+    void clickSet() const { QTest::mouseClick(control<QPushButton>("Form5", "MountSetBtn"), Qt::LeftButton); }
 };
 
 struct LetterCase {
@@ -91,9 +96,10 @@ TEST_F(DriveMappingWindow, OffersTheFreeLettersFromZDownToD) {
         for (const auto& [letter, drive] : c.drives)
             m_drives.setDrive(letter, drive);
         startApp();
-        window().showAndRaise();
+        mapping().showAndRaise();
         EXPECT_EQ(offeredLetters(), c.offered) << c.what;
-        EXPECT_EQ(window().CmbDrive->currentIndex(), c.offered.isEmpty() ? -1 : 0) << c.what;
+        EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentIndex(), c.offered.isEmpty() ? -1 : 0)
+            << c.what;
     }
 }
 
@@ -111,15 +117,50 @@ TEST_F(DriveMappingWindow, AsksAboutEachLetterAsTheNetworkProviderWantsIt) {
 
 TEST_F(DriveMappingWindow, RebuildsTheLetterListOnEveryShowing) {
     openAfterLogin();
-    EXPECT_EQ(window().CmbDrive->currentText(), "Z");
+    EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "Z");
     clickSet();
     // Not refreshed after a mapping...
     EXPECT_EQ(offeredLetters(), Letters('Z', 'D'));
     m_drives.setDrive('Z', {DriveType::Remote, "\\\\192.168.1.30\\PUBLIC"});
-    window().hide();
-    window().showAndRaise();
+    mapping().hide();
+    mapping().showAndRaise();
     // ...only when the window is shown again.
     EXPECT_EQ(offeredLetters(), Letters('Y', 'D'));
+}
+
+// A window the user restores from its minimised state was never hidden: nothing is rebuilt.
+TEST_F(DriveMappingWindow, RestoringTheWindowIsNoNewShowing) {
+    openAfterLogin();
+    control<QComboBox>("Form5", "CmbDrive")->setCurrentIndex(3);
+    const size_t questions = m_drives.typeQuestions().size();
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    // As the window system delivers it: sendEvent would mark it as the program's own.
+    QApplication::instance()->notify(&mapping(), &restored);
+    EXPECT_EQ(m_drives.typeQuestions().size(), questions);
+    EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentIndex(), 3);
+}
+
+TEST_F(DriveMappingWindow, EscapeClosesItAsTheCloseBoxDoes) {
+    openAfterLogin();
+    QLineEdit* password = control<QLineEdit>("Form5", "FolderPassEdit");
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_Escape);
+    EXPECT_FALSE(mapping().isVisible());
+    EXPECT_TRUE(window("Form4").isVisible());
+}
+
+// Every caption stands level with its field, in the same face.
+TEST_F(DriveMappingWindow, CaptionsStandLevelWithTheirFields) {
+    openAfterLogin();
+    const std::pair<const char*, const char*> rows[] = {
+        {"Label1", "CmbDrive"}, {"Label2", "FolderCB"}, {"Label3", "FolderPassEdit"}};
+    for (const auto& [label, field] : rows) {
+        const QWidget* caption = control<QLabel>("Form5", label);
+        const QWidget* input = control<QWidget>("Form5", field);
+        EXPECT_EQ(caption->geometry().center().y(), input->geometry().center().y()) << label;
+        EXPECT_EQ(caption->font().pixelSize(), input->font().pixelSize()) << label;
+    }
 }
 
 TEST_F(DriveMappingWindow, ShowsTheCaptionsTranslatedWhenShown) {
@@ -127,28 +168,28 @@ TEST_F(DriveMappingWindow, ShowsTheCaptionsTranslatedWhenShown) {
         "Connect Disk=Laufwerk verbinden\r\nDisk Number=Laufwerk\r\nFolder=Ordner\r\n"
         "Password=Kennwort\r\nReconnect at logon=Bei Anmeldung wiederherstellen\r\nSet=Setzen\r\n");
     openAfterLogin();
-    EXPECT_EQ(window().windowTitle(), "Laufwerk verbinden");
-    EXPECT_EQ(window().Label1->text(), "Laufwerk");
-    EXPECT_EQ(window().Label2->text(), "Ordner");
-    EXPECT_EQ(window().Label3->text(), "Kennwort");
-    EXPECT_EQ(window().LoginConn_CheckBox->text(), "Bei Anmeldung wiederherstellen");
-    EXPECT_EQ(window().MountSetBtn->text(), "Setzen");
-    EXPECT_FALSE(window().LoginConn_CheckBox->isChecked());
-    EXPECT_EQ(window().FolderPassEdit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(window().size(), QSize(241, 175));
+    EXPECT_EQ(mapping().windowTitle(), "Laufwerk verbinden");
+    EXPECT_EQ(control<QLabel>("Form5", "Label1")->text(), "Laufwerk");
+    EXPECT_EQ(control<QLabel>("Form5", "Label2")->text(), "Ordner");
+    EXPECT_EQ(control<QLabel>("Form5", "Label3")->text(), "Kennwort");
+    EXPECT_EQ(control<QCheckBox>("Form5", "LoginConn_CheckBox")->text(), "Bei Anmeldung wiederherstellen");
+    EXPECT_EQ(control<QPushButton>("Form5", "MountSetBtn")->text(), "Setzen");
+    EXPECT_FALSE(control<QCheckBox>("Form5", "LoginConn_CheckBox")->isChecked());
+    EXPECT_EQ(control<QLineEdit>("Form5", "FolderPassEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(mapping().size(), QSize(241, 175));
 }
 
 TEST_F(DriveMappingWindow, MapsTheChosenFolderOfTheBoxLoggedInto) {
     openAfterLogin();
     // The device list still shows the box's old address, as after it was given a static one.
-    QTableWidget* devices = forms().Form1->HDListView;
+    QTableWidget* devices = control<QTableWidget>("Form1", "HDListView");
     devices->setRowCount(1);
     devices->setItem(0, 0, new QTableWidgetItem("192.168.1.99"));
     devices->selectRow(0);
-    window().CmbDrive->setCurrentIndex(2);
-    window().FolderCB->setCurrentIndex(1);
-    window().FolderPassEdit->setText("pa ss");
-    window().LoginConn_CheckBox->setChecked(true);
+    control<QComboBox>("Form5", "CmbDrive")->setCurrentIndex(2);
+    control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(1);
+    control<QLineEdit>("Form5", "FolderPassEdit")->setText("pa ss");
+    control<QCheckBox>("Form5", "LoginConn_CheckBox")->setChecked(true);
     clickSet();
     ASSERT_EQ(m_drives.connections().size(), 1u);
     const AddConnectionCall& call = m_drives.connections().front();
@@ -158,7 +199,7 @@ TEST_F(DriveMappingWindow, MapsTheChosenFolderOfTheBoxLoggedInto) {
     EXPECT_TRUE(call.remember);
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result("Remote Device Connected")});
     // After a success the first folder is selected for the next mapping.
-    EXPECT_EQ(window().FolderCB->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>("Form5", "FolderCB")->currentIndex(), 0);
 }
 
 TEST_F(DriveMappingWindow, MapsPublicWithAnEmptyPasswordWhenNothingIsChosen) {
@@ -174,10 +215,10 @@ TEST_F(DriveMappingWindow, MapsPublicWithAnEmptyPasswordWhenNothingIsChosen) {
 
 TEST_F(DriveMappingWindow, AFailedMappingLeavesTheFolderChoiceAlone) {
     openAfterLogin();
-    window().FolderCB->setCurrentIndex(2);
+    control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(2);
     m_drives.scriptResult(DriveResult::InvalidPassword);
     clickSet();
-    EXPECT_EQ(window().FolderCB->currentIndex(), 2);
+    EXPECT_EQ(control<QComboBox>("Form5", "FolderCB")->currentIndex(), 2);
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result("The password is invalid.")});
 }
 
@@ -211,9 +252,9 @@ TEST_F(DriveMappingWindow, RefusesToMapWithoutALetterOrABox) {
 
 TEST_F(DriveMappingWindow, ClosingGoesBackToTheLoginWindow) {
     openAfterLogin();
-    window().close();
-    EXPECT_FALSE(window().isVisible());
-    EXPECT_TRUE(forms().Form4->isVisible());
+    mapping().close();
+    EXPECT_FALSE(mapping().isVisible());
+    EXPECT_TRUE(window("Form4").isVisible());
 }
 
 struct ResultCase {

@@ -2,19 +2,23 @@
 // the console, a new address for a box, and what the console does after it. The boxes' namespaces
 // take the new addresses, so the console really loses the box at its old one.
 
-#include "access/Logindisk.h"
 #include "app/login_state.h"
 #include "app/startup.h"
-#include "console/Menuform.h"
-#include "console/ip_config_page.h"
+#include "console/console_tab_bar.h"
 #include "console/page_tabs.h"
-#include "console/status_page.h"
 #include "discovery/Mainform.h"
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/lan_program.h"
 #include "tests/support/recording_message_box.h"
+#include "tests/support/window_lookup.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -49,12 +53,12 @@ class IpConfigOnLan : public ::testing::Test {
         m_app = StartProgramOnLan(m_messages, m_drives);
     }
 
-    TForm1& deviceList() const { return *m_app->forms().Form1; }
-    TForm4& login() const { return *m_app->forms().Form4; }
-    TForm2& console() const { return *m_app->forms().Form2; }
+    TForm1& deviceList() const { return ProgramWindowOf<TForm1>("Form1"); }
+    QWidget& login() const { return ProgramWindow("Form4"); }
+    QWidget& console() const { return ProgramWindow("Form2"); }
 
     int rowOf(const std::string& address) const {
-        const QTableWidget& view = *deviceList().HDListView;
+        const QTableWidget& view = *ControlOf<QTableWidget>(deviceList(), "HDListView");
         for (int row = 0; row < view.rowCount(); ++row) {
             if (view.item(row, 0)->text().toStdString() == address)
                 return row;
@@ -71,29 +75,29 @@ class IpConfigOnLan : public ::testing::Test {
 
     // Finds the box, logs in to it with "Management" and opens the IP Config page.
     void openIpConfig(const std::string& address) {
-        QTest::mouseClick(deviceList().ScanBtn, Qt::LeftButton);
+        QTest::mouseClick(ControlOf<QPushButton>(deviceList(), "ScanBtn"), Qt::LeftButton);
         ASSERT_TRUE(waitForRow(address)) << address << " did not answer the search";
-        QTableWidget& view = *deviceList().HDListView;
+        QTableWidget& view = *ControlOf<QTableWidget>(deviceList(), "HDListView");
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
                           view.visualItemRect(view.item(rowOf(address), 1)).center());
         ASSERT_TRUE(login().isVisible());
-        login().PassEdit->setText(QString::fromStdString(m_password));
-        QTest::mouseClick(login().MenBtn, Qt::LeftButton);
+        ControlOf<QLineEdit>(login(), "PassEdit")->setText(QString::fromStdString(m_password));
+        QTest::mouseClick(ControlOf<QPushButton>(login(), "MenBtn"), Qt::LeftButton);
         ASSERT_TRUE(console().isVisible()) << "the login was not accepted";
-        ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+        ConsoleTabBar* tabs = ControlOf<ConsolePageControl>(console(), "PageControl1")->consoleTabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(IpConfigPageIndex)).center());
-        ASSERT_EQ(ipConfig().IPAddressEdit->text().toStdString(), address);
+        ASSERT_EQ(ControlOf<QLineEdit>(ipConfig(), "IPAddressEdit")->text().toStdString(), address);
         m_messages.clear();
     }
 
-    IpConfigPage& ipConfig() const { return *console().TabSheet2; }
+    QWidget& ipConfig() const { return *ControlOf<QWidget>(console(), "TabSheet2"); }
 
     void applyStaticAddress(const std::string& address, const std::string& mask) {
-        QTest::mouseClick(ipConfig().StaticIPRB, Qt::LeftButton);
-        ipConfig().IPAddressEdit->setText(QString::fromStdString(address));
-        ipConfig().SubMaskEdit->setText(QString::fromStdString(mask));
-        ipConfig().GatewayEdit->setText("192.168.77.1");
-        QTest::mouseClick(ipConfig().IPinforBtn, Qt::LeftButton);
+        QTest::mouseClick(ControlOf<QRadioButton>(ipConfig(), "StaticIPRB"), Qt::LeftButton);
+        ControlOf<QLineEdit>(ipConfig(), "IPAddressEdit")->setText(QString::fromStdString(address));
+        ControlOf<QLineEdit>(ipConfig(), "SubMaskEdit")->setText(QString::fromStdString(mask));
+        ControlOf<QLineEdit>(ipConfig(), "GatewayEdit")->setText("192.168.77.1");
+        QTest::mouseClick(ControlOf<QPushButton>(ipConfig(), "IPinforBtn"), Qt::LeftButton);
     }
 
     // Back at the device list with a new search running; the box may still be on its way to its
@@ -102,15 +106,15 @@ class IpConfigOnLan : public ::testing::Test {
         EXPECT_FALSE(console().isVisible());
         EXPECT_FALSE(login().isVisible());
         EXPECT_TRUE(deviceList().isVisible());
-        EXPECT_TRUE(deviceList().Timer1->isActive());
+        EXPECT_TRUE(ControlOf<QTimer>(deviceList(), "Timer1")->isActive());
         QTest::qWait(1000);
-        QTest::mouseClick(deviceList().ScanBtn, Qt::LeftButton);
+        QTest::mouseClick(ControlOf<QPushButton>(deviceList(), "ScanBtn"), Qt::LeftButton);
         EXPECT_TRUE(waitForRow(address)) << "the search did not find " << address << "; rows: " << rows();
     }
 
     std::string rows() const {
         std::string texts;
-        const QTableWidget& view = *deviceList().HDListView;
+        const QTableWidget& view = *ControlOf<QTableWidget>(deviceList(), "HDListView");
         for (int row = 0; row < view.rowCount(); ++row)
             texts += view.item(row, 0)->text().toStdString() + " ";
         return texts;
@@ -132,9 +136,9 @@ TEST_F(IpConfigOnLan, StaticAddressInTheSubnetIsFollowedByTheConsole) {
     EXPECT_EQ(console().windowTitle(), "Management 192.168.77.51");
     EXPECT_TRUE(console().isVisible());
     // The console reads the box at its new address.
-    ConsoleTabBar* tabs = console().PageControl1->consoleTabBar();
+    ConsoleTabBar* tabs = ControlOf<ConsolePageControl>(console(), "PageControl1")->consoleTabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(StatusPageIndex)).center());
-    EXPECT_EQ(console().TabSheet1->IPAddressLB->text(), "192.168.77.51");
+    EXPECT_EQ(ControlOf<QLabel>(console(), "IPAddressLB")->text(), "192.168.77.51");
     EXPECT_EQ(m_messages.shown().size(), 1u) << "the page was not read at the new address";
 }
 
@@ -152,9 +156,9 @@ TEST_F(IpConfigOnLan, StaticAddressInAnotherSubnetReturnsToANewSearch) {
 
 TEST_F(IpConfigOnLan, AutomaticAddressReturnsToANewSearch) {
     openIpConfig(m_boxes.toAutomatic);
-    QTest::mouseClick(ipConfig().AutoIPRB, Qt::LeftButton);
-    EXPECT_FALSE(ipConfig().IPAddressEdit->isEnabled());
-    QTest::mouseClick(ipConfig().IPinforBtn, Qt::LeftButton);
+    QTest::mouseClick(ControlOf<QRadioButton>(ipConfig(), "AutoIPRB"), Qt::LeftButton);
+    EXPECT_FALSE(ControlOf<QLineEdit>(ipConfig(), "IPAddressEdit")->isEnabled());
+    QTest::mouseClick(ControlOf<QPushButton>(ipConfig(), "IPinforBtn"), Qt::LeftButton);
 
     EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{{"Automatic IP, re-scan it", "IP Infomation",
                                                               MessageIcon::Question, MessageButtons::Ok}}));

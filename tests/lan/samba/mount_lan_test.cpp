@@ -5,10 +5,13 @@
 #include "access/Logindisk.h"
 #include "access/Mountform.h"
 #include "app/login_state.h"
-#include "discovery/Mainform.h"
 #include "platform/gio_network_drives.h"
 #include "tests/support/gui_fixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
@@ -51,24 +54,24 @@ class DriveMappingOnLan : public AppFixture {
         Login().CurrentDeviceAddress = m_box;
     }
 
-    TForm5& window() const { return *forms().Form5; }
+    TForm5& mapping() const { return form<TForm5>("Form5"); }
 
     // Through the login window, which lists the box's folders from its state page.
     void logIn() const {
-        TForm4& login = *forms().Form4;
-        forms().Form1->hide();
+        TForm4& login = form<TForm4>("Form4");
+        window("Form1").hide();
         login.showAndRaise();
-        login.PassEdit->setText(QString::fromStdString(m_password));
-        QTest::mouseClick(login.MountBtn, Qt::LeftButton);
+        ControlOf<QLineEdit>(login, "PassEdit")->setText(QString::fromStdString(m_password));
+        QTest::mouseClick(ControlOf<QPushButton>(login, "MountBtn"), Qt::LeftButton);
     }
 
     ShownMessage set(int letterIndex, int folderIndex, const std::string& password, bool reconnect = false) {
-        window().CmbDrive->setCurrentIndex(letterIndex);
-        window().FolderCB->setCurrentIndex(folderIndex);
-        window().FolderPassEdit->setText(QString::fromStdString(password));
-        window().LoginConn_CheckBox->setChecked(reconnect);
+        control<QComboBox>("Form5", "CmbDrive")->setCurrentIndex(letterIndex);
+        control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(folderIndex);
+        control<QLineEdit>("Form5", "FolderPassEdit")->setText(QString::fromStdString(password));
+        control<QCheckBox>("Form5", "LoginConn_CheckBox")->setChecked(reconnect);
         m_messages.clear();
-        QTest::mouseClick(window().MountSetBtn, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("Form5", "MountSetBtn"), Qt::LeftButton);
         return m_messages.shown().empty() ? ShownMessage{} : m_messages.shown().back();
     }
 
@@ -79,15 +82,15 @@ class DriveMappingOnLan : public AppFixture {
 
 TEST_F(DriveMappingOnLan, MapsThePublicAndThePasswordShareAsDrives) {
     logIn();
-    ASSERT_TRUE(window().isVisible()) << "the login was not accepted";
-    ASSERT_EQ(window().FolderCB->count(), 2);
-    ASSERT_EQ(window().FolderCB->itemText(1), "MUSIC");
-    ASSERT_EQ(window().CmbDrive->currentText(), "Z");
+    ASSERT_TRUE(mapping().isVisible()) << "the login was not accepted";
+    ASSERT_EQ(control<QComboBox>("Form5", "FolderCB")->count(), 2);
+    ASSERT_EQ(control<QComboBox>("Form5", "FolderCB")->itemText(1), "MUSIC");
+    ASSERT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "Z");
 
     // Nothing chosen: the box's PUBLIC folder, without a password.
     EXPECT_EQ(set(0, -1, ""), Result("Remote Device Connected"));
     EXPECT_EQ(ReadThroughDrive('Z', "readme.txt"), "PUBLIC on " + m_box + "\n");
-    EXPECT_EQ(window().FolderCB->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>("Form5", "FolderCB")->currentIndex(), 0);
 
     // "Set" again on the same letter, the list not refreshed in between.
     EXPECT_EQ(set(0, 1, m_password), Result("The local device is already connected to a network resource."));
@@ -98,10 +101,10 @@ TEST_F(DriveMappingOnLan, MapsThePublicAndThePasswordShareAsDrives) {
     EXPECT_EQ(ReadThroughDrive('Y', "readme.txt"), "MUSIC on " + m_box + "\n");
 
     // Shown again, the window offers the letters that are still free.
-    window().close();
-    forms().Form4->hide();
-    window().showAndRaise();
-    EXPECT_EQ(window().CmbDrive->currentText(), "X");
+    mapping().close();
+    window("Form4").hide();
+    mapping().showAndRaise();
+    EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "X");
 }
 
 } // namespace

@@ -14,11 +14,17 @@ DateTimeSettings TypedServer(std::string typed, int zoneEntry) {
             std::move(typed), zoneEntry};
 }
 
+struct ExpectedCommand {
+    std::string pathAndQuery;
+    std::string page;
+    int tries;
+};
+
 TEST(CommandBuilders, BuildTheBoxesCommands) {
     const struct {
         const char* name;
         DeviceCommand command;
-        DeviceCommand expected;
+        ExpectedCommand expected;
     } cases[] = {
         {"host and group",
          IdentityCommand("NAS-1", "WORK_GROUP"),
@@ -43,6 +49,12 @@ TEST(CommandBuilders, BuildTheBoxesCommands) {
           "sys_sntp.htm", 1}},
         {"date and time, typed server, first zone",
          DateTimeCommand(TypedServer("ntp.example.net", 0)),
+         {"/man.cgi?redirect=sys_sntp.htm&failure=fail.htm&type=sntp_apply&sntp_time=&day0=1999&day1=12"
+          "&day2=31&time0=23&time1=59&time2=58&R_sntp=DISABLE&R_sntp_server=1&Sntp_ip=time.google.com"
+          "&sntp_input=ntp.example.net&sntp_timezone=-12",
+          "sys_sntp.htm", 1}},
+        {"date and time, typed server with blanks around it",
+         DateTimeCommand(TypedServer(" \tntp.example.net  ", 0)),
          {"/man.cgi?redirect=sys_sntp.htm&failure=fail.htm&type=sntp_apply&sntp_time=&day0=1999&day1=12"
           "&day2=31&time0=23&time1=59&time2=58&R_sntp=DISABLE&R_sntp_server=1&Sntp_ip=time.google.com"
           "&sntp_input=ntp.example.net&sntp_timezone=-12",
@@ -88,6 +100,16 @@ TEST(CommandBuilders, BuildTheBoxesCommands) {
         EXPECT_EQ(command.page, expected.page) << name;
         EXPECT_EQ(command.tries, expected.tries) << name;
     }
+}
+
+// The sender acts on what the command carries, never on what a window shows after the send.
+TEST(CommandBuilders, CommandsCarryWhatTheyChangeBeyondTheirPage) {
+    EXPECT_EQ(AdminPasswordCommand("n3w", "n3w").newAdminPassword, "n3w");
+    EXPECT_EQ(AutomaticAddressCommand().addressChange, (AddressChange{true, ""}));
+    EXPECT_EQ(StaticAddressCommand({"192.168.77.50", "255.255.255.0", "", "", ""}).addressChange,
+              (AddressChange{false, "192.168.77.50"}));
+    EXPECT_EQ(IdentityCommand("a", "b").newAdminPassword, std::nullopt);
+    EXPECT_EQ(IdentityCommand("a", "b").addressChange, std::nullopt);
 }
 
 TEST(CommandBuilders, UrlNamesTheBoxBeingWorkedOn) {

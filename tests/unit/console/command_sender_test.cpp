@@ -17,9 +17,6 @@ struct ShownMessage {
 class RecordingConsole final : public CommandConsole {
   public:
     DeviceCredentials login{"192.168.77.21", "admin", "old"};
-    std::string newPassword = "new";
-    bool automatic = false;
-    std::string typedAddress = "192.168.77.50";
     unsigned activePage = 0;
 
     std::vector<ShownMessage> messages;
@@ -29,9 +26,6 @@ class RecordingConsole final : public CommandConsole {
     DeviceCredentials loginState() const override { return login; }
     void setLoginPassword(const std::string& password) override { login.password = password; }
     void setCurrentDeviceAddress(const std::string& address) override { login.address = address; }
-    std::string newAdminPassword() const override { return newPassword; }
-    bool automaticAddressChosen() const override { return automatic; }
-    std::string typedDeviceAddress() const override { return typedAddress; }
     unsigned activePageIndex() const override { return activePage; }
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
         messages.push_back({text, title, icon});
@@ -48,7 +42,8 @@ struct SentRequest {
 // Answers every GET with the scripted replies in turn (the last one again when they run out).
 class ScriptedTransport final : public CommandTransport {
   public:
-    std::deque<CommandReply> replies{CommandReply{200, "HTTP/1.1 302 Found\r\nLocation: /id.htm\r\n", false}};
+    std::deque<CommandReply> replies{
+        CommandReply{200, "HTTP/1.1 302 Found\r\nLocation: /id.htm\r\n", false, true}};
     bool reachable = true;
     std::vector<SentRequest> sent;
     std::vector<std::string> probes;
@@ -68,19 +63,29 @@ class ScriptedTransport final : public CommandTransport {
 };
 
 const CommandReply Redirected{200, "HTTP/1.1 302 Found\r\nLocation: /ftp.htm\r\n\r\nHTTP/1.1 200 OK\r\n",
-                              false};
+                              false, true};
 const CommandReply RedirectedToFailure{
-    200, "HTTP/1.1 302 Found\r\nLocation: /fail.htm\r\n\r\nHTTP/1.1 200 OK\r\n", false};
-const CommandReply NoConnection{0, "", true};
-const CommandReply CutWhileRedirected{302, "HTTP/1.1 302 Found\r\nLocation: /ftp.htm\r\n", true};
-const CommandReply Unauthorized{401, "HTTP/1.1 401 Unauthorized\r\n", false};
+    200, "HTTP/1.1 302 Found\r\nLocation: /fail.htm\r\n\r\nHTTP/1.1 200 OK\r\n", false, true};
+const CommandReply NoConnection{0, "", true, false};
+const CommandReply CutWhileRedirected{302, "HTTP/1.1 302 Found\r\nLocation: /ftp.htm\r\n", true, true};
+const CommandReply CutBeforeAnswer{0, "", true, true};
+const CommandReply Unauthorized{401, "HTTP/1.1 401 Unauthorized\r\n", false, true};
 
+constexpr const char* Path = "/nas.cgi?redirect=x.htm&failure=fail.htm&type=t";
 constexpr const char* Url = "http://192.168.77.21/nas.cgi?redirect=x.htm&failure=fail.htm&type=t";
+
+DeviceCommand Command(std::string page, std::string path = Path, int tries = 1) {
+    DeviceCommand command;
+    command.pathAndQuery = std::move(path);
+    command.page = std::move(page);
+    command.tries = tries;
+    return command;
+}
 
 TEST(SendDeviceCommand, SendsWithTheLoginCredentialsAndReloadsThePage) {
     RecordingConsole console;
     ScriptedTransport transport;
-    EXPECT_EQ(SendDeviceCommand(Url, "id.htm", 0, console, transport), CommandResult::Done);
+    EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport), CommandResult::Done);
     EXPECT_EQ(transport.sent,
               (std::vector<SentRequest>{{Url, "admin", "old", "http://192.168.77.21/id.htm"}}));
     EXPECT_EQ(transport.probes, std::vector<std::string>{"192.168.77.21"});
@@ -182,7 +187,7 @@ TEST(SendDeviceCommand, OutcomesByPageAndReply) {
         ScriptedTransport transport;
         transport.replies = {reply};
         transport.reachable = reachable;
-        EXPECT_EQ(SendDeviceCommand(Url, page, pageIndex, console, transport), result) << name;
+        EXPECT_EQ(SendDeviceCommand(Command(page), pageIndex, console, transport), result) << name;
         std::vector<unsigned> reloaded;
         for (const auto& reload : console.reloads)
             reloaded.push_back(reload.first);
@@ -196,9 +201,9 @@ TEST(SendDeviceCommand, AccountSwitchOfFtpIsNeverSentAgain) {
     RecordingConsole console;
     ScriptedTransport transport;
     transport.replies = {RedirectedToFailure};
-    const std::string url =
-        "http://192.168.77.21/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_enabled";
-    EXPECT_EQ(SendDeviceCommand(url, "ftp.htm", 4, console, transport), CommandResult::Done);
+    const DeviceCommand command =
+        Command("ftp.htm", "/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_enabled");
+    EXPECT_EQ(SendDeviceCommand(command, 4, console, transport), CommandResult::Done);
     EXPECT_EQ(console.reloads.size(), 1u);
 }
 
@@ -206,7 +211,7 @@ TEST(SendDeviceCommand, WithoutAnAddressNothingIsSent) {
     RecordingConsole console;
     console.login.address.clear();
     ScriptedTransport transport;
-    EXPECT_EQ(SendDeviceCommand("http:///nas.cgi", "id.htm", 0, console, transport), CommandResult::Done);
+    EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport), CommandResult::Done);
     EXPECT_TRUE(transport.sent.empty());
     EXPECT_TRUE(transport.probes.empty());
     EXPECT_EQ(console.messages,
@@ -216,16 +221,23 @@ TEST(SendDeviceCommand, WithoutAnAddressNothingIsSent) {
 TEST(SendDeviceCommand, NewAdministratorPasswordIsUsedForTheReload) {
     RecordingConsole console;
     ScriptedTransport transport;
-    EXPECT_EQ(SendDeviceCommand(Url, "sys_auth.htm", 0, console, transport), CommandResult::Done);
+    DeviceCommand command = Command("sys_auth.htm");
+    command.newAdminPassword = "new";
+    EXPECT_EQ(SendDeviceCommand(command, 0, console, transport), CommandResult::Done);
     EXPECT_EQ(transport.sent.at(0).password, "old");
     ASSERT_EQ(console.reloads.size(), 1u);
     EXPECT_EQ(console.reloads[0].second.password, "new");
 }
 
-TEST(SendDeviceCommand, AddressChangeFollowsTheBoxEvenWhenItIsGone) {
+// A box that took a static address may be gone from the old one before it answered; one that
+// never got the command, or answered with its failure page, keeps its old address.
+TEST(SendDeviceCommand, AddressChangeFollowsTheBoxOnlyWhenItTookTheAddress) {
+    const ShownMessage notTaken{"The device did not take the new IP address; it keeps its old address",
+                                "IP Infomation", MessageIcon::Error};
     const struct {
         const char* name;
         bool automatic;
+        CommandReply reply;
         bool reachable;
         std::string addressAfter;
         int searches;
@@ -233,35 +245,51 @@ TEST(SendDeviceCommand, AddressChangeFollowsTheBoxEvenWhenItIsGone) {
     } cases[] = {
         {"automatic",
          true,
+         Redirected,
          true,
          "192.168.77.21",
          1,
          {"Automatic IP, re-scan it", "IP Infomation", MessageIcon::Question}},
         {"automatic, box gone",
          true,
+         NoConnection,
          false,
          "192.168.77.21",
          1,
          {"Automatic IP, re-scan it", "IP Infomation", MessageIcon::Question}},
         {"static",
          false,
+         Redirected,
          true,
          "192.168.77.50",
          0,
          {"IP has been change, reconnect it success", "IP Infomation", MessageIcon::Question}},
-        {"static, box moved away",
+        {"static, box moved away while its redirect was followed",
          false,
+         CutWhileRedirected,
          false,
          "192.168.77.50",
          0,
          {"IP has been change, reconnect it success", "IP Infomation", MessageIcon::Question}},
+        {"static, box moved away before it answered",
+         false,
+         CutBeforeAnswer,
+         false,
+         "192.168.77.50",
+         0,
+         {"IP has been change, reconnect it success", "IP Infomation", MessageIcon::Question}},
+        {"static, answered with the failure page", false, RedirectedToFailure, true, "192.168.77.21", 0,
+         notTaken},
+        {"static, never reached the box", false, NoConnection, false, "192.168.77.21", 0, notTaken},
     };
-    for (const auto& [name, automatic, reachable, addressAfter, searches, message] : cases) {
+    for (const auto& [name, automatic, reply, reachable, addressAfter, searches, message] : cases) {
         RecordingConsole console;
-        console.automatic = automatic;
+        DeviceCommand command = Command("if_cgi.htm");
+        command.addressChange = AddressChange{automatic, automatic ? "" : "192.168.77.50"};
         ScriptedTransport transport;
+        transport.replies = {reply};
         transport.reachable = reachable;
-        EXPECT_EQ(SendDeviceCommand(Url, "if_cgi.htm", 1, console, transport), CommandResult::Done) << name;
+        EXPECT_EQ(SendDeviceCommand(command, 1, console, transport), CommandResult::Done) << name;
         EXPECT_EQ(console.login.address, addressAfter) << name;
         EXPECT_EQ(console.searches, searches) << name;
         EXPECT_EQ(console.messages, std::vector<ShownMessage>{message}) << name;
@@ -296,7 +324,7 @@ TEST(SendDeviceCommandTries, SendsAgainOnlyWhileAskedAndAtMostTheBound) {
         ScriptedTransport transport;
         transport.replies = replies;
         transport.reachable = reachable;
-        EXPECT_EQ(SendDeviceCommandTries(Url, page, 15, console, transport), result) << name;
+        EXPECT_EQ(SendDeviceCommandTries(Command(page, Path, 15), console, transport), result) << name;
         EXPECT_EQ(transport.sent.size(), sent) << name;
         EXPECT_EQ(console.messages.size(), messages) << name;
     }

@@ -83,8 +83,33 @@ TEST(CheckNewPassword, NeedsTwoEqualEntries) {
 
 TEST(CheckTimeServer, NeedsATypedServerOnlyWhenTypingIsChosen) {
     EXPECT_EQ(CheckTimeServer(true, ""), (Refusal{"Time server is empty", "Date and Time", Information}));
+    EXPECT_EQ(CheckTimeServer(true, "  \t "),
+              (Refusal{"Time server is empty", "Date and Time", Information}));
     EXPECT_EQ(CheckTimeServer(true, "ntp.example.net"), std::nullopt);
     EXPECT_EQ(CheckTimeServer(false, ""), std::nullopt);
+}
+
+TEST(IpConfigRules, OnlyFourNumbersUpTo255AreAnAddress) {
+    const struct {
+        const char* typed;
+        bool address;
+    } cases[] = {{"192.168.78.30", true},
+                 {"0.0.0.0", true},
+                 {"255.255.255.255", true},
+                 {"192.168.78.300", false},
+                 {"192.168.78", false},
+                 {"192.168.78.30.1", false},
+                 {"192.168.78.", false},
+                 {".192.168.78.3", false},
+                 {"192.168..30", false},
+                 {"192.168.78.3a", false},
+                 {"", false},
+                 {" 192.168.78.30", false},
+                 {"1922.168.78.30", false},
+                 {"0x1.2.3.4", false},
+                 {"-1.2.3.4", false}};
+    for (const auto& [typed, address] : cases)
+        EXPECT_EQ(IsDottedAddress(typed), address) << typed;
 }
 
 TEST(StatusValues, TimeZoneEntries) {

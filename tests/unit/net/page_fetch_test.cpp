@@ -258,5 +258,44 @@ TEST(HttpGetWithBasicAuth, HangUpWithoutReplyStillCompletes) {
     EXPECT_EQ(SplitReply(raw).StatusCode, 0);
 }
 
+// A box that drips its reply never falls silent for the idle time-out; the deadline ends the read
+// with what came so far.
+TEST(HttpGetWithBasicAuth, ADrippingBoxIsCutOffAtTheDeadline) {
+    CannedReply reply;
+    reply.pieces = {"HTTP/1.1 200 OK\r\n\r\n<HTML>"};
+    constexpr size_t DrippedBytes = 300; // three seconds at the server's pace
+    reply.pieces.insert(reply.pieces.end(), DrippedBytes, "x");
+    CannedHttpServer server(reply);
+    FetchLimits limits;
+    limits.port = server.port();
+    limits.deadline = std::chrono::milliseconds(200);
+
+    const RawReply raw = HttpGetWithBasicAuth(Loopback, "admin", "1234", "/utility_use.htm", limits);
+
+    EXPECT_EQ(raw.completion, 1);
+    ASSERT_TRUE(raw.text.starts_with(reply.pieces[0]));
+    EXPECT_LT(raw.text.size(), reply.pieces[0].size() + DrippedBytes);
+    EXPECT_EQ(SplitReply(raw).StatusCode, 200);
+}
+
+// A box that streams without end must not fill the memory: past the limit there is no reply.
+TEST(HttpGetWithBasicAuth, AReplyOverTheSizeLimitGivesNoReply) {
+    const struct {
+        size_t bodyBytes;
+        int completion;
+    } cases[] = {{1000, 1}, {70 * 1024, -1}};
+    for (const auto& [bodyBytes, completion] : cases) {
+        CannedHttpServer server({{"HTTP/1.0 200 OK\r\n\r\n<HTML>" + std::string(bodyBytes, 'x')}, false});
+        FetchLimits limits;
+        limits.port = server.port();
+        limits.maxReplyBytes = 64 * 1024;
+
+        const RawReply raw = HttpGetWithBasicAuth(Loopback, "admin", "1234", "/utility_use.htm", limits);
+
+        EXPECT_EQ(raw.completion, completion) << bodyBytes;
+        EXPECT_EQ(raw.text.empty(), completion < 0) << bodyBytes;
+    }
+}
+
 } // namespace
 } // namespace tessel

@@ -45,6 +45,8 @@ TEST(SimOptions, EveryOptionIsTaken) {
                                                   "--auth-no-html",
                                                   "--keep-alive",
                                                   "--no-answer",
+                                                  "--drip",
+                                                  "--endless",
                                                   "--slow-ms",
                                                   "250",
                                                   "--no-html-marker",
@@ -64,7 +66,8 @@ TEST(SimOptions, EveryOptionIsTaken) {
     EXPECT_EQ(options.addressChangeProgram, "/bin/move");
     EXPECT_EQ(options.readyFile, "/tmp/ready");
     EXPECT_TRUE(options.silent && !options.discovery && !options.web && options.unauthorizedWithoutHtml &&
-                options.keepAlive && options.noAnswer && !options.stateHtmlMarker && options.failCommands);
+                options.keepAlive && options.noAnswer && options.drip && options.endless &&
+                !options.stateHtmlMarker && options.failCommands);
 }
 
 TEST(SimOptions, MistakesAreRefusedWithAReason) {

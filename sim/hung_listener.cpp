@@ -1,4 +1,4 @@
-#include "sim/silent_listener.h"
+#include "sim/hung_listener.h"
 
 #include "sim/bound_socket.h"
 
@@ -9,15 +9,26 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace tessel {
+namespace {
 
-SilentListener::~SilentListener() {
+constexpr std::string_view ReplyStart = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<HTML>";
+
+// Sends what the socket takes now; a hung box does not care about the rest.
+void SendSome(int fd, std::string_view bytes) {
+    (void)send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+} // namespace
+
+HungListener::~HungListener() {
     Stop();
 }
 
-std::optional<std::string> SilentListener::Bind(const std::string& address) {
+std::optional<std::string> HungListener::Bind(const std::string& address) {
     BoundSocket bound = BindSocket(SOCK_STREAM, address, WebPort);
     if (!bound.socket.Valid())
         return bound.error;
@@ -28,11 +39,11 @@ std::optional<std::string> SilentListener::Bind(const std::string& address) {
     return std::nullopt;
 }
 
-void SilentListener::Start() {
+void HungListener::Start() {
     m_thread = std::thread([this] { Serve(); });
 }
 
-void SilentListener::Stop() {
+void HungListener::Stop() {
     if (!m_thread.joinable())
         return;
     m_stop.Signal();
@@ -41,11 +52,12 @@ void SilentListener::Stop() {
     m_listenSocket.Reset();
 }
 
-void SilentListener::Serve() {
+void HungListener::Serve() {
     using Clock = std::chrono::steady_clock;
     struct HeldConnection {
         UniqueFd socket;
         Clock::time_point closeAt;
+        Clock::time_point nextDrip;
     };
     // Enough for any client we test; further connections are closed at once.
     constexpr size_t MaxHeld = 256;
@@ -54,7 +66,8 @@ void SilentListener::Serve() {
         std::vector<pollfd> watched = {{m_stop.Fd(), POLLIN, 0}, {m_listenSocket.Get(), POLLIN, 0}};
         for (const auto& connection : held)
             watched.push_back({connection.socket.Get(), POLLIN, 0});
-        const int timeoutMs = 1000;
+        // Streaming goes on between the polls; a drip needs a poll every second at least.
+        const int timeoutMs = m_kind == HangKind::Endless ? 10 : 1000;
         if (poll(watched.data(), watched.size(), timeoutMs) < 0 && errno != EINTR)
             return;
         if (watched[0].revents != 0)
@@ -66,10 +79,24 @@ void SilentListener::Serve() {
                 held[i].closeAt = Clock::now();
         }
         std::erase_if(held, [now = Clock::now()](const HeldConnection& c) { return c.closeAt <= now; });
+        for (HeldConnection& connection : held) {
+            if (m_kind == HangKind::Endless) {
+                static const std::string body(64 * 1024, 'x');
+                SendSome(connection.socket.Get(), body);
+            } else if (m_kind == HangKind::Drip && connection.nextDrip <= Clock::now()) {
+                SendSome(connection.socket.Get(), "x");
+                connection.nextDrip = Clock::now() + std::chrono::seconds(DripSeconds);
+            }
+        }
         if (watched[1].revents != 0) {
             UniqueFd accepted(accept4(m_listenSocket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
-            if (accepted.Valid() && held.size() < MaxHeld)
-                held.push_back({std::move(accepted), Clock::now() + std::chrono::seconds(HoldSeconds)});
+            if (accepted.Valid() && held.size() < MaxHeld) {
+                if (m_kind != HangKind::Silent)
+                    SendSome(accepted.Get(), ReplyStart);
+                const auto now = Clock::now();
+                held.push_back({std::move(accepted), now + std::chrono::seconds(HoldSeconds),
+                                now + std::chrono::seconds(DripSeconds)});
+            }
         }
     }
 }

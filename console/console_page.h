@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/app_context.h"
+#include "net/box_state.h"
+#include "net/command_sender.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+// What the console does for its pages and dialogs. Message texts and titles are the English
+// keys; the console translates them.
+class ConsoleHost {
+  public:
+    virtual ~ConsoleHost() = default;
+    // The box's state page; "Connection Fail" is told and nothing given when it cannot be read.
+    virtual std::optional<BoxState> readState() = 0;
+    // Sends a command to the box being worked on as often as it asks, at most its tries; each
+    // time the box took it, the active page is loaded again.
+    virtual CommandResult send(const DeviceCommand& command) = 0;
+    virtual void reloadActivePage() = 0;
+    virtual MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
+                                  MessageButtons buttons = MessageButtons::Ok) = 0;
+    virtual void setConsoleEnabled(bool enabled) = 0;
+};
+
+// One page of the console. The console keeps its pages in a list indexed like its tabs and
+// treats them all alike: it loads a page whenever the page becomes visible and tells every page
+// when the console is opened after a login.
+class ConsolePage : public QWidget {
+    Q_OBJECT
+  public:
+    ConsolePage(AppContext& context, ConsoleHost& host, const char* objectName);
+
+    // The page's loader: fills the page from the box's state.
+    virtual void load() = 0;
+    // The console was opened after a login; what the previous user typed is forgotten.
+    virtual void consoleOpened() {}
+
+  protected:
+    // Connects a control's signal to a handler of this page through the handler guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void on(Sender* sender, Signal signal, Handler handler) {
+        connect(sender, signal, this, m_context.guard.wrap(std::move(handler)));
+    }
+
+    AppContext& m_context;
+    ConsoleHost& m_host;
+};
+
+// A page with no loader of its own yet: its layout only.
+class StaticConsolePage : public ConsolePage {
+    Q_OBJECT
+  public:
+    using ConsolePage::ConsolePage;
+    void load() override {}
+};
+
+} // namespace tessel

@@ -1,0 +1,72 @@
+#include "net/box_state.h"
+
+#include "net/state_page.h"
+
+namespace tessel {
+namespace {
+
+using TextField = std::string BoxState::*;
+using FlagField = bool BoxState::*;
+
+struct TextKey {
+    const char* key;
+    TextField field;
+};
+struct FlagKey {
+    const char* key;
+    FlagField field;
+};
+
+constexpr TextKey TextKeys[] = {
+    {StateKey::HostName, &BoxState::hostName},
+    {StateKey::GroupName, &BoxState::groupName},
+    {StateKey::CurrentTime, &BoxState::currentTime},
+    {StateKey::Year, &BoxState::year},
+    {StateKey::Month, &BoxState::month},
+    {StateKey::Day, &BoxState::day},
+    {StateKey::Hour, &BoxState::hour},
+    {StateKey::Minute, &BoxState::minute},
+    {StateKey::Second, &BoxState::second},
+    {StateKey::TimeServerMode, &BoxState::timeServerMode},
+    {StateKey::TimeServer, &BoxState::timeServer},
+    {StateKey::TimeZone, &BoxState::timeZone},
+    {StateKey::IpAddress, &BoxState::ipAddress},
+    {StateKey::MacAddress, &BoxState::macAddress},
+    {StateKey::FirmwareVersion, &BoxState::firmwareVersion},
+    {StateKey::DiskId, &BoxState::diskId},
+    {StateKey::FreeSize, &BoxState::freeSize},
+    {StateKey::TotalSize, &BoxState::totalSize},
+    {StateKey::DefaultLanguage, &BoxState::defaultLanguage},
+    {StateKey::LanguageList, &BoxState::languageList},
+    {StateKey::AddressType, &BoxState::addressType},
+    {StateKey::Address, &BoxState::address},
+    {StateKey::SubnetMask, &BoxState::subnetMask},
+    {StateKey::Gateway, &BoxState::gateway},
+    {StateKey::PrimaryDns, &BoxState::primaryDns},
+    {StateKey::SecondaryDns, &BoxState::secondaryDns},
+    {StateKey::AllowedShares, &BoxState::allowedShares},
+};
+
+constexpr FlagKey FlagKeys[] = {
+    {StateKey::SntpAuto, &BoxState::sntpEnabled},
+    {StateKey::DhcpServer, &BoxState::dhcpServerEnabled},
+};
+
+} // namespace
+
+std::string StateValue(std::string_view page, std::string_view keyName) {
+    std::string key(keyName);
+    key += "=\"";
+    return ExtractQuotedValue(page, key);
+}
+
+BoxState ParseBoxState(std::string_view page) {
+    BoxState state;
+    for (const TextKey& entry : TextKeys)
+        state.*entry.field = StateValue(page, entry.key);
+    for (const FlagKey& entry : FlagKeys)
+        state.*entry.field = StateValue(page, entry.key) == CheckedValue;
+    return state;
+}
+
+} // namespace tessel

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+// The names of the state page's keys; nothing else in the program spells them.
+namespace StateKey {
+constexpr const char* HostName = "host_name";
+constexpr const char* GroupName = "group_name";
+constexpr const char* CurrentTime = "sntp_time";
+constexpr const char* Year = "sntp_day0";
+constexpr const char* Month = "sntp_day1";
+constexpr const char* Day = "sntp_day2";
+constexpr const char* Hour = "sntp_time0";
+constexpr const char* Minute = "sntp_time1";
+constexpr const char* Second = "sntp_time2";
+constexpr const char* SntpAuto = "sntp_auto";
+constexpr const char* TimeServerMode = "sntp_timeserver";
+constexpr const char* TimeServer = "sntp_server";
+constexpr const char* TimeZone = "sntp_zone";
+constexpr const char* IpAddress = "ip_addr";
+constexpr const char* MacAddress = "mac_addr";
+constexpr const char* DhcpServer = "dhcps_option";
+constexpr const char* FirmwareVersion = "firm_ver";
+constexpr const char* DiskId = "disk_id";
+constexpr const char* FreeSize = "free_size";
+constexpr const char* TotalSize = "total_size";
+constexpr const char* DefaultLanguage = "default_lang";
+constexpr const char* LanguageList = "lang_list";
+constexpr const char* AddressType = "ip_type";
+constexpr const char* Address = "ip";
+constexpr const char* SubnetMask = "submask";
+constexpr const char* Gateway = "gateway";
+constexpr const char* PrimaryDns = "pdns";
+constexpr const char* SecondaryDns = "sdns";
+constexpr const char* AllowedShares = "allow_share";
+// Secrets that listings mask unless asked.
+constexpr const char* FtpAccountPassword = "ftps_account_passwd";
+constexpr const char* FtpAccountList = "ftp_ac_list";
+} // namespace StateKey
+
+// The value the box marks a switched-on option with.
+constexpr std::string_view CheckedValue = "checked";
+
+// The box's state page, read once: every value the windows and the command line use, as the box
+// sent it (empty when the page lacks the key), with the box's on/off marks as flags.
+struct BoxState {
+    std::string hostName;
+    std::string groupName;
+
+    std::string currentTime;
+    std::string year, month, day, hour, minute, second;
+    bool sntpEnabled = false;
+    // "0": one of the listed time servers; anything else: a server the user typed.
+    std::string timeServerMode;
+    std::string timeServer;
+    std::string timeZone;
+
+    std::string ipAddress;
+    std::string macAddress;
+    bool dhcpServerEnabled = false;
+
+    std::string firmwareVersion;
+    std::string diskId;
+    std::string freeSize;
+    std::string totalSize;
+    std::string defaultLanguage;
+    std::string languageList;
+
+    std::string addressType;
+    std::string address;
+    std::string subnetMask;
+    std::string gateway;
+    std::string primaryDns;
+    std::string secondaryDns;
+
+    // The shared folders, as an HTML option list.
+    std::string allowedShares;
+
+    bool listedTimeServer() const { return timeServerMode == "0"; }
+};
+
+BoxState ParseBoxState(std::string_view page);
+
+// The value of one key by its name (without "=\""), for listings of any key.
+std::string StateValue(std::string_view page, std::string_view keyName);
+
+} // namespace tessel
