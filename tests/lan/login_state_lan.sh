@@ -36,7 +36,7 @@ values = json.load(open(sys.argv[1]))
 print("|".join(values.get(key, "<missing>") for key in ("host_name", "ip_type", "ip")), "" if len(values) == 3 else values)
 ' "$work/state.json" | sed 's/ $//')"
     TESSEL_PASSWORD=not-$password "$TESSEL_CLI" state "$address" host_name >/dev/null 2>&1
-    check "$mode: tessel state with a wrong password fails" 3 $?
+    check "$mode: tessel state with a wrong password is refused" 1 $?
 
     # What went over the wire, as the box recorded it: the page request with the box's address as
     # Host, asking for Keep-Alive, and the refused tries told apart from the accepted ones.
