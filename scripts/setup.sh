@@ -12,6 +12,8 @@ packages=(
     iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
     # network drives against a real SMB server
     samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3 gnome-keyring libglib2.0-bin
+    # packages and their checks
+    lintian appstream desktop-file-utils man-db
     # benchmarks
     hyperfine valgrind libxcb1-dev
 )
