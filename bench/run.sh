@@ -32,6 +32,7 @@ step_startup() {
     start_virtual_display 1024x768x24 || { echo "bench: the virtual display (Xvfb) did not start" >&2; return 1; }
     DISPLAY=$virtual_display QT_QPA_PLATFORM=xcb "$TESSEL_BUILD_DIR/bench/startup_bench" "$startup_runs" \
         bare "$plain" "$TESSEL_BUILD_DIR/bench/bare_window" \
+        floor "$plain" "$TESSEL_BUILD_DIR/bench/device_list_floor" \
         plain "$plain" "$TESSEL_BUILD_DIR/scan-tessel" \
         language "$language" "$TESSEL_BUILD_DIR/scan-tessel" >"$results/startup.json"
     kill "$virtual_display_pid"
@@ -80,7 +81,8 @@ done
 
 build_dir=${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}
 # Only what this script runs; bench/*/run.sh build what they need themselves.
-bench_build "$build_dir" scan-tessel tessel tessel-sim discovery_bench startup_bench bare_window fetch_bench
+bench_build "$build_dir" scan-tessel tessel tessel-sim discovery_bench startup_bench bare_window device_list_floor \
+    fetch_bench
 export TESSEL_BUILD_DIR=$build_dir
 
 results=$(mktemp -d)
@@ -129,19 +131,19 @@ rows.append(("Discovery, GUI-thread CPU per answer, 1 / 50 / 250 boxes",
 
 startup = load("startup.json")
 bare = startup["bare"]["median_ms"]
+floor = startup["floor"]["median_ms"]
 for key, label in (("plain", "no language file"), ("language", "500-entry language file")):
-    ratio = startup[key]["median_ms"] / bare
+    ratio = startup[key]["median_ms"] / floor
     rows.append((f"Start-up, exec → device list shown, {label} (median)",
-                 f"{startup[key]['median_ms']:.0f} ms = {ratio:.2f} × bare Qt window ({bare:.0f} ms)",
-                 "≤ 1.5 × bare Qt window", met(ratio <= 1.5)))
+                 f"{startup[key]['median_ms']:.0f} ms = {ratio:.2f} × Qt floor ({floor:.0f} ms); "
+                 f"{startup[key]['median_ms'] / bare:.2f} × empty Qt window ({bare:.0f} ms)",
+                 "≤ 1.15 × Qt floor (the same controls in a bare Qt program)", met(ratio <= 1.15)))
 
 for mode in ("keep-alive", "close"):
     m = medians(f"fetch-{mode}.json")
     ratio = m["tessel"] / m["curl"]
-    unpaused = (m["tessel"] - 0.020) / m["curl"]
     rows.append((f"State page, `tessel state` vs `curl`, {mode} box (median of {fetch_runs})",
-                 f"{m['tessel'] * 1000:.1f} ms vs {m['curl'] * 1000:.1f} ms = {ratio:.2f} × "
-                 f"({unpaused:.2f} × without the 20 ms pause before the first try)",
+                 f"{m['tessel'] * 1000:.1f} ms vs {m['curl'] * 1000:.1f} ms = {ratio:.2f} ×",
                  "≤ 1.2 × curl", met(ratio <= 1.2)))
     inprocess = load(f"fetch-inprocess-{mode}.json")
     ratio = inprocess["fetch_ms"] / inprocess["curl_ms"]

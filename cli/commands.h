@@ -1,20 +1,33 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <CLI/App.hpp>
+#include <functional>
 
 namespace tessel::cli {
 
-// Each subcommand takes the words after its name and returns the process's exit status.
-int RunDiscover(const std::vector<std::string>& words);
-int RunLogin(const std::vector<std::string>& words);
-int RunMount(const std::vector<std::string>& words);
-int RunState(const std::vector<std::string>& words);
-int RunSetNames(const std::vector<std::string>& words);
-int RunSetPassword(const std::vector<std::string>& words);
-int RunSetTime(const std::vector<std::string>& words);
-int RunSetDhcpServer(const std::vector<std::string>& words);
-int RunSetLanguage(const std::vector<std::string>& words);
-int RunSetIp(const std::vector<std::string>& words);
+// The chosen command, ready to run; it returns the process's exit status.
+using CommandRun = std::function<int()>;
+
+// Exit statuses every command keeps to (mount adds the drive mapping's result codes).
+namespace ExitStatus {
+constexpr int Done = 0;
+constexpr int Refused = 1;
+constexpr int InputRefused = 2;
+constexpr int Unreachable = 3;
+constexpr int Usage = 64;
+constexpr int Internal = 70;
+} // namespace ExitStatus
+
+// Each adds its subcommand with its options to the tessel command line; when a parsed line names
+// the subcommand, run is set to run it with what was parsed.
+void AddDiscoverCommand(CLI::App& tessel, CommandRun& run);
+void AddLoginCommands(CLI::App& tessel, CommandRun& run);
+void AddMountCommand(CLI::App& tessel, CommandRun& run);
+void AddConsoleCommands(CLI::App& tessel, CommandRun& run);
+
+// Sets run to body once the command has been parsed.
+inline void RunWhenChosen(CLI::App& command, CommandRun& run, CommandRun body) {
+    command.callback([&run, body = std::move(body)] { run = body; });
+}
 
 } // namespace tessel::cli

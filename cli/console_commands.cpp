@@ -1,16 +1,16 @@
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/credentials.h"
 #include "cli/password_source.h"
 #include "cli/state_listing.h"
+#include "cli/usage_error.h"
 #include "console/command_builders.h"
 #include "console/status_rules.h"
 #include "discovery/subnet.h"
 #include "net/box_state.h"
 #include "net/curl_command_transport.h"
-#include "platform/conversion.h"
 #include "platform/network_adapter.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -22,10 +22,9 @@ namespace {
 
 constexpr const char* NewPasswordVariable = "TESSEL_NEW_PASSWORD";
 
-// Exit statuses of the console's commands beyond 0 (done).
-constexpr int BoxRefused = 1;
-constexpr int InputRefused = 2;
-constexpr int BoxUnreachable = 3;
+constexpr int BoxRefused = ExitStatus::Refused;
+constexpr int InputRefused = ExitStatus::InputRefused;
+constexpr int BoxUnreachable = ExitStatus::Unreachable;
 
 // The console's side of a command, on a terminal: messages are printed, and a reload prints the
 // settings the command was about, read back from the box.
@@ -149,27 +148,60 @@ const std::vector<std::string> DateTimeKeys = {StateKey::CurrentTime, StateKey::
                                                StateKey::TimeServerMode, StateKey::TimeServer,
                                                StateKey::TimeZone};
 
-} // namespace
+// The new password from where the login's comes from: standard input, TESSEL_NEW_PASSWORD, or
+// the terminal.
+std::string ReadNewPassword(bool fromStdin, const std::string& prompt) {
+    const std::optional<std::string> password = ReadSecret(fromStdin, NewPasswordVariable, prompt);
+    if (!password)
+        throw UsageError(NoPasswordMessage(NewPasswordVariable));
+    return *password;
+}
 
-int RunSetNames(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, CredentialFlags);
-    const std::string host = arguments.required(1, "HOST");
-    const std::string group = arguments.required(2, "GROUP");
-    const IdentityCheck check = CheckIdentity(host, group);
+struct NamesOptions {
+    LoginOptions login;
+    std::string host;
+    std::string group;
+};
+
+struct TimeOptions {
+    LoginOptions login;
+    std::optional<std::string> date;
+    std::optional<std::string> time;
+    std::optional<std::string> sntp;
+    std::optional<std::string> server;
+    std::optional<std::string> zone;
+};
+
+struct SwitchOptions {
+    LoginOptions login;
+    std::string state;
+};
+
+struct LanguageOptions {
+    LoginOptions login;
+    int index = 0;
+};
+
+struct AddressOptions {
+    LoginOptions login;
+    std::string mode;
+    std::vector<std::string> numbers;
+};
+
+int RunSetNames(const NamesOptions& options) {
+    const IdentityCheck check = CheckIdentity(options.host, options.group);
     if (check.refusal)
         return Refuse(*check.refusal);
-    TerminalConsole console(CredentialsFrom(arguments), 0, {StateKey::HostName, StateKey::GroupName});
+    TerminalConsole console(CredentialsFrom(options.login), 0, {StateKey::HostName, StateKey::GroupName});
     return Send(IdentityCommand(check.hostName, check.groupName), console);
 }
 
-int RunSetPassword(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, CredentialFlags);
-    TerminalConsole console(CredentialsFrom(arguments), 0, {});
-    const bool fromStdin = arguments.flag("--password-stdin");
-    const std::string password = ReadSecret(fromStdin, NewPasswordVariable, "New password: ");
+int RunSetPassword(const LoginOptions& login) {
+    TerminalConsole console(CredentialsFrom(login), 0, {});
+    const bool fromStdin = login.passwordStdin;
+    const std::string password = ReadNewPassword(fromStdin, "New password: ");
     const bool typedTwice = !fromStdin && !std::getenv(NewPasswordVariable);
-    const std::string verification =
-        typedTwice ? ReadSecret(false, NewPasswordVariable, "New password again: ") : password;
+    const std::string verification = typedTwice ? ReadNewPassword(false, "New password again: ") : password;
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification))
         return Refuse(*refusal);
     const int status = Send(AdminPasswordCommand(password, verification), console);
@@ -178,10 +210,8 @@ int RunSetPassword(const std::vector<std::string>& words) {
     return status;
 }
 
-int RunSetTime(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--user", "--date", "--time", "--sntp", "--server", "--zone"},
-                              CredentialFlags);
-    const DeviceCredentials login = CredentialsFrom(arguments);
+int RunSetTime(const TimeOptions& options) {
+    const DeviceCredentials login = CredentialsFrom(options.login);
     bool unreadable = false;
     const std::string page = ReadUtilityPage(login, [&unreadable] { unreadable = true; });
     if (unreadable) {
@@ -189,21 +219,21 @@ int RunSetTime(const std::vector<std::string>& words) {
         return BoxUnreachable;
     }
     DateTimeSettings settings = DateTimeOfBox(ParseBoxState(page));
-    if (const auto date = arguments.option("--date")) {
+    if (const auto date = options.date) {
         const auto [year, month, day] = ThreeParts(*date, '/');
         settings.year = year;
         settings.month = month;
         settings.day = day;
     }
-    if (const auto time = arguments.option("--time")) {
+    if (const auto time = options.time) {
         const auto [hour, minute, second] = ThreeParts(*time, ':');
         settings.hour = hour;
         settings.minute = minute;
         settings.second = second;
     }
-    if (const auto sntp = arguments.option("--sntp"))
+    if (const auto sntp = options.sntp)
         settings.sntpEnabled = ParseSwitch(*sntp);
-    if (const auto server = arguments.option("--server")) {
+    if (const auto server = options.server) {
         const bool listed =
             std::find(TimeServerNames.begin(), TimeServerNames.end(), *server) != TimeServerNames.end();
         settings.listedServerChosen = listed;
@@ -212,7 +242,7 @@ int RunSetTime(const std::vector<std::string>& words) {
         else
             settings.typedServer = *server;
     }
-    if (const auto zone = arguments.option("--zone")) {
+    if (const auto zone = options.zone) {
         settings.zoneEntry = TimeZoneEntry(*zone);
         if (zone->empty() || settings.zoneEntry < 0)
             throw UsageError("the zone is a number of hours from -12 to 12");
@@ -224,49 +254,106 @@ int RunSetTime(const std::vector<std::string>& words) {
     return Send(DateTimeCommand(settings), console);
 }
 
-int RunSetDhcpServer(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, CredentialFlags);
-    const bool enabled = ParseSwitch(arguments.required(1, "enable|disable"));
-    TerminalConsole console(CredentialsFrom(arguments), 0, {StateKey::DhcpServer});
+int RunSetDhcpServer(const SwitchOptions& options) {
+    const bool enabled = ParseSwitch(options.state);
+    TerminalConsole console(CredentialsFrom(options.login), 0, {StateKey::DhcpServer});
     return Send(DhcpServerCommand(enabled), console);
 }
 
-int RunSetLanguage(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, CredentialFlags);
-    const int language = StrToInt(arguments.required(1, "INDEX"));
-    TerminalConsole console(CredentialsFrom(arguments), 0,
+int RunSetLanguage(const LanguageOptions& options) {
+    TerminalConsole console(CredentialsFrom(options.login), 0,
                             {StateKey::DefaultLanguage, StateKey::LanguageList});
-    const int status = Send(LanguageCommand(language), console);
+    const int status = Send(LanguageCommand(options.index), console);
     console.showMessage("Please restart system to apply changes!", "Language", MessageIcon::Question);
     return status;
 }
 
-int RunSetIp(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, CredentialFlags);
-    const std::string mode = arguments.required(1, "auto|static");
-    if (mode != "auto" && mode != "static")
-        throw UsageError("expected auto or static, not " + mode);
-    const bool automatic = mode == "auto";
+int RunSetIp(const AddressOptions& options) {
+    const bool automatic = options.mode == "auto";
     StaticAddress address;
     if (!automatic) {
-        const auto optional = [&arguments](size_t index) {
-            return index < arguments.positional().size() ? arguments.positional()[index] : std::string();
+        const std::vector<std::string>& numbers = options.numbers;
+        if (numbers.size() < 3 || numbers.size() > 5)
+            throw UsageError("static takes IP MASK GATEWAY [PDNS [SDNS]]");
+        const auto optional = [&numbers](size_t index) {
+            return index < numbers.size() ? numbers[index] : std::string();
         };
-        address = {arguments.required(2, "IP"), arguments.required(3, "MASK"),
-                   arguments.required(4, "GATEWAY"), optional(5), optional(6)};
+        address = {numbers[0], numbers[1], numbers[2], optional(3), optional(4)};
         if (!IsDottedAddress(address.address)) {
             std::fprintf(stderr, "IP Infomation: the IP address must be four numbers from 0 to 255 "
                                  "separated by dots\n");
             return InputRefused;
         }
+    } else if (!options.numbers.empty()) {
+        throw UsageError("auto takes no addresses");
     }
-    TerminalConsole console(CredentialsFrom(arguments), 1, {});
+    TerminalConsole console(CredentialsFrom(options.login), 1, {});
     const int status = Send(automatic ? AutomaticAddressCommand() : StaticAddressCommand(address), console);
     const std::string boxAddress = console.loginState().address;
     if (!CheckSubNet(boxAddress, FirstAdapterAddress()))
         console.showMessage("Subnet differ, Connection fail", "Search for Remote Devices",
                             MessageIcon::Information);
     return status;
+}
+
+// A console command: its login options, then what else it takes.
+template <typename Options>
+CLI::App* AddLoginCommand(CLI::App& tessel, CommandRun& run, const char* name, const char* description,
+                          int (*body)(const Options&), const std::shared_ptr<Options>& options,
+                          LoginOptions& login) {
+    CLI::App* command = tessel.add_subcommand(name, description);
+    AddLoginOptions(*command, login);
+    RunWhenChosen(*command, run, [options, body] { return body(*options); });
+    return command;
+}
+
+const std::vector<std::string> Switches = {"enable", "disable", "on", "off"};
+
+} // namespace
+
+void AddConsoleCommands(CLI::App& tessel, CommandRun& run) {
+    auto names = std::make_shared<NamesOptions>();
+    CLI::App* setNames = AddLoginCommand(tessel, run, "set-names", "set the box's host and group names",
+                                         RunSetNames, names, names->login);
+    setNames->add_option("HOST", names->host, "the new host name")->required();
+    setNames->add_option("GROUP", names->group, "the new group name")->required();
+
+    auto login = std::make_shared<LoginOptions>();
+    CLI::App* setPassword = AddLoginCommand(tessel, run, "set-password", "set the box's admin password",
+                                            RunSetPassword, login, *login);
+    setPassword->footer("The new password is asked twice; with --password-stdin it is the next line of "
+                        "standard input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
+
+    auto time = std::make_shared<TimeOptions>();
+    CLI::App* setTime = AddLoginCommand(tessel, run, "set-time",
+                                        "set the box's date, time and time server; what is not given stays",
+                                        RunSetTime, time, time->login);
+    setTime->add_option("--date", time->date, "the date, Y/M/D");
+    setTime->add_option("--time", time->time, "the time of day, H:M:S");
+    setTime->add_option("--sntp", time->sntp, "set the clock from the time server")
+        ->check(CLI::IsMember(Switches));
+    setTime->add_option("--server", time->server, "the time server");
+    setTime->add_option("--zone", time->zone, "the time zone, hours from -12 to 12");
+
+    auto dhcp = std::make_shared<SwitchOptions>();
+    CLI::App* setDhcp = AddLoginCommand(tessel, run, "set-dhcp-server", "switch the box's DHCP server",
+                                        RunSetDhcpServer, dhcp, dhcp->login);
+    setDhcp->add_option("STATE", dhcp->state, "enable or disable")
+        ->required()
+        ->check(CLI::IsMember(Switches));
+
+    auto language = std::make_shared<LanguageOptions>();
+    CLI::App* setLanguage = AddLoginCommand(tessel, run, "set-language", "choose the box's language",
+                                            RunSetLanguage, language, language->login);
+    setLanguage->add_option("INDEX", language->index, "the language's place in the box's list")->required();
+
+    auto address = std::make_shared<AddressOptions>();
+    CLI::App* setIp = AddLoginCommand(tessel, run, "set-ip", "set how the box gets its IP address", RunSetIp,
+                                      address, address->login);
+    setIp->add_option("MODE", address->mode, "auto (DHCP) or static")
+        ->required()
+        ->check(CLI::IsMember({"auto", "static"}));
+    setIp->add_option("ADDRESSES", address->numbers, "for static: IP MASK GATEWAY [PDNS [SDNS]]");
 }
 
 } // namespace tessel::cli

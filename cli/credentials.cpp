@@ -1,20 +1,25 @@
 #include "cli/credentials.h"
 
 #include "cli/password_source.h"
+#include "cli/usage_error.h"
+
+#include <CLI/CLI.hpp>
 
 namespace tessel::cli {
 
-const std::set<std::string> CredentialOptions = {"--user"};
-const std::set<std::string> CredentialFlags = {"--password-stdin"};
+void AddLoginOptions(CLI::App& command, LoginOptions& login) {
+    command.add_option("ADDRESS", login.address, "the box's IPv4 address")->required();
+    command.add_option("--user", login.user, "the box's user")->capture_default_str();
+    command.add_flag("--password-stdin", login.passwordStdin,
+                     "read the password from the first line of standard input");
+}
 
-namespace {
-constexpr const char* DefaultUser = "admin";
-} // namespace
-
-DeviceCredentials CredentialsFrom(const Arguments& arguments) {
-    const std::string address = arguments.required(0, "ADDRESS");
-    const std::string user = arguments.option("--user", DefaultUser);
-    return DeviceCredentials{address, user, ReadPassword(arguments.flag("--password-stdin"))};
+DeviceCredentials CredentialsFrom(const LoginOptions& login) {
+    const std::optional<std::string> password =
+        ReadPassword(login.passwordStdin, "Password for " + login.user + " at " + login.address + ": ");
+    if (!password)
+        throw UsageError(NoPasswordMessage(PasswordVariable));
+    return DeviceCredentials{login.address, login.user, *password};
 }
 
 } // namespace tessel::cli

@@ -1,9 +1,8 @@
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/json_text.h"
 #include "discovery/device_list.h"
-#include "platform/conversion.h"
 
+#include <CLI/CLI.hpp>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -18,7 +17,6 @@ namespace tessel::cli {
 namespace {
 
 constexpr uint16_t DiscoveryPort = 14675;
-constexpr int DefaultWaitSeconds = 3;
 
 // The discovery socket, bound like the window's: UDP 14675 on every address, broadcast allowed,
 // not shared, so a port already in use is reported instead of quietly losing answers.
@@ -90,36 +88,40 @@ void PrintTable(const std::vector<DeviceRow>& rows) {
 }
 
 void PrintJson(const std::vector<DeviceRow>& rows) {
-    std::cout << "[";
-    for (size_t i = 0; i < rows.size(); ++i) {
-        std::cout << (i ? ",\n " : "")
-                  << JsonObject({{"address", rows[i].address},
-                                 {"disk_name", rows[i].fields.diskName},
-                                 {"group_name", rows[i].fields.groupName},
-                                 {"firmware_version", rows[i].fields.firmwareVersion}});
-    }
-    std::cout << "]\n";
+    std::cout << DevicesJson(rows) << "\n";
+}
+
+struct DiscoverOptions {
+    int waitSeconds = 3;
+    bool json = false;
+};
+
+int RunDiscover(const DiscoverOptions& options) {
+    DiscoveryUdpSocket socket;
+    DeviceList devices;
+    socket.broadcast(DiscoveryRequest());
+    socket.receiveUntil(std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds),
+                        [&devices](std::string_view datagram, const std::string& sender) {
+                            devices.accept(datagram, sender);
+                        });
+    if (options.json)
+        PrintJson(devices.rows());
+    else
+        PrintTable(devices.rows());
+    return ExitStatus::Done;
 }
 
 } // namespace
 
-int RunDiscover(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--wait"}, {"--json"});
-    const int waitSeconds = StrToInt(arguments.option("--wait", std::to_string(DefaultWaitSeconds)));
-    if (waitSeconds < 0 || waitSeconds > 600)
-        throw UsageError("--wait takes 0 to 600 seconds");
-    DiscoveryUdpSocket socket;
-    DeviceList devices;
-    socket.broadcast(DiscoveryRequest());
-    socket.receiveUntil(std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds),
-                        [&devices](std::string_view datagram, const std::string& sender) {
-                            devices.accept(datagram, sender);
-                        });
-    if (arguments.flag("--json"))
-        PrintJson(devices.rows());
-    else
-        PrintTable(devices.rows());
-    return 0;
+void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
+    auto options = std::make_shared<DiscoverOptions>();
+    CLI::App* command =
+        tessel.add_subcommand("discover", "search the LAN for boxes, a row per box that answers");
+    command->add_option("--wait", options->waitSeconds, "how long to collect answers, in seconds")
+        ->check(CLI::Range(0, 600))
+        ->capture_default_str();
+    command->add_flag("--json", options->json, "print a JSON array instead of a table");
+    RunWhenChosen(*command, run, [options] { return RunDiscover(*options); });
 }
 
 } // namespace tessel::cli

@@ -1,4 +1,3 @@
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/credentials.h"
 #include "cli/json_text.h"
@@ -6,6 +5,7 @@
 #include "net/login_check.h"
 #include "net/state_page.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 
@@ -26,37 +26,57 @@ const char* LoginMessage(LoginResult result) {
     return "";
 }
 
-} // namespace
+// A lone read of the state page: nothing was sent before it, so no try waits for the box to
+// apply anything.
+constexpr FirstTry LoneRead = FirstTry::AtOnce;
 
-int RunLogin(const std::vector<std::string>& words) {
-    const Arguments arguments(words, CredentialOptions, CredentialFlags);
-    const DeviceCredentials credentials = CredentialsFrom(arguments);
-    const LoginResult result = CheckDeviceLogin(credentials);
+int RunLogin(const LoginOptions& login) {
+    const DeviceCredentials credentials = CredentialsFrom(login);
+    const LoginResult result = CheckDeviceLogin(credentials, DevicePageFetcher(), LoneRead);
     std::printf("%s: %s\n", credentials.address.c_str(), LoginMessage(result));
     return static_cast<int>(result);
 }
 
-int RunState(const std::vector<std::string>& words) {
-    std::set<std::string> flags = CredentialFlags;
-    flags.insert({"--json", "--show-secrets"});
-    const Arguments arguments(words, CredentialOptions, flags);
-    const DeviceCredentials credentials = CredentialsFrom(arguments);
-    bool failed = false;
-    const std::string page = ReadUtilityPage(credentials, [&failed] { failed = true; });
-    if (failed) {
-        std::fprintf(stderr, "%s: Connection Fail (the state page could not be read)\n",
-                     credentials.address.c_str());
-        return 3;
+struct StateOptions {
+    LoginOptions login;
+    std::vector<std::string> keys;
+    bool json = false;
+    bool showSecrets = false;
+};
+
+int RunState(const StateOptions& options) {
+    const DeviceCredentials credentials = CredentialsFrom(options.login);
+    const HttpReply reply = FetchWithRetries(credentials, UtilityPagePath, DevicePageFetcher(), LoneRead);
+    if (const LoginResult result = LoginResultOf(reply); result != LoginResult::Accepted) {
+        std::fprintf(stderr, "%s: %s (the state page could not be read)\n", credentials.address.c_str(),
+                     LoginMessage(result));
+        return static_cast<int>(result);
     }
-    const std::vector<std::string> keys(arguments.positional().begin() + 1, arguments.positional().end());
-    const StateEntries entries = ReadStateEntries(page, keys, arguments.flag("--show-secrets"));
-    if (arguments.flag("--json")) {
+    const StateEntries entries = ReadStateEntries(reply.Body, options.keys, options.showSecrets);
+    if (options.json) {
         std::cout << JsonObject(entries) << "\n";
     } else {
         for (const auto& [key, value] : entries)
             std::cout << key << "=" << value << "\n";
     }
-    return 0;
+    return ExitStatus::Done;
+}
+
+} // namespace
+
+void AddLoginCommands(CLI::App& tessel, CommandRun& run) {
+    auto login = std::make_shared<LoginOptions>();
+    CLI::App* loginCommand = tessel.add_subcommand("login", "check a user and password at a box");
+    AddLoginOptions(*loginCommand, *login);
+    RunWhenChosen(*loginCommand, run, [login] { return RunLogin(*login); });
+
+    auto state = std::make_shared<StateOptions>();
+    CLI::App* stateCommand = tessel.add_subcommand("state", "print values of the box's state page");
+    AddLoginOptions(*stateCommand, state->login);
+    stateCommand->add_option("KEY", state->keys, "the keys to print (default: every key of the page)");
+    stateCommand->add_flag("--json", state->json, "print one JSON object");
+    stateCommand->add_flag("--show-secrets", state->showSecrets, "print passwords instead of asterisks");
+    RunWhenChosen(*stateCommand, run, [state] { return RunState(*state); });
 }
 
 } // namespace tessel::cli

@@ -1,15 +1,24 @@
-#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/password_source.h"
-#include "platform/gio_network_drives.h"
+#include "cli/usage_error.h"
+#include "platform/lazy_network_drives.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 
 namespace tessel::cli {
 namespace {
 
-char ChosenLetter(const Arguments& arguments, NetworkDriveService& drives) {
-    if (const std::optional<std::string> chosen = arguments.option("--letter")) {
+struct MountOptions {
+    std::string address;
+    std::string folder;
+    std::optional<std::string> letter;
+    bool reconnect = false;
+    bool passwordStdin = false;
+};
+
+char ChosenLetter(const MountOptions& options, NetworkDriveService& drives) {
+    if (const std::optional<std::string>& chosen = options.letter) {
         const std::optional<char> letter = DriveLetterOf(*chosen + (chosen->size() == 1 ? ":" : ""));
         if (!letter || *letter < 'D' || chosen->size() > 2)
             throw UsageError("--letter takes a drive letter from D to Z");
@@ -29,25 +38,22 @@ int ExitStatusOf(uint32_t code) {
     return int(code >= 1000 ? code - 1000 : code);
 }
 
-} // namespace
-
-int RunMount(const std::vector<std::string>& words) {
-    const Arguments arguments(words, {"--letter"}, {"--reconnect", "--password-stdin"});
-    const std::string& address = arguments.required(0, "ADDRESS");
-    const std::string& folder = arguments.required(1, "SHARE");
-    GioNetworkDrives drives(DriveFolders::ForCurrentUser(), CompanionCommandPath());
-    const char letter = ChosenLetter(arguments, drives);
+int RunMount(const MountOptions& options) {
+    LazyNetworkDrives drives(DriveFolders::ForCurrentUser(), CompanionCommandPath());
+    const char letter = ChosenLetter(options, drives);
     if (letter == '\0') {
         std::fprintf(stderr, "Please Select Disk Name! (no drive letter from Z to D is free)\n");
         return ExitStatusOf(DriveResult::BadDevice);
     }
-    const DriveConnection connection = ShareConnection(address, letter, folder);
-    // The password is read only when the box asks for one: a public folder, or a password the
-    // desktop keyring kept, needs none.
-    const bool fromStdin = arguments.flag("--password-stdin");
-    const DriveMapping mapping = drives.map(
-        connection, [&] { return ReadPassword(fromStdin, "Password for " + connection.remoteName + ": "); },
-        arguments.flag("--reconnect"));
+    const DriveConnection connection = ShareConnection(options.address, letter, options.folder);
+    // The password is read only when the box asks for one: a password the desktop keyring kept
+    // needs none. GVfs asks for public folders too, offering a login without password; with no
+    // terminal and no password given (a logon entry, a script) that is the login it gets.
+    const SharePassword password = [&] {
+        return ReadPassword(options.passwordStdin, "Password for " + connection.remoteName + ": ")
+            .value_or(std::string());
+    };
+    const DriveMapping mapping = drives.map(connection, password, options.reconnect);
     if (mapping.code != DriveResult::NoError) {
         std::fprintf(stderr, "%s: %s (code %u)\n", connection.remoteName.c_str(),
                      DriveResultMessage(mapping.code), unsigned(mapping.code));
@@ -59,7 +65,22 @@ int RunMount(const std::vector<std::string>& words) {
     }
     std::printf("%s %s: %s\n", connection.localName.c_str(), connection.remoteName.c_str(),
                 DriveResultMessage(mapping.code));
-    return 0;
+    return ExitStatus::Done;
+}
+
+} // namespace
+
+void AddMountCommand(CLI::App& tessel, CommandRun& run) {
+    auto options = std::make_shared<MountOptions>();
+    CLI::App* command = tessel.add_subcommand("mount", "map a shared folder of a box to a drive letter");
+    command->add_option("ADDRESS", options->address, "the box's IPv4 address")->required();
+    command->add_option("SHARE", options->folder, "the shared folder")->required();
+    command->add_option("--letter", options->letter,
+                        "the drive letter, D to Z (default: the highest free one)");
+    command->add_flag("--reconnect", options->reconnect, "map the drive again at every logon");
+    command->add_flag("--password-stdin", options->passwordStdin,
+                      "read the share's password from the first line of standard input");
+    RunWhenChosen(*command, run, [options] { return RunMount(*options); });
 }
 
 } // namespace tessel::cli

@@ -16,10 +16,10 @@ std::string WithoutLineEnd(std::string line) {
     return line;
 }
 
-std::string PromptWithoutEcho(const std::string& prompt) {
+std::optional<std::string> PromptWithoutEcho(const std::string& prompt) {
     const int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
     if (tty < 0)
-        return {};
+        return std::nullopt;
     termios saved{};
     const bool isTerminal = tcgetattr(tty, &saved) == 0;
     if (isTerminal) {
@@ -41,7 +41,7 @@ std::string PromptWithoutEcho(const std::string& prompt) {
 
 } // namespace
 
-std::string ReadSecret(bool fromStdin, const char* variable, const std::string& prompt) {
+std::optional<std::string> ReadSecret(bool fromStdin, const char* variable, const std::string& prompt) {
     if (fromStdin) {
         std::string line;
         std::getline(std::cin, line);
@@ -52,8 +52,14 @@ std::string ReadSecret(bool fromStdin, const char* variable, const std::string& 
     return PromptWithoutEcho(prompt);
 }
 
-std::string ReadPassword(bool fromStdin, const std::string& prompt) {
+std::optional<std::string> ReadPassword(bool fromStdin, const std::string& prompt) {
     return ReadSecret(fromStdin, PasswordVariable, prompt);
+}
+
+std::string NoPasswordMessage(const char* variable) {
+    return std::string("no password given and no terminal to ask for one: pass it on standard input with "
+                       "--password-stdin, or in the ") +
+           variable + " variable";
 }
 
 } // namespace tessel::cli

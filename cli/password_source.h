@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tessel::cli {
@@ -8,9 +9,14 @@ constexpr const char* PasswordVariable = "TESSEL_PASSWORD";
 
 // A secret for a command, never from the command line: the next line of standard input when
 // fromStdin is set, else the environment variable, else a prompt on the terminal without echo.
-std::string ReadSecret(bool fromStdin, const char* variable, const std::string& prompt);
+// None when there is no terminal to ask on: trying an empty password instead would only earn a
+// refusal that hides the real cause.
+std::optional<std::string> ReadSecret(bool fromStdin, const char* variable, const std::string& prompt);
 
 // The login password: ReadSecret with TESSEL_PASSWORD.
-std::string ReadPassword(bool fromStdin, const std::string& prompt = "Password: ");
+std::optional<std::string> ReadPassword(bool fromStdin, const std::string& prompt);
+
+// Why no password could be read, and the two ways to give one.
+std::string NoPasswordMessage(const char* variable);
 
 } // namespace tessel::cli

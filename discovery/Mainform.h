@@ -4,6 +4,7 @@
 #include "app/window_flow.h"
 #include "discovery/device_list.h"
 #include "platform/discovery_socket.h"
+#include "tessel_version.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 
 namespace tessel {
 
-constexpr const char* ProgramVersion = "1.7.2";
+constexpr const char* ProgramVersion = ProjectVersion;
 
 // The device list: the main window. Searches the LAN for boxes and opens the login for one.
 class TForm1 final : public FormWindow {

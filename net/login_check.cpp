@@ -2,10 +2,14 @@
 
 namespace tessel {
 
-LoginResult CheckDeviceLogin(const DeviceCredentials& credentials, const PageFetcher& fetch) {
+LoginResult CheckDeviceLogin(const DeviceCredentials& credentials, const PageFetcher& fetch,
+                             FirstTry firstTry) {
     if (credentials.address.empty())
         return LoginResult::NoAnswer;
-    const HttpReply reply = FetchWithRetries(credentials, UtilityPagePath, fetch);
+    return LoginResultOf(FetchWithRetries(credentials, UtilityPagePath, fetch, firstTry));
+}
+
+LoginResult LoginResultOf(const HttpReply& reply) {
     if (reply.Body.empty())
         return LoginResult::NoAnswer;
     if (reply.StatusCode == HttpStatusOk)

@@ -9,6 +9,10 @@ enum class LoginResult { Accepted = 0, Refused = 1, OtherStatus = 2, NoAnswer = 
 // Asks the box for its state page with the given credentials. Without an address there is no box
 // to vouch for them, so that is no answer rather than an accepted login.
 LoginResult CheckDeviceLogin(const DeviceCredentials& credentials,
-                             const PageFetcher& fetch = DevicePageFetcher());
+                             const PageFetcher& fetch = DevicePageFetcher(),
+                             FirstTry firstTry = FirstTry::AfterPause);
+
+// What a reply to the state page says about the login: a page without a body is no answer.
+LoginResult LoginResultOf(const HttpReply& reply);
 
 } // namespace tessel

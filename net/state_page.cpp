@@ -43,10 +43,11 @@ PageFetcher DevicePageFetcher() {
 }
 
 HttpReply FetchWithRetries(const DeviceCredentials& credentials, const std::string& path,
-                           const PageFetcher& fetch) {
+                           const PageFetcher& fetch, FirstTry firstTry) {
     HttpReply reply;
     for (int attempt = 0; attempt < PageTries; ++attempt) {
-        std::this_thread::sleep_for(PauseBeforeTry);
+        if (attempt > 0 || firstTry == FirstTry::AfterPause)
+            std::this_thread::sleep_for(PauseBeforeTry);
         reply = fetch(credentials, path);
         if (!reply.Body.empty() || reply.StatusCode > 0)
             break;

@@ -23,9 +23,13 @@ PageFetcher DevicePageFetcher();
 
 constexpr const char* UtilityPagePath = "/utility_use.htm";
 
+// Whether the first try waits the pause too. A read right after a command gives the box that
+// pause to apply it; a read with nothing sent before it has nothing to wait for.
+enum class FirstTry { AfterPause, AtOnce };
+
 // Up to 8 tries, each after a 20 ms pause, until a body or a status comes back.
 HttpReply FetchWithRetries(const DeviceCredentials& credentials, const std::string& path,
-                           const PageFetcher& fetch);
+                           const PageFetcher& fetch, FirstTry firstTry = FirstTry::AfterPause);
 
 // The body of the state page, also an error page's. reportConnectionFail runs once when the page
 // could not be read as a 200 page; the caller decides how to tell the user.

@@ -198,13 +198,6 @@ void WaitUntilListable(const fs::path& sharePath) {
         std::this_thread::sleep_for(FuseSettlePoll);
 }
 
-std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
-    if (const char* value = std::getenv(variable); value && *value == '/')
-        return value;
-    const char* home = std::getenv("HOME");
-    return (fs::path(home ? home : g_get_home_dir()) / fallbackUnderHome).string();
-}
-
 // A word of a desktop entry's Exec line: quoted when it holds anything the launcher would read
 // as more than text, with the launcher's escapes.
 std::string ExecWord(const std::string& word) {
@@ -236,20 +229,11 @@ std::string ExecWord(const std::string& word) {
 
 } // namespace
 
-DriveFolders DriveFolders::ForCurrentUser() {
-    return DriveFolders{fs::path(XdgFolder("XDG_DATA_HOME", ".local/share")) / "scan-tessel" / "drives",
-                        fs::path(XdgFolder("XDG_CONFIG_HOME", ".config")) / "autostart"};
-}
-
 GioNetworkDrives::GioNetworkDrives(DriveFolders folders, std::string companionCommand)
     : m_folders(std::move(folders)), m_companionCommand(std::move(companionCommand)) {}
 
 DriveType GioNetworkDrives::driveType(const std::string& rootPath) {
-    const std::optional<char> letter = DriveLetterOf(rootPath);
-    std::error_code error;
-    if (letter && fs::is_symlink(fs::symlink_status(linkOf(*letter), error)))
-        return DriveType::Remote;
-    return DriveType::NoRootDirectory;
+    return DriveTypeOfLink(m_folders, rootPath);
 }
 
 std::optional<std::string> GioNetworkDrives::remoteNameOf(const std::string& localName) {
@@ -295,7 +279,7 @@ DriveMapping GioNetworkDrives::map(const DriveConnection& connection, const Shar
 }
 
 fs::path GioNetworkDrives::linkOf(char letter) const {
-    return m_folders.links / std::string(1, letter);
+    return DriveLinkOf(m_folders, letter);
 }
 
 std::optional<std::string> GioNetworkDrives::mountedRemoteName(char letter) const {
@@ -336,12 +320,6 @@ bool GioNetworkDrives::rememberAtLogon(char letter, const std::optional<std::str
     std::ofstream out(logonEntryOf(letter), std::ios::binary | std::ios::trunc);
     out << LogonEntryText(m_companionCommand, share->address, share->folder, letter);
     return bool(out.flush());
-}
-
-std::optional<char> DriveLetterOf(const std::string& name) {
-    if (name.size() < 2 || name[1] != ':' || !std::isalpha(static_cast<unsigned char>(name[0])))
-        return std::nullopt;
-    return char(std::toupper(static_cast<unsigned char>(name[0])));
 }
 
 std::optional<std::string> SmbUriOf(const std::string& remoteName) {
@@ -417,19 +395,6 @@ std::string LogonEntryText(const std::string& companionCommand, const std::strin
            "NoDisplay=true\n"
            "Terminal=false\n"
            "X-GNOME-Autostart-enabled=true\n";
-}
-
-std::string CompanionCommandPath() {
-    std::error_code error;
-    const fs::path running = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        if (running.filename() == "tessel")
-            return running.string();
-        const fs::path beside = running.parent_path() / "tessel";
-        if (fs::exists(beside, error))
-            return beside.string();
-    }
-    return "tessel";
 }
 
 } // namespace tessel

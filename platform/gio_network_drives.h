@@ -1,39 +1,16 @@
 #pragma once
 
-#include "platform/network_drive.h"
+#include "platform/drive_mapping.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace tessel {
 
-// Where a user's drive letters and logon reconnections live.
-struct DriveFolders {
-    // One link per drive letter, named after the letter, pointing at the mounted share.
-    std::filesystem::path links;
-    // The desktop's autostart folder, where a remembered drive gets an entry that maps it again.
-    std::filesystem::path autostart;
-
-    // $XDG_DATA_HOME/scan-tessel/drives and $XDG_CONFIG_HOME/autostart, with the usual defaults.
-    static DriveFolders ForCurrentUser();
-};
-
-// What a mapping came to: the result code and, when it failed, the system's own words.
-struct DriveMapping {
-    uint32_t code = DriveResult::NoError;
-    std::string detail;
-};
-
-// Gives the share password when the box asks for one; not called when the desktop keyring
-// already holds an accepted one.
-using SharePassword = std::function<std::string()>;
-
 // Network drives as user-level SMB mounts of GVfs: no root, the file manager shows them, and the
 // keyring remembers passwords of drives that reconnect at logon.
-class GioNetworkDrives final : public NetworkDriveService {
+class GioNetworkDrives final : public MappingNetworkDrives {
   public:
     // companionCommand: the `tessel` program that a remembered drive's logon entry runs.
     GioNetworkDrives(DriveFolders folders, std::string companionCommand);
@@ -43,7 +20,8 @@ class GioNetworkDrives final : public NetworkDriveService {
     uint32_t addConnection(const DriveConnection& connection, const std::string& password,
                            bool remember) override;
 
-    DriveMapping map(const DriveConnection& connection, const SharePassword& password, bool remember);
+    DriveMapping map(const DriveConnection& connection, const SharePassword& password,
+                     bool remember) override;
 
   private:
     std::filesystem::path linkOf(char letter) const;
@@ -56,9 +34,6 @@ class GioNetworkDrives final : public NetworkDriveService {
     DriveFolders m_folders;
     std::string m_companionCommand;
 };
-
-// The drive letter of a root path ("z:\") or local name ("Z:"), in upper case.
-std::optional<char> DriveLetterOf(const std::string& name);
 
 // "\\ADDRESS\FOLDER" as the URI GIO mounts: "smb://ADDRESS/FOLDER", the folder percent-encoded.
 std::optional<std::string> SmbUriOf(const std::string& remoteName);
@@ -74,8 +49,5 @@ uint32_t DriveResultOfMountError(int gioErrorCode, bool passwordRefused);
 // keyring holds that.
 std::string LogonEntryText(const std::string& companionCommand, const std::string& address,
                            const std::string& folder, char letter);
-
-// The `tessel` program beside the running one, or the one on the PATH.
-std::string CompanionCommandPath();
 
 } // namespace tessel

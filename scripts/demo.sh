@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Scan Tessel on a sandbox LAN with three simulated boxes: installs what is missing, builds, and
-# starts the program on the LAN's PC. With a display it opens there; without one it runs on a
-# virtual display, presses "Search for Remote Devices" and saves a screenshot.
+# Scan Tessel on a sandbox LAN with three simulated boxes, one of which serves its shared folders
+# with Samba: installs what is missing, builds, and starts the program on the LAN's PC in a desktop
+# session of its own (session bus, GVfs), so "Connect Disk" maps drives. With a display it opens
+# there; without one it runs on a virtual display, presses "Search for Remote Devices", saves a
+# screenshot and maps a drive.
 set -euo pipefail
 
 usage() {
@@ -23,6 +25,26 @@ readonly caption="Scan Tessel - Version"
 
 # --- on the LAN's PC (the script runs itself there through testlan.sh) ------------------------
 
+# NAS-OFFICE serves its shared folders with Samba, so "Connect Disk" maps them for real.
+readonly share_box=192.168.77.21
+
+# Starts Samba in the first box's namespace; the server stops by itself after the time limit.
+start_samba() { # DIR SECONDS: the server's process id
+    local box_namespaces
+    read -ra box_namespaces <<<"$TESSEL_LAN_BOX_NS"
+    ip netns exec "${box_namespaces[0]}" "$repo/scripts/lan-samba.sh" --dir "$1/samba" --address "$share_box" \
+        --share PUBLIC --share PHOTOS --time-limit "$2"
+}
+
+# Maps PUBLIC to Z: as "Set" in "Connect Disk" does (it is the same code), and reads a file through
+# the drive.
+show_mapping() {
+    local links=$XDG_DATA_HOME/scan-tessel/drives
+    "$TESSEL_BUILD_DIR/cli/tessel" mount "$share_box" PUBLIC --letter Z </dev/null
+    echo "Z: holds readme.txt: $(cat "$links/Z/readme.txt" 2>/dev/null || echo "(nothing readable)")"
+    gio mount -u "smb://$share_box/PUBLIC" 2>/dev/null || true
+}
+
 # The device list's button, from the window's top-left corner: 296,255 and 161 x 33.
 readonly scan_button_x=376 scan_button_y=271
 
@@ -42,6 +64,8 @@ run_on_display() {
     echo "Press \"Search for Remote Devices\": NAS-OFFICE and MEDIA (in this PC's subnet) and BACKUP"
     echo "(another subnet) appear with their disk name, group name and firmware version. A click on a"
     echo "row opens the login window; BACKUP also shows the subnet warning. The password is empty."
+    echo "NAS-OFFICE serves PUBLIC and PHOTOS over SMB: log in to it, press \"Connect Disk\", choose a"
+    echo "folder and press \"Set\"; the drive link is in $XDG_DATA_HOME/scan-tessel/drives."
     echo "Close the device list window (or press Ctrl+C here) to end the demo; the LAN is removed then."
     QT_QPA_PLATFORM=xcb "$TESSEL_BUILD_DIR/scan-tessel"
 }
@@ -79,6 +103,9 @@ run_headless() {
         echo "It shows the device list window \"$caption 1.7.2\" after \"Search for Remote Devices\":"
         echo "NAS-OFFICE and MEDIA (in the PC's subnet) and BACKUP (another subnet), each with its disk"
         echo "name, group name and firmware version, and the progress bar running."
+        echo
+        echo "Mapping a drive of NAS-OFFICE, as \"Set\" in \"Connect Disk\" does:"
+        show_mapping
     fi
     kill "$program" ${window_manager:+"$window_manager"} 2>/dev/null || true
     wait "$program" 2>/dev/null || true
@@ -87,13 +114,31 @@ run_headless() {
     return $status
 }
 
-if [ "${1:-}" = "--on-pc" ]; then
+# In the desktop session: the windows find the session bus and the GVfs daemons there.
+if [ "${1:-}" = "--in-session" ]; then
     if [ -n "${2:-}" ]; then
         run_headless "$2"
     else
         run_on_display
     fi
     exit
+fi
+
+if [ "${1:-}" = "--on-pc" ]; then
+    # The session gets a home of its own; the display's authority stays the user's.
+    [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ] && export XAUTHORITY=$HOME/.Xauthority
+    session=$(mktemp -d)
+    chmod 755 "$session"
+    # A headless run takes seconds; someone at the display may take a while.
+    samba_pid=$(start_samba "$session" "$([ -n "${2:-}" ] && echo 120 || echo 3600)") || exit 1
+    status=0
+    # The session's daemons talk a lot; their words are shown only when something failed.
+    "$repo/scripts/desktop-session.sh" "$session" "$0" --in-session "${2:-}" 2>"$session/session.log" ||
+        status=$?
+    [ "$status" -eq 0 ] || tail -n 30 "$session/session.log" >&2
+    kill "$samba_pid" 2>/dev/null || true
+    rm -rf "$session"
+    exit "$status"
 fi
 
 # --- on this machine -------------------------------------------------------------------------
@@ -124,7 +169,7 @@ build_dir=${TESSEL_BUILD_DIR:-$repo/build}
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build_dir" --target scan-tessel tessel-sim -j2
+cmake --build "$build_dir" --target scan-tessel tessel tessel-sim -j2
 
 # Where the X server lives is a file (/tmp/.X11-unix), so the program reaches the user's display
 # from inside the PC's namespace; it still needs the user's X authority file.

@@ -7,11 +7,13 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev libgl-dev libcurl4-openssl-dev libcpp-httplib-dev libglib2.0-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     # test LAN, demo and screenshots
     iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
     # network drives against a real SMB server
     samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3 gnome-keyring libglib2.0-bin
+    # packages and their checks
+    lintian appstream desktop-file-utils man-db
     # benchmarks
     hyperfine valgrind libxcb1-dev
 )

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds, and runs every test: unit, widget and test-LAN tests, a format
+# Sets the machine up, builds, and runs every test: unit, widget, test-LAN and packaging tests, a format
 # check, and the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The widget and LAN tests need root for their network namespaces (they report themselves
 # skipped otherwise); CI runs as root.

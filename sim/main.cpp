@@ -2,6 +2,7 @@
 #include "sim/request_log_file.h"
 #include "sim/sim_options.h"
 #include "sim/simulator.h"
+#include "tessel_version.h"
 
 #include <sys/signalfd.h>
 
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     const SimOptions& options = *parsed.options;
     if (options.help) {
         std::cout << SimUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tessel-sim " << ProjectVersion << "\n";
         return 0;
     }
 

@@ -45,6 +45,7 @@ const std::vector<Flag>& Flags() {
         {"--no-html-marker", [](SimOptions& o) { o.stateHtmlMarker = false; }},
         {"--fail-commands", [](SimOptions& o) { o.failCommands = true; }},
         {"--help", [](SimOptions& o) { o.help = true; }},
+        {"--version", [](SimOptions& o) { o.version = true; }},
     };
     return flags;
 }
@@ -146,6 +147,8 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --fail-commands       answer every command with its failure page
   --on-address-change PROGRAM   run PROGRAM OLD NEW after a static address change
   --ready-file FILE     write "ready" to FILE once every socket is bound
+  --version             print the version and stop
+  --help                print this text and stop
 )";
 
 } // namespace tessel

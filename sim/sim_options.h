@@ -29,6 +29,7 @@ struct SimOptions {
     std::string addressChangeProgram;
     std::string readyFile;
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedOptions {

@@ -79,13 +79,9 @@ if [ "${1:-}" = --on-pc ]; then
     TESSEL_SHARE_PASSWORD=$TESSEL_SIM_PASSWORD ip netns exec "${box_namespaces[0]}" \
         "$repo/scripts/lan-samba.sh" --dir "$results/samba" --address "$box" --time-limit 500 \
         "${samba_options[@]}" >/dev/null
-    mkdir -p "$results/home" "$results/run"
-    chmod 700 "$results/run"
     status=0
-    HOME=$results/home XDG_RUNTIME_DIR=$results/run XDG_DATA_HOME=$results/home/.local/share \
-        XDG_CONFIG_HOME=$results/home/.config \
-        dbus-run-session -- "$0" --in-session "$results" >"$results/session.log" 2>&1 || status=$?
-    fusermount3 -uz "$results/run/gvfs" 2>/dev/null || true
+    "$repo/scripts/desktop-session.sh" "$results" "$0" --in-session "$results" >"$results/session.log" 2>&1 ||
+        status=$?
     [ "$status" -eq 0 ] || tail -n 20 "$results/session.log" >&2
     exit "$status"
 fi

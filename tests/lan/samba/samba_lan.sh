@@ -13,7 +13,7 @@ if [ "${1:-}" != --in-session ]; then
     . "$here/../lan_lib.sh"
     : "${TESSEL_SIM_PASSWORD:?the boxes need a password (tessel_lan_test RANDOM_PASSWORD)}"
     export TESSEL_MOUNT_LAN_TEST=${1:?usage: samba_lan.sh MOUNT_LAN_TEST}
-    for tool in smbd dbus-run-session gnome-keyring-daemon gio fusermount3 /usr/libexec/gvfsd-smb; do
+    for tool in smbd gnome-keyring-daemon gio /usr/libexec/gvfsd-smb; do
         command -v "$tool" >/dev/null || { echo "samba_lan: '$tool' is missing (scripts/setup.sh installs it)"; exit 1; }
     done
 
@@ -22,8 +22,6 @@ if [ "${1:-}" != --in-session ]; then
     samba_pids=()
     cleanup() {
         [ ${#samba_pids[@]} -eq 0 ] || kill "${samba_pids[@]}" 2>/dev/null
-        # GVfs unmounts its FUSE folder when the session ends; this only catches a daemon killed outright.
-        fusermount3 -uz "$work/run/gvfs" 2>/dev/null
         rm -rf "$work"
     }
     trap cleanup EXIT
@@ -39,12 +37,8 @@ if [ "${1:-}" != --in-session ]; then
     start_samba 0 --share PUBLIC --password-share MUSIC
     start_samba 1 --share PUBLIC --nt1-only
 
-    mkdir -p "$work/home" "$work/run"
-    chmod 700 "$work/run"
-    HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/home/.local/share \
-        XDG_CONFIG_HOME=$work/home/.config PATH=$(dirname "$TESSEL_CLI"):$PATH \
-        TESSEL_SMB2_BOX=${lan_boxes[0]} TESSEL_NT1_BOX=${lan_boxes[1]} \
-        dbus-run-session -- "$0" --in-session 2>"$work/session.log"
+    PATH=$(dirname "$TESSEL_CLI"):$PATH TESSEL_SMB2_BOX=${lan_boxes[0]} TESSEL_NT1_BOX=${lan_boxes[1]} \
+        "$repo/scripts/desktop-session.sh" "$work" "$0" --in-session 2>"$work/session.log"
     status=$?
     # The daemons' chatter goes to the log; it is shown only when something failed.
     [ "$status" -eq 0 ] || tail -n 40 "$work/session.log"

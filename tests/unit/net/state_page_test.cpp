@@ -114,5 +114,20 @@ TEST(FetchWithRetries, StopsAtAStatusWithoutBody) {
     EXPECT_EQ(box.paths(), (std::vector<std::string>{"/any.htm", "/any.htm"}));
 }
 
+TEST(FetchWithRetries, AReadWithoutPauseFirstKeepsEveryTry) {
+    const struct {
+        std::vector<HttpReply> script;
+        int calls;
+    } cases[] = {{{Silence}, 8}, {{Silence, Silence, OkPage}, 3}, {{RefusedPage}, 1}};
+    for (const FirstTry firstTry : {FirstTry::AfterPause, FirstTry::AtOnce}) {
+        for (const auto& [script, calls] : cases) {
+            ScriptedFetcher box(script);
+            const HttpReply reply = FetchWithRetries(Box, UtilityPagePath, box.fetcher(), firstTry);
+            EXPECT_EQ(box.calls(), calls);
+            EXPECT_EQ(reply.StatusCode, script.back().StatusCode);
+        }
+    }
+}
+
 } // namespace
 } // namespace tessel

@@ -1,0 +1,77 @@
+// The few libcurl functions the command and upload clients call, opening libcurl on the first
+// call. The programs link these instead of libcurl, so one that never sends a command or an
+// upload never loads libcurl and the TLS, compression and name-service libraries it brings.
+// Whoever uses a libcurl function not defined here gets a link error, not a silent load.
+
+// Our definitions must be plain functions, not the type-checking macros of GCC builds.
+#define CURL_DISABLE_TYPECHECK
+#include <curl/curl.h>
+
+#include <cstdarg>
+#include <dlfcn.h>
+
+namespace {
+
+constexpr const char* Libcurl = "libcurl.so.4";
+
+// The real function, or nullptr when libcurl is not to be had (then no handle is ever made).
+template <typename Function> Function* Real(const char* name) {
+    static void* const library = dlopen(Libcurl, RTLD_NOW | RTLD_LOCAL);
+    return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+CURL* curl_easy_init() {
+    static auto* const real = Real<CURL*()>("curl_easy_init");
+    return real ? real() : nullptr;
+}
+
+void curl_easy_cleanup(CURL* easy) {
+    static auto* const real = Real<void(CURL*)>("curl_easy_cleanup");
+    if (real)
+        real(easy);
+}
+
+CURLcode curl_easy_perform(CURL* easy) {
+    static auto* const real = Real<CURLcode(CURL*)>("curl_easy_perform");
+    return real ? real(easy) : CURLE_FAILED_INIT;
+}
+
+// An option's value has the type its number's range stands for, as libcurl itself reads it.
+CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...) {
+    static auto* const real = Real<CURLcode(CURL*, CURLoption, ...)>("curl_easy_setopt");
+    if (!real)
+        return CURLE_FAILED_INIT;
+    va_list value;
+    va_start(value, option);
+    CURLcode result;
+    if (option < CURLOPTTYPE_OBJECTPOINT)
+        result = real(easy, option, va_arg(value, long));
+    else if (option < CURLOPTTYPE_FUNCTIONPOINT)
+        result = real(easy, option, va_arg(value, void*));
+    else if (option < CURLOPTTYPE_OFF_T)
+        result = real(easy, option, va_arg(value, void (*)()));
+    else if (option < CURLOPTTYPE_BLOB)
+        result = real(easy, option, va_arg(value, curl_off_t));
+    else
+        result = real(easy, option, va_arg(value, void*));
+    va_end(value);
+    return result;
+}
+
+// Every kind of information is written through the one pointer that follows.
+CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...) {
+    static auto* const real = Real<CURLcode(CURL*, CURLINFO, ...)>("curl_easy_getinfo");
+    if (!real)
+        return CURLE_FAILED_INIT;
+    va_list value;
+    va_start(value, info);
+    const CURLcode result = real(easy, info, va_arg(value, void*));
+    va_end(value);
+    return result;
+}
+
+} // extern "C"

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The packages of the build: lintian finds no error, the desktop entry and the AppStream metadata
+# validate, and, unpacked into a folder of their own (nothing is installed), the programs say
+# their version, the man pages format, and bash completes tessel's commands and options.
+#
+#   package_test.sh BUILD_DIR VERSION
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+check() {
+    if [ "$2" == "$3" ]; then
+        echo "ok: $1"
+    else
+        printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+        failures=$((failures + 1))
+    fi
+}
+failures=0
+build_dir=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$here/../../scripts/package.sh" --build-dir "$build_dir" --output "$work/packages" >/dev/null
+check "cpack builds the packages" 0 $?
+desktop_deb=$(ls "$work"/packages/scan-tessel_*.deb)
+sim_deb=$(ls "$work"/packages/tessel-sim_*.deb)
+
+for deb in "$desktop_deb" "$sim_deb"; do
+    lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.out" 2>&1
+    check "lintian finds no error in $(basename "$deb")" 0 $?
+    grep '^E:' "$work/lintian.out"
+    dpkg-deb -x "$deb" "$work/root"
+done
+
+root=$work/root
+depends=$(dpkg-deb -f "$desktop_deb" Depends)
+for library in libcurl4 libglib2.0-0 libqt6widgets6; do
+    check "scan-tessel depends on $library" yes "$(grep -q "$library" <<<"$depends" && echo yes || echo no)"
+done
+
+desktop-file-validate "$root/usr/share/applications/scan-tessel.desktop"
+check "the desktop entry validates" 0 $?
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.out" 2>&1
+check "the AppStream metadata validates" 0 $?
+grep -E '^E:' "$work/appstream.out"
+
+for program in tessel scan-tessel tessel-sim; do
+    check "$program --version" "$program $version" "$("$root/usr/bin/$program" --version)"
+done
+"$root/usr/bin/tessel" --help >"$work/help.out"
+check "tessel --help succeeds" 0 $?
+check "tessel --help ends with the exit statuses" "  mount: the drive mapping's result code, less 1000 from 1200 up" \
+    "$(tail -n 1 "$work/help.out")"
+# The drive module is where the programs' run path looks for it.
+runpath=$(readelf -d "$root/usr/bin/tessel" | sed -n 's/.*runpath: \[\(.*\)\]/\1/p')
+check "tessel looks for its modules beside it" "\$ORIGIN/../lib/scan-tessel" "$runpath"
+check "the drive module is in that folder" yes \
+    "$([ -f "$root/usr/lib/scan-tessel/libscan-tessel-gio-drives.so" ] && echo yes || echo no)"
+
+for page in tessel scan-tessel tessel-sim; do
+    file=$root/usr/share/man/man1/$page.1.gz
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" >"$work/man.out" 2>"$work/man.err"
+    check "man -l $page.1 formats" "0|" "$?|$(cat "$work/man.err")"
+    check "the $page page names its program" yes "$(grep -q "^NAME" "$work/man.out" && grep -qi "$page" "$work/man.out" && echo yes || echo no)"
+done
+
+complete_words() { # WORDS...: what bash offers for the last word
+    bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _tessel; echo "${COMPREPLY[*]}"' \
+        complete "$root/usr/share/bash-completion/completions/tessel" "$@"
+}
+check "bash completes a command" "state" "$(complete_words tessel st)"
+check "bash completes the set- commands" "set-names set-password set-time set-dhcp-server set-language set-ip" \
+    "$(complete_words tessel se)"
+check "bash completes an option of state" "--json" "$(complete_words tessel state 10.0.0.5 --js)"
+check "bash completes the values of --sntp" "enable" "$(complete_words tessel set-time 10.0.0.5 --sntp en)"
+
+[ "$failures" -eq 0 ] && echo "all checks passed" && exit 0
+echo "$failures check(s) failed"
+exit 1
