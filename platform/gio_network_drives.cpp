@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -48,8 +49,15 @@ struct RemoteShare {
     std::string folder;
 };
 
+bool HasControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// Names from the box end up in a URI and in an autostart entry run at every logon: a control
+// character there could add a line or a field, so such a name is no share name at all.
 std::optional<RemoteShare> ParseRemoteName(const std::string& remoteName) {
-    if (!remoteName.starts_with("\\\\"))
+    if (!remoteName.starts_with("\\\\") || HasControlCharacter(remoteName))
         return std::nullopt;
     const std::string rest = remoteName.substr(2);
     const size_t separator = rest.find('\\');
@@ -213,14 +221,21 @@ std::string ExecWord(const std::string& word) {
     }
     if (quote)
         escaped = '"' + escaped + '"';
-    // The whole value is a desktop entry string, where a backslash is written twice and a
-    // percent sign would start a field code.
+    // The whole value is a desktop entry string, where a backslash is written twice, a percent
+    // sign would start a field code, and a line break or tab has its own escape so the entry
+    // keeps its lines.
     std::string value;
     for (char c : escaped) {
         if (c == '\\')
             value += "\\\\";
         else if (c == '%')
             value += "%%";
+        else if (c == '\n')
+            value += "\\n";
+        else if (c == '\r')
+            value += "\\r";
+        else if (c == '\t')
+            value += "\\t";
         else
             value += c;
     }
@@ -326,8 +341,10 @@ std::optional<std::string> SmbUriOf(const std::string& remoteName) {
     const std::optional<RemoteShare> share = ParseRemoteName(remoteName);
     if (!share)
         return std::nullopt;
+    // The address too: one holding "/", "@" or "?" must not change which server or share is meant.
+    const GText address(g_uri_escape_string(share->address.c_str(), "[]:", FALSE));
     const GText folder(g_uri_escape_string(share->folder.c_str(), nullptr, FALSE));
-    return "smb://" + share->address + "/" + folder.get();
+    return std::string("smb://") + address.get() + "/" + folder.get();
 }
 
 std::optional<std::string> RemoteNameOfUri(const std::string& uri) {
@@ -341,10 +358,11 @@ std::optional<std::string> RemoteNameOfUri(const std::string& uri) {
     if (separator == std::string::npos || separator == 0 ||
         rest.find('/', separator + 1) != std::string::npos)
         return std::nullopt;
+    const GText address(g_uri_unescape_string(rest.substr(0, separator).c_str(), nullptr));
     const GText folder(g_uri_unescape_string(rest.c_str() + separator + 1, nullptr));
-    if (!folder || !*folder)
+    if (!address || !folder || !*folder)
         return std::nullopt;
-    return "\\\\" + rest.substr(0, separator) + "\\" + folder.get();
+    return "\\\\" + std::string(address.get()) + "\\" + folder.get();
 }
 
 uint32_t DriveResultOfMountError(int gioErrorCode, bool passwordRefused) {
@@ -383,9 +401,10 @@ std::string LogonEntryText(const std::string& companionCommand, const std::strin
                            const std::string& folder, char letter) {
     const std::string drive(1, letter);
     std::string exec;
-    // --reconnect keeps the entry: a mapping of the letter without it forgets the old one.
-    for (const std::string& word : {companionCommand, std::string("mount"), address, folder,
-                                    std::string("--letter"), drive, std::string("--reconnect")}) {
+    // --reconnect keeps the entry: a mapping of the letter without it forgets the old one. The
+    // box's names come last, after "--", so a name that looks like an option stays a name.
+    for (const std::string& word : {companionCommand, std::string("mount"), std::string("--letter"), drive,
+                                    std::string("--reconnect"), std::string("--"), address, folder}) {
         exec += (exec.empty() ? "" : " ") + ExecWord(word);
     }
     return "[Desktop Entry]\n"

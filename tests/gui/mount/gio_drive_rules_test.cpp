@@ -3,6 +3,7 @@
 
 #include "platform/gio_network_drives.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,12 @@ TEST(GioDriveRules, TurnsRemoteNamesIntoSmbUrisAndBack) {
         {"\\\\192.168.1.30\\PUBLIC", "smb://192.168.1.30/PUBLIC"},
         {"\\\\192.168.1.30\\My Music", "smb://192.168.1.30/My%20Music"},
         {"\\\\192.168.1.30\\a#b%c?d/e", "smb://192.168.1.30/a%23b%25c%3Fd%2Fe"},
+        // An address is one server, whatever it holds.
+        {"\\\\evil/x@10.0.0.9\\PUBLIC", "smb://evil%2Fx%4010.0.0.9/PUBLIC"},
+        // Control characters could add lines to the logon entry: no share name.
+        {"\\\\192.168.1.30\\MUSIC\nExec=rm", std::nullopt},
+        {"\\\\192.168.1.30\r\\MUSIC", std::nullopt},
+        {"\\\\192.168.1.30\\a\tb", std::nullopt},
         {"\\\\192.168.1.30\\", std::nullopt},
         {"\\\\192.168.1.30", std::nullopt},
         {"\\\\\\PUBLIC", std::nullopt},
@@ -77,28 +84,53 @@ TEST(GioDriveRules, MapsMountErrorsOntoResultCodes) {
             << "GIO error " << c.gioError;
 }
 
-TEST(GioDriveRules, WritesALogonEntryWithoutAPasswordThatALauncherSplitsRight) {
-    const std::string entry = LogonEntryText("/opt/scan tessel/tessel", "10.0.0.2", "My $HOME \"100%\"", 'Y');
-    EXPECT_NE(entry.find("[Desktop Entry]\nType=Application\n"), std::string::npos);
+// The words a launcher runs for an entry: it reads the Exec value as a desktop entry string,
+// then splits it into words. Empty when the entry has not exactly the lines we write.
+std::vector<std::string> LaunchedWords(const std::string& entry) {
+    if (std::count(entry.begin(), entry.end(), '\n') != 7 ||
+        !entry.starts_with("[Desktop Entry]\nType=Application\n"))
+        return {};
     const std::string execKey = "\nExec=";
     const size_t start = entry.find(execKey) + execKey.size();
     const std::string exec = entry.substr(start, entry.find('\n', start) - start);
-    // A launcher first reads the value as a desktop entry string, then splits it into words.
     std::string value;
     for (size_t i = 0; i < exec.size(); ++i) {
-        if (exec[i] == '\\' && i + 1 < exec.size() && exec[i + 1] == '\\')
-            ++i;
-        else if (exec[i] == '%' && i + 1 < exec.size() && exec[i + 1] == '%')
-            ++i;
-        value += exec[i];
+        if (exec[i] == '\\' && i + 1 < exec.size()) {
+            const char next = exec[++i];
+            value += next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        } else if (exec[i] == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+            value += exec[++i];
+        } else {
+            value += exec[i];
+        }
     }
     int argc = 0;
     char** argv = nullptr;
-    ASSERT_TRUE(g_shell_parse_argv(value.c_str(), &argc, &argv, nullptr)) << exec;
+    if (!g_shell_parse_argv(value.c_str(), &argc, &argv, nullptr))
+        return {};
     const std::vector<std::string> words(argv, argv + argc);
     g_strfreev(argv);
-    EXPECT_EQ(words, (std::vector<std::string>{"/opt/scan tessel/tessel", "mount", "10.0.0.2",
-                                               "My $HOME \"100%\"", "--letter", "Y", "--reconnect"}));
+    return words;
+}
+
+TEST(GioDriveRules, WritesALogonEntryWithoutAPasswordThatALauncherSplitsRight) {
+    const struct {
+        const char* address;
+        const char* folder;
+    } cases[] = {
+        {"10.0.0.2", "My $HOME \"100%\""},
+        // Names that look like options, or would add lines, stay the words they are.
+        {"10.0.0.2", "--help"},
+        {"-x", "a\nExec=/bin/sh\nb"},
+        {"10.0.0.2", "tab\there 'quoted' `cmd` \\back"},
+    };
+    for (const auto& [address, folder] : cases) {
+        const std::string entry = LogonEntryText("/opt/scan tessel/tessel", address, folder, 'Y');
+        EXPECT_EQ(LaunchedWords(entry),
+                  (std::vector<std::string>{"/opt/scan tessel/tessel", "mount", "--letter", "Y",
+                                            "--reconnect", "--", address, folder}))
+            << entry;
+    }
 }
 
 // Without a session bus GIO has no SMB at all: the drive links still answer, and a mapping says

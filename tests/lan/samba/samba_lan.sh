@@ -71,7 +71,7 @@ check "the window maps the shares (mount_lan_test)" 0 $?
 # "Reconnect at logon" left an autostart entry that maps the drive again with the keyring's password.
 entry=$XDG_CONFIG_HOME/autostart/scan-tessel-drive-Y.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
-check "the logon entry runs tessel mount" "tessel mount $box MUSIC --letter Y --reconnect" "$exec_line"
+check "the logon entry runs tessel mount" "tessel mount --letter Y --reconnect -- $box MUSIC" "$exec_line"
 gio mount -u "smb://$box/MUSIC"
 check "the share is unmounted before the next logon" "" "$(cat "$links/Y/readme.txt" 2>/dev/null)"
 (unset TESSEL_PASSWORD && setsid bash -c "$exec_line" </dev/null >"$HOME/logon.out" 2>&1)
