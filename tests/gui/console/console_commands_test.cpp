@@ -296,5 +296,57 @@ TEST_F(ConsoleCommands, StaticAddressInTheSameSubnetIsFollowed) {
     EXPECT_EQ(ControlOf<QLabel>(statusPage(), "IPAddressLB")->text(), "127.0.0.3");
 }
 
+// A box that answers with its failure page keeps its old address, and the console stays with it.
+TEST_F(ConsoleCommands, StaticAddressTheBoxRefusesIsNotFollowed) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    chooseTab(IpConfigPageIndex);
+    m_box.reset();
+    startBox(BoxAddress, {"--fail-commands"});
+    QWidget& page = ipConfigPage();
+    QTest::mouseClick(ControlOf<QRadioButton>(page, "StaticIPRB"), Qt::LeftButton);
+    ControlOf<QLineEdit>(page, "IPAddressEdit")->setText("127.0.0.3");
+    m_messages.clear();
+    QTest::mouseClick(ControlOf<QPushButton>(page, "IPinforBtn"), Qt::LeftButton);
+
+    EXPECT_EQ(m_box->requestCount("/if.cgi"), 1);
+    EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{
+                                      {"The device did not take the new IP address; it keeps its old address",
+                                       "IP Infomation", MessageIcon::Error, MessageButtons::Ok}}));
+    EXPECT_EQ(Login().CurrentDeviceAddress, BoxAddress);
+    EXPECT_EQ(console().windowTitle(), QString("Management ") + BoxAddress);
+    EXPECT_TRUE(console().isVisible());
+}
+
+TEST_F(ConsoleCommands, MalformedStaticAddressIsRefusedBeforeAnythingIsSent) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    chooseTab(IpConfigPageIndex);
+    QWidget& page = ipConfigPage();
+    QTest::mouseClick(ControlOf<QRadioButton>(page, "StaticIPRB"), Qt::LeftButton);
+    const ShownMessage refused{"The IP address must be four numbers from 0 to 255 separated by dots",
+                               "IP Infomation", MessageIcon::Information, MessageButtons::Ok};
+    for (const char* typed : {"192.168.78.300", "127.0.0", "127.0.0.1.5", "127.0.O.1", ""}) {
+        ControlOf<QLineEdit>(page, "IPAddressEdit")->setText(typed);
+        m_messages.clear();
+        const size_t before = requestCount();
+        QTest::mouseClick(ControlOf<QPushButton>(page, "IPinforBtn"), Qt::LeftButton);
+        EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{refused}) << typed;
+        EXPECT_TRUE(requestsSince(before).empty()) << typed;
+        EXPECT_EQ(Login().CurrentDeviceAddress, BoxAddress) << typed;
+    }
+}
+
+// A switched-off box is told once, not once for each of the page's eight loads.
+TEST_F(ConsoleCommands, AnUnreadableIpConfigPageIsToldOnce) {
+    startBox(BoxAddress);
+    openConsole(BoxAddress);
+    m_box.reset();
+    m_messages.clear();
+    chooseTab(IpConfigPageIndex);
+    EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{{"Connection Fail", "Connect",
+                                                              MessageIcon::Error, MessageButtons::Ok}}));
+}
+
 } // namespace
 } // namespace tessel::testing

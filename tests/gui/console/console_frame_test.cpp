@@ -106,6 +106,18 @@ TEST_F(ConsoleFrame, ShowingSetsTheCaptionAndClosingReturnsToTheLogin) {
     EXPECT_FALSE(window("Form1").isVisible());
 }
 
+TEST_F(ConsoleFrame, EscapeClosesTheConsolesDialogsButNotTheConsole) {
+    showConsole();
+    for (const char* name : {"Form6", "Form7", "Form8", "Form9", "Form10", "Form11"}) {
+        QWidget& dialog = window(name);
+        dialog.show();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible()) << name;
+    }
+    QTest::keyClick(&console(), Qt::Key_Escape);
+    EXPECT_TRUE(console().isVisible());
+}
+
 TEST_F(ConsoleFrame, MaintenanceTextsKeepTheirEmptyParagraph) {
     showConsole();
     const auto* reboot = console().findChild<QLabel*>("Label29");
