@@ -153,6 +153,8 @@ TEST_F(ConsoleCaptions, ControlsShowTheirTranslatedKeys) {
         {"Label8", "/"},
         {"Label10", "-"},
         {"Label12", ":"},
+        {"MovetoPublicBtn", ">>"},
+        {"ModMovetoFolderBtn", "<<"},
     };
     for (const auto& [control, caption] : cases) {
         const QWidget* widget = console().findChild<QWidget*>(control);
