@@ -1,10 +1,10 @@
 #include "access/Logindisk.h"
 
-#include "app/device_page.h"
-#include "app/device_text.h"
-#include "app/login_state.h"
-#include "app/qt_translation.h"
 #include "console/page_tabs.h"
+#include "core/device_text.h"
+#include "core/login_state.h"
+#include "gui/device_page.h"
+#include "gui/qt_translation.h"
 
 #include <chrono>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "access/Mountform.h"
 
-#include "app/login_state.h"
-#include "app/qt_translation.h"
+#include "core/login_state.h"
+#include "gui/qt_translation.h"
 
 namespace tessel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/form_window.h"
-#include "app/window_flow.h"
+#include "gui/form_window.h"
+#include "gui/window_flow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

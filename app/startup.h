@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_context.h"
-#include "app/window_flow.h"
+#include "gui/app_context.h"
+#include "gui/window_flow.h"
 #include "net/command_sender.h"
 #include "platform/discovery_socket.h"
 

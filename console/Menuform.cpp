@@ -1,8 +1,5 @@
 #include "console/Menuform.h"
 
-#include "app/device_page.h"
-#include "app/login_state.h"
-#include "app/qt_translation.h"
 #include "console/disk_utility_page.h"
 #include "console/file_server_page.h"
 #include "console/ftp_server_page.h"
@@ -11,6 +8,9 @@
 #include "console/modify_ftp_page.h"
 #include "console/page_tabs.h"
 #include "console/status_page.h"
+#include "core/login_state.h"
+#include "gui/device_page.h"
+#include "gui/qt_translation.h"
 
 #include <QEvent>
 #include <chrono>

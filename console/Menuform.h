@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/form_window.h"
-#include "app/window_flow.h"
 #include "console/console_page.h"
 #include "console/console_tab_bar.h"
+#include "gui/form_window.h"
+#include "gui/window_flow.h"
 #include "net/command_sender.h"
 
 #include <QTimer>

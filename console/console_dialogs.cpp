@@ -1,6 +1,6 @@
 #include "console/console_dialogs.h"
 
-#include "app/qt_translation.h"
+#include "gui/qt_translation.h"
 
 namespace tessel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/form_window.h"
 #include "console/console_page.h"
+#include "gui/form_window.h"
 
 namespace tessel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "gui/app_context.h"
 #include "net/box_state.h"
 #include "net/command_sender.h"
 

@@ -1,11 +1,11 @@
 #include "console/ip_config_page.h"
 
-#include "app/login_state.h"
-#include "app/qt_translation.h"
 #include "console/command_builders.h"
 #include "console/page_controls.h"
 #include "console/status_rules.h"
+#include "core/login_state.h"
 #include "discovery/subnet.h"
+#include "gui/qt_translation.h"
 
 namespace tessel {
 namespace {

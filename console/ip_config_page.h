@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/window_flow.h"
 #include "console/console_page.h"
+#include "gui/window_flow.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "console/status_page.h"
 
-#include "app/login_state.h"
-#include "app/qt_translation.h"
 #include "console/page_controls.h"
 #include "console/status_rules.h"
+#include "core/login_state.h"
+#include "gui/qt_translation.h"
 
 namespace tessel {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/window_flow.h"
 #include "console/command_builders.h"
 #include "console/console_page.h"
+#include "gui/window_flow.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "console/status_rules.h"
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "platform/conversion.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "console/transfer_lists.h"
 
-#include "app/qt_translation.h"
 #include "console/page_controls.h"
+#include "gui/qt_translation.h"
 
 namespace tessel {
 namespace {

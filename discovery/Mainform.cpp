@@ -1,8 +1,8 @@
 #include "discovery/Mainform.h"
 
-#include "app/login_state.h"
-#include "app/qt_translation.h"
+#include "core/login_state.h"
 #include "discovery/subnet.h"
+#include "gui/qt_translation.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/form_window.h"
-#include "app/window_flow.h"
 #include "discovery/device_list.h"
+#include "gui/form_window.h"
+#include "gui/window_flow.h"
 #include "platform/discovery_socket.h"
 #include "tessel_version.h"
 

@@ -6,12 +6,12 @@
 //
 // usage: console_bench ADDRESS RUNS    (user admin; the password from TESSEL_SIM_PASSWORD)
 
-#include "app/login_state.h"
 #include "app/startup.h"
 #include "bench/median.h"
 #include "console/Menuform.h"
 #include "console/page_tabs.h"
 #include "console/status_page.h"
+#include "core/login_state.h"
 #include "net/command_sender.h"
 #include "net/curl_command_transport.h"
 #include "platform/qt_text.h"

@@ -1,8 +1,8 @@
 // The device list on the test LAN: the real UDP socket broadcasts into the sandbox, the boxes'
 // simulators answer, and the subnet check reads the PC's real eth0.
 
-#include "app/login_state.h"
 #include "app/startup.h"
+#include "core/login_state.h"
 #include "discovery/Mainform.h"
 #include "platform/network_adapter.h"
 #include "tests/support/fake_network_drives.h"

@@ -25,7 +25,7 @@ while IFS= read -r file; do
             failures=$((failures + 1))
         fi
     done
-done < <(find app access cli console discovery net platform sim -name '*.cpp' -o -name '*.h' | sort)
+done < <(find app access cli console core discovery gui net platform sim -name '*.cpp' -o -name '*.h' | sort)
 
 if [ "$failures" -ne 0 ]; then
     echo "window_includes: $failures include(s) of another window's header" >&2

@@ -1,7 +1,7 @@
 #include "tests/support/gui_fixture.h"
 
-#include "app/login_state.h"
-#include "app/translation.h"
+#include "core/login_state.h"
+#include "core/translation.h"
 #include "net/curl_command_transport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tests/support/lan_program.h"
 
-#include "app/login_state.h"
+#include "core/login_state.h"
 #include "net/curl_command_transport.h"
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"

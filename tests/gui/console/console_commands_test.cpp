@@ -1,6 +1,6 @@
 #include "access/Logindisk.h"
-#include "app/login_state.h"
 #include "console/page_tabs.h"
+#include "core/login_state.h"
 #include "platform/qt_text.h"
 #include "tests/gui/console/console_fixture.h"
 

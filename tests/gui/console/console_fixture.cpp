@@ -1,6 +1,6 @@
 #include "tests/gui/console/console_fixture.h"
 
-#include "app/login_state.h"
+#include "core/login_state.h"
 #include "platform/qt_text.h"
 
 #include <QRandomGenerator>

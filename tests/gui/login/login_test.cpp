@@ -1,6 +1,6 @@
 #include "access/Logindisk.h"
-#include "app/login_state.h"
 #include "console/Menuform.h"
+#include "core/login_state.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/simulated_box.h"
 

@@ -1,5 +1,5 @@
 #include "access/Mountform.h"
-#include "app/login_state.h"
+#include "core/login_state.h"
 #include "tests/support/gui_fixture.h"
 
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // the console, a new address for a box, and what the console does after it. The boxes' namespaces
 // take the new addresses, so the console really loses the box at its old one.
 
-#include "app/login_state.h"
 #include "app/startup.h"
 #include "console/console_tab_bar.h"
 #include "console/page_tabs.h"
+#include "core/login_state.h"
 #include "discovery/Mainform.h"
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/lan_program.h"

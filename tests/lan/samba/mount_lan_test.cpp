@@ -4,7 +4,7 @@
 
 #include "access/Logindisk.h"
 #include "access/Mountform.h"
-#include "app/login_state.h"
+#include "core/login_state.h"
 #include "platform/gio_network_drives.h"
 #include "tests/support/gui_fixture.h"
 

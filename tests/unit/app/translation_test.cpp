@@ -1,4 +1,4 @@
-#include "app/translation.h"
+#include "core/translation.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "app/translation.h"
 #include "console/status_rules.h"
+#include "core/translation.h"
 #include "platform/conversion.h"
 
 #include <cstdlib>

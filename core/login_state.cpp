@@ -1,4 +1,4 @@
-#include "app/login_state.h"
+#include "core/login_state.h"
 
 namespace tessel {
 

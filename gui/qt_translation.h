@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/translation.h"
+#include "core/translation.h"
 #include "platform/qt_text.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "app/app_context.h"
+#include "gui/app_context.h"
 
-#include "app/translation.h"
+#include "core/translation.h"
 
 namespace tessel {
 

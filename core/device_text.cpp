@@ -1,4 +1,4 @@
-#include "app/device_text.h"
+#include "core/device_text.h"
 
 #include "net/state_page.h"
 #include "platform/text_codec.h"

@@ -1,4 +1,4 @@
-#include "app/form_window.h"
+#include "gui/form_window.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

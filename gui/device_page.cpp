@@ -1,6 +1,6 @@
-#include "app/device_page.h"
+#include "gui/device_page.h"
 
-#include "app/login_state.h"
+#include "core/login_state.h"
 
 namespace tessel {
 
