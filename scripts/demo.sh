@@ -45,8 +45,8 @@ show_mapping() {
     gio mount -u "smb://$share_box/PUBLIC" 2>/dev/null || true
 }
 
-# The device list's button, from the window's top-left corner: 296,255 and 161 x 33.
-readonly scan_button_x=376 scan_button_y=271
+# The device list's button, from the window's top-left corner: 288,255 and 161 x 33.
+readonly scan_button_x=368 scan_button_y=271
 
 wait_for_window() { # PID: the window id of the device list once it is mapped, or nothing
     local pid=$1 window="" tries=100
