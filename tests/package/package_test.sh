@@ -6,15 +6,8 @@
 #   package_test.sh BUILD_DIR VERSION
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-check() {
-    if [ "$2" == "$3" ]; then
-        echo "ok: $1"
-    else
-        printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-        failures=$((failures + 1))
-    fi
-}
-failures=0
+# shellcheck source=tests/support/checks.sh
+. "$here/../support/checks.sh"
 build_dir=$1
 version=$2
 work=$(mktemp -d)
@@ -74,6 +67,4 @@ check "bash completes the set- commands" "set-names set-password set-time set-dh
 check "bash completes an option of state" "--json" "$(complete_words tessel state 10.0.0.5 --js)"
 check "bash completes the values of --sntp" "enable" "$(complete_words tessel set-time 10.0.0.5 --sntp en)"
 
-[ "$failures" -eq 0 ] && echo "all checks passed" && exit 0
-echo "$failures check(s) failed"
-exit 1
+finish
