@@ -91,7 +91,8 @@ UploadResult CurlUploadTransport::post(const UploadRequest& request, const THttp
     }
     if (code != CURLE_OK) {
         const bool bodyUnfinished = progress.sent < progress.total || result.status == 0;
-        const bool cut = code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR;
+        // The box closing or resetting the connection before its answer shows as one of these.
+        const bool cut = code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING;
         result.outcome =
             cut && bodyUnfinished ? UploadResult::Outcome::CutByBox : UploadResult::Outcome::Failed;
         return result;

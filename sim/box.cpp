@@ -7,6 +7,11 @@ SiteReply Box::Respond(const SiteRequest& request, const SiteBehaviour& behaviou
     return RespondTo(m_state, request, behaviour, now);
 }
 
+AuthCheck Box::Authorize(std::optional<std::string_view> header) const {
+    const std::lock_guard lock(m_mutex);
+    return CheckBasicAuthorization(header, m_state.user, m_state.password);
+}
+
 std::string Box::Address() const {
     const std::lock_guard lock(m_mutex);
     return m_state.network.address;

@@ -15,6 +15,8 @@ class Box final {
 
     SiteReply Respond(const SiteRequest& request, const SiteBehaviour& behaviour, SimClock::time_point now);
     std::string Address() const;
+    // Judges the Authorization header of a request that does not go through Respond.
+    AuthCheck Authorize(std::optional<std::string_view> header) const;
     DiscoveryReplyFields Identity() const;
 
   private:
