@@ -3,6 +3,7 @@
 #include "app/login_state.h"
 #include "app/translation.h"
 #include "net/curl_command_transport.h"
+#include "net/curl_upload_transport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +35,7 @@ void AppFixture::startApp() {
     m_app = std::make_unique<ScanTesselApp>(
         PlatformServices{m_messages, *m_driveService, [this] { return m_adapter; },
                          [this](int status) { m_exitStatuses.push_back(status); }},
-        std::move(socket), std::make_unique<CurlCommandTransport>());
+        std::move(socket), std::make_unique<CurlCommandTransport>(), std::make_unique<CurlUploadTransport>());
     m_app->start();
 }
 
