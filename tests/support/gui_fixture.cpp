@@ -34,7 +34,11 @@ void AppFixture::startApp() {
     m_socket = socket.get();
     m_app = std::make_unique<ScanTesselApp>(
         PlatformServices{m_messages, *m_driveService, [this] { return m_adapter; },
-                         [this](int status) { m_exitStatuses.push_back(status); }},
+                         [this](int status) { m_exitStatuses.push_back(status); },
+                         [this](QWidget*, const QString& filter) {
+                             m_fileFilters.push_back(filter);
+                             return m_chosenFile;
+                         }},
         std::move(socket), std::make_unique<CurlCommandTransport>(), std::make_unique<CurlUploadTransport>());
     m_app->start();
 }
