@@ -83,6 +83,14 @@ const std::vector<Setting>& Settings() {
              return CheckListNames(*o.folders);
          }},
         {"--request-log", text(&SimOptions::requestLog)},
+        {"--reboot-seconds",
+         [](SimOptions& o, const std::string& value) -> OptionError {
+             const std::optional<int> seconds = ParseDecimal(value);
+             if (!seconds || *seconds < 0)
+                 return "--reboot-seconds needs a number of seconds, not: " + value;
+             o.rebootSeconds = *seconds;
+             return std::nullopt;
+         }},
         {"--max-image",
          [](SimOptions& o, const std::string& value) -> OptionError {
              const std::optional<int> bytes = ParseDecimal(value);
@@ -156,6 +164,7 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --fail-commands       answer every command with its failure page
   --refuse-images       answer every firmware upload with its failure page
   --max-image N         cut the connection of an upload once its image passes N bytes
+  --reboot-seconds N    stay silent for N seconds after a reboot command (5)
   --on-address-change PROGRAM   run PROGRAM OLD NEW after a static address change
   --ready-file FILE     write "ready" to FILE once every socket is bound
   --version             print the version and stop

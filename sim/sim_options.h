@@ -27,6 +27,7 @@ struct SimOptions {
     bool stateHtmlMarker = true;
     bool failCommands = false;
     bool refuseImages = false;
+    int rebootSeconds = 5;
     std::optional<unsigned long long> maxImageBytes;
     std::string addressChangeProgram;
     std::string readyFile;

@@ -143,6 +143,10 @@ void BoxWebServer::Stop() {
 
 void BoxWebServer::Handle(const httplib::Request& request, httplib::Response& response) {
     std::this_thread::sleep_for(m_transport.delay);
+    if (m_box.Silent(SimClock::now())) {
+        CutConnection(request);
+        return;
+    }
     const std::string authorization = request.get_header_value("Authorization");
     const SiteRequest siteRequest{
         request.method, request.path, SplitTarget(request.target).query,
@@ -169,6 +173,10 @@ namespace tessel {
 void BoxWebServer::HandleUpload(const httplib::Request& request, httplib::Response& response,
                                 const httplib::ContentReader& content) {
     std::this_thread::sleep_for(m_transport.delay);
+    if (m_box.Silent(SimClock::now())) {
+        CutConnection(request);
+        return;
+    }
     const std::string authorization = request.get_header_value("Authorization");
     const AuthCheck auth = m_box.Authorize(
         request.has_header("Authorization") ? std::optional<std::string_view>(authorization) : std::nullopt);
