@@ -1,5 +1,6 @@
 #include "net/curl_upload_transport.h"
 
+#include <chrono>
 #include <curl/curl.h>
 #include <memory>
 
@@ -16,11 +17,14 @@ struct ListCleanup {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-// What the body's reader callback works with.
+// What the body's reader and progress callbacks work with.
 struct BodySource {
     DataStreamReader reader;
     UploadProgress& progress;
+    std::chrono::seconds stall;
     bool fileFailed = false;
+    curl_off_t moved = 0;
+    std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
 };
 
 size_t ReadBody(char* buffer, size_t size, size_t count, void* source) {
@@ -33,6 +37,18 @@ size_t ReadBody(char* buffer, size_t size, size_t count, void* source) {
     }
     body->progress.sent += read.bytes;
     return read.bytes;
+}
+
+// libcurl calls this at least once a second, also while nothing moves: a box that stops taking
+// the body or never answers ends the transfer after the stall time.
+int WatchForStall(void* source, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* body = static_cast<BodySource*>(source);
+    const auto now = std::chrono::steady_clock::now();
+    if (downloaded + uploaded != body->moved) {
+        body->moved = downloaded + uploaded;
+        body->lastMove = now;
+    }
+    return now - body->lastMove >= body->stall ? 1 : 0;
 }
 
 size_t DiscardReply(char*, size_t size, size_t count, void*) {
@@ -60,7 +76,7 @@ UploadResult CurlUploadTransport::post(const UploadRequest& request, const THttp
     curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
     headers = curl_slist_append(headers, ("Content-Type: " + body.GetContentType()).c_str());
     const std::unique_ptr<curl_slist, ListCleanup> headerList(headers);
-    BodySource source{DataStreamReader(body), progress};
+    BodySource source{DataStreamReader(body), progress, m_stall};
     CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
@@ -80,9 +96,9 @@ UploadResult CurlUploadTransport::post(const UploadRequest& request, const THttp
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, ReadBody);
     curl_easy_setopt(handle, CURLOPT_READDATA, &source);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, DiscardReply);
-    // A box that stops taking bytes must not hold the upload without bound.
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, long(m_stall.count()));
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, WatchForStall);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &source);
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
     if (source.fileFailed) {
