@@ -108,8 +108,7 @@ void MaintenancePage::BrowseBtnClick() {
 void MaintenancePage::UploadBtnClick() {
     if (m_host.message("This will flash the firmware. Continue?", UploadTitle, MessageIcon::Question,
                        MessageButtons::OkCancel) != MessageAnswer::Ok) {
-        hideWait();
-        Timer1->stop();
+        endWithoutAction();
         return;
     }
     Label31->show();
@@ -198,8 +197,7 @@ void MaintenancePage::RebootBtnClick() {
                               Tr("All open connections will reset. Continue?")),
                        "System Reboot", MessageIcon::Question,
                        MessageButtons::OkCancel) != MessageAnswer::Ok) {
-        hideWait();
-        Timer1->stop();
+        endWithoutAction();
         return;
     }
     sendAndWait({RebootCommand()});
@@ -208,8 +206,7 @@ void MaintenancePage::RebootBtnClick() {
 void MaintenancePage::ResetBtnClick() {
     if (m_host.message("This will restore device's default settings. Continue?", "Factory Defaults",
                        MessageIcon::Question, MessageButtons::OkCancel) != MessageAnswer::Ok) {
-        hideWait();
-        Timer1->stop();
+        endWithoutAction();
         return;
     }
     sendAndWait({FactoryDefaultsCommand(), RebootCommand()});
@@ -251,6 +248,12 @@ void MaintenancePage::Timer1Timer() {
         return;
     }
     ProgressBar1->setValue(ProgressBar1->value() + WaitStep);
+}
+
+// Cancel on a confirmation: nothing is sent and no wait runs.
+void MaintenancePage::endWithoutAction() {
+    hideWait();
+    Timer1->stop();
 }
 
 void MaintenancePage::hideWait() {

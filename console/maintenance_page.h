@@ -30,6 +30,7 @@ class MaintenancePage final : public ConsolePage {
     void Timer1Timer();
 
   private:
+    void endWithoutAction();
     void hideWait();
     void startWait();
     void showUploadFailure(const char* text);
