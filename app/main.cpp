@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "net/curl_command_transport.h"
+#include "net/curl_upload_transport.h"
 #include "platform/lazy_network_drives.h"
 #include "platform/qt_message_box.h"
 #include "platform/udp_discovery_socket.h"
@@ -45,7 +46,8 @@ int main(int argc, char* argv[]) {
         tessel::ScanTesselApp app(
             tessel::PlatformServices{messages, drives, tessel::FirstAdapterAddress,
                                      [](int status) { QCoreApplication::exit(status); }},
-            std::make_unique<tessel::UdpDiscoverySocket>(), std::make_unique<tessel::CurlCommandTransport>());
+            std::make_unique<tessel::UdpDiscoverySocket>(), std::make_unique<tessel::CurlCommandTransport>(),
+            std::make_unique<tessel::CurlUploadTransport>());
         app.start();
         return QApplication::exec();
     } catch (const std::exception& error) {

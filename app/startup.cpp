@@ -29,13 +29,14 @@ Form* Create(std::vector<std::unique_ptr<QWidget>>& windows, Args&&... args) {
 } // namespace
 
 ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<DiscoverySocket> socket,
-                             std::unique_ptr<CommandTransport> commands)
+                             std::unique_ptr<CommandTransport> commands,
+                             std::unique_ptr<UploadTransport> upload)
     : m_context(std::move(services)) {
     UseCompactFont();
     WindowFlow& flow = *this;
     // The device list comes first: it switches translation on for every window after it.
     m_deviceList = Create<TForm1>(m_windows, m_context, flow, std::move(socket));
-    m_console = Create<TForm2>(m_windows, m_context, flow, std::move(commands));
+    m_console = Create<TForm2>(m_windows, m_context, flow, std::move(commands), std::move(upload));
     m_login = Create<TForm4>(m_windows, m_context, flow);
     m_connectDisk = Create<TForm5>(m_windows, m_context, flow);
     Create<TForm6>(m_windows, m_context, *m_console);

@@ -3,6 +3,7 @@
 #include "gui/app_context.h"
 #include "gui/window_flow.h"
 #include "net/command_sender.h"
+#include "net/upload_transport.h"
 #include "platform/discovery_socket.h"
 
 #include <QWidget>
@@ -21,7 +22,7 @@ class TForm5;
 class ScanTesselApp final : private WindowFlow {
   public:
     ScanTesselApp(PlatformServices services, std::unique_ptr<DiscoverySocket> socket,
-                  std::unique_ptr<CommandTransport> commands);
+                  std::unique_ptr<CommandTransport> commands, std::unique_ptr<UploadTransport> upload);
     ~ScanTesselApp() override;
 
     // Shows the device list, the one window visible at start.

@@ -8,6 +8,7 @@
 #include "bench/median.h"
 #include "discovery/Mainform.h"
 #include "net/curl_command_transport.h"
+#include "net/curl_upload_transport.h"
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"
 #include "tests/support/fake_network_drives.h"
@@ -108,7 +109,8 @@ int Run(int boxes, int runs) {
                                        .drives = drives,
                                        .firstAdapter = FirstAdapterAddress,
                                        .endProcess = [](int) {}},
-                      std::move(socket), std::make_unique<CurlCommandTransport>());
+                      std::move(socket), std::make_unique<CurlCommandTransport>(),
+                      std::make_unique<CurlUploadTransport>());
     app.start();
     TForm1& list = testing::ProgramWindowOf<TForm1>("Form1");
     QTableWidget* view = testing::ControlOf<QTableWidget>(list, "HDListView");

@@ -21,6 +21,7 @@ constexpr const char* ExitStatuses =
     "  1   the box refused the login or the command\n"
     "  2   the box refused the input, or answered with an unexpected status\n"
     "  3   no answer from the box\n"
+    "  4   firmware: the box cut the transfer (the image is too large)\n"
     "  64  the command line is wrong, or no password could be read\n"
     "  70  an unexpected failure\n"
     "  mount: the drive mapping's result code, less 1000 from 1200 up";
@@ -37,6 +38,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
     AddLoginCommands(tessel, parsed.run);
     AddMountCommand(tessel, parsed.run);
     AddConsoleCommands(tessel, parsed.run);
+    AddMaintenanceCommands(tessel, parsed.run);
     try {
         tessel.parse(argc, argv);
         parsed.commandName = tessel.get_subcommands().front()->get_name();

@@ -14,6 +14,7 @@ constexpr int Done = 0;
 constexpr int Refused = 1;
 constexpr int InputRefused = 2;
 constexpr int Unreachable = 3;
+constexpr int TransferCut = 4;
 constexpr int Usage = 64;
 constexpr int Internal = 70;
 } // namespace ExitStatus
@@ -24,6 +25,7 @@ void AddDiscoverCommand(CLI::App& tessel, CommandRun& run);
 void AddLoginCommands(CLI::App& tessel, CommandRun& run);
 void AddMountCommand(CLI::App& tessel, CommandRun& run);
 void AddConsoleCommands(CLI::App& tessel, CommandRun& run);
+void AddMaintenanceCommands(CLI::App& tessel, CommandRun& run);
 
 // Sets run to body once the command has been parsed.
 inline void RunWhenChosen(CLI::App& command, CommandRun& run, CommandRun body) {

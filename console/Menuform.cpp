@@ -53,9 +53,10 @@ class WaitingTransport final : public CommandTransport {
 
 } // namespace
 
-TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTransport> transport)
+TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTransport> transport,
+               std::unique_ptr<UploadTransport> upload)
     : FormWindow(context, ClientWidth, ClientHeight), m_flow(flow), m_transport(std::move(transport)),
-      PageControl1(new ConsolePageControl(this)), Timer1(NewStoppedTimer(this, "Timer1")),
+      m_upload(std::move(upload)), PageControl1(new ConsolePageControl(this)),
       Timer2(NewStoppedTimer(this, "Timer2")) {
     setObjectName("Form2");
     CommandPauseMs = StandardCommandPauseMs;
@@ -69,7 +70,7 @@ TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTra
     const QString setCaption = Tr("Set");
     m_pages = {new StatusPage(context, *this, flow, setCaption),
                new IpConfigPage(context, *this, flow, setCaption),
-               new MaintenancePage(context, *this),
+               new MaintenancePage(context, *this, flow, *m_upload),
                new FileServerPage(context, *this),
                new FtpServerPage(context, *this, setCaption),
                new ModifyFtpPage(context, *this, setCaption),
@@ -105,7 +106,8 @@ void TForm2::FormShow() {
     ShowDeviceCaption();
     PageControl1->setTabVisible(int(StatusPageIndex), true);
     PageControl1->setTabVisible(int(ModifyFtpPageIndex), false);
-    Timer1->stop();
+    for (ConsolePage* page : m_pages)
+        page->consoleShown();
 }
 
 void TForm2::PageControl1Change() {

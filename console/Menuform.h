@@ -5,6 +5,7 @@
 #include "gui/form_window.h"
 #include "gui/window_flow.h"
 #include "net/command_sender.h"
+#include "net/upload_transport.h"
 
 #include <QTimer>
 #include <array>
@@ -17,8 +18,10 @@ namespace tessel {
 class TForm2 final : public FormWindow, public ConsoleHost, private CommandConsole {
     Q_OBJECT
   public:
-    // The transport carries the commands; the console runs each call through its waiting helper.
-    TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTransport> transport);
+    // The transports carry the commands and the firmware upload; the console runs each call
+    // through its waiting helper.
+    TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTransport> transport,
+           std::unique_ptr<UploadTransport> upload);
     ~TForm2() override;
 
     // Shows the console on a page after a login; the previous user's typing is forgotten.
@@ -52,9 +55,9 @@ class TForm2 final : public FormWindow, public ConsoleHost, private CommandConso
 
     WindowFlow& m_flow;
     std::unique_ptr<CommandTransport> m_transport;
+    std::unique_ptr<UploadTransport> m_upload;
     ConsolePageControl* PageControl1;
     std::array<ConsolePage*, ConsolePageCount> m_pages{};
-    QTimer* Timer1;
     QTimer* Timer2;
 };
 

@@ -89,4 +89,13 @@ DeviceCommand StaticAddressCommand(const StaticAddress& settings) {
     return command;
 }
 
+DeviceCommand RebootCommand() {
+    return Command("/man.cgi?redirect=reboot.htm&failure=fail.htm&type=reboot", MaintenanceCommandPage);
+}
+
+DeviceCommand FactoryDefaultsCommand() {
+    return Command("/man.cgi?redirect=reboot.htm&failure=fail.htm&type=default_setting",
+                   MaintenanceCommandPage);
+}
+
 } // namespace tessel

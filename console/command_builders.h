@@ -32,4 +32,8 @@ struct StaticAddress {
 DeviceCommand AutomaticAddressCommand();
 DeviceCommand StaticAddressCommand(const StaticAddress& settings);
 
+// Maintenance: each is sent once; the box restarts after the reboot.
+DeviceCommand RebootCommand();
+DeviceCommand FactoryDefaultsCommand();
+
 } // namespace tessel

@@ -39,6 +39,8 @@ class ConsolePage : public QWidget {
     virtual void load() = 0;
     // The console was opened after a login; what the previous user typed is forgotten.
     virtual void consoleOpened() {}
+    // The console became visible; a wait left from an earlier showing ends.
+    virtual void consoleShown() {}
 
   protected:
     // Connects a control's signal to a handler of this page through the handler guard.

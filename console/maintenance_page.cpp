@@ -1,12 +1,19 @@
 #include "console/maintenance_page.h"
 
+#include "console/command_builders.h"
 #include "console/page_controls.h"
+#include "gui/device_page.h"
 #include "gui/qt_translation.h"
+#include "platform/qt_text.h"
 
 namespace tessel {
 namespace {
 
 constexpr int WaitSteps = 300;
+constexpr int WaitStep = 10;
+constexpr int TimerIntervalMs = 1000;
+constexpr int ProgressIntervalMs = 100;
+constexpr const char* UploadTitle = "Firmware Upload";
 
 QLabel* NewExplanation(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     QLabel* label = NewLabel(parent, name, text, geometry);
@@ -25,14 +32,16 @@ QString Paragraphs(std::initializer_list<const char*> keys) {
 
 } // namespace
 
-MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host)
-    : StaticConsolePage(context, host, "TabSheet3") {
-    QGroupBox* upload = NewGroup(this, "FirmUpGB", Tr("Firmware Upload"), {6, 2, 552, 86});
-    NewLabel(upload, "Label28", Tr("Upload Firmware"), {12, 24, 200, 20});
-    FirmFileEdit = NewEdit(upload, "FirmFileEdit", {12, 50, 322, 22});
+MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host, WindowFlow& flow,
+                                 UploadTransport& upload)
+    : ConsolePage(context, host, "TabSheet3"), m_flow(flow), m_upload(upload), Timer1(new QTimer(this)),
+      m_progressTimer(new QTimer(this)) {
+    QGroupBox* firmware = NewGroup(this, "FirmUpGB", Tr("Firmware Upload"), {6, 2, 552, 86});
+    NewLabel(firmware, "Label28", Tr("Upload Firmware"), {12, 24, 200, 20});
+    FirmFileEdit = NewEdit(firmware, "FirmFileEdit", {12, 50, 322, 22});
     FirmFileEdit->setEnabled(false);
-    BrowseBtn = NewButton(upload, "BrowseBtn", Tr("Browse..."), {344, 48, 96, 26});
-    UploadBtn = NewButton(upload, "UploadBtn", Tr("Upload"), {446, 48, 96, 26});
+    BrowseBtn = NewButton(firmware, "BrowseBtn", Tr("Browse..."), {344, 48, 96, 26});
+    UploadBtn = NewButton(firmware, "UploadBtn", Tr("Upload"), {446, 48, 96, 26});
     UploadBtn->setEnabled(false);
 
     QGroupBox* reboot = NewGroup(this, "SysRebootGB", Tr("System Reboot"), {6, 94, 552, 156});
@@ -65,6 +74,198 @@ MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host)
     ProgressBar1->setRange(0, WaitSteps);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
+
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(TimerIntervalMs);
+    m_progressTimer->setInterval(ProgressIntervalMs);
+    on(BrowseBtn, &QPushButton::clicked, [this] { BrowseBtnClick(); });
+    on(UploadBtn, &QPushButton::clicked, [this] { UploadBtnClick(); });
+    on(RebootBtn, &QPushButton::clicked, [this] { RebootBtnClick(); });
+    on(ResetBtn, &QPushButton::clicked, [this] { ResetBtnClick(); });
+    on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+}
+
+void MaintenancePage::load() {
+    UploadBtn->setEnabled(!FirmFileEdit->text().isEmpty());
+    hideWait();
+    BrowseBtn->setEnabled(true);
+    Timer1->stop();
+    RebootBtn->setEnabled(true);
+    ResetBtn->setEnabled(true);
+}
+
+// A wait of an earlier showing never runs on into this one.
+void MaintenancePage::consoleShown() {
+    Timer1->stop();
+}
+
+void MaintenancePage::BrowseBtnClick() {
+    if (const auto path = m_context.services.chooseFile(window(), Tr("bin file (*.bin)") + " (*.bin)"))
+        FirmFileEdit->setText(ToQString(*path));
+    UploadBtn->setEnabled(!FirmFileEdit->text().isEmpty());
+}
+
+void MaintenancePage::UploadBtnClick() {
+    if (m_host.message("This will flash the firmware. Continue?", UploadTitle, MessageIcon::Question,
+                       MessageButtons::OkCancel) != MessageAnswer::Ok) {
+        endWithoutAction();
+        return;
+    }
+    Label31->show();
+    UploadBtn->setEnabled(false);
+    RebootBtn->setEnabled(false);
+    ResetBtn->setEnabled(false);
+    THttpDataStream body;
+    body.AppendField("redirect", "man_firm.htm");
+    body.AppendField("failure", "fail.htm");
+    body.AppendField("type", "file_upload");
+    switch (body.AppendFilePart("filename", ToText(FirmFileEdit->text()), "application/octet-stream")) {
+    case THttpDataStream::FileOutcome::Appended:
+        break;
+    case THttpDataStream::FileOutcome::NameUnfit:
+        m_host.message("The file's path holds a double quote or a line break, which the upload cannot carry. "
+                       "Rename the file or its folder.",
+                       UploadTitle, MessageIcon::Error);
+        load();
+        return;
+    case THttpDataStream::FileOutcome::CannotOpen:
+        m_host.message("The firmware file cannot be read.", UploadTitle, MessageIcon::Error);
+        load();
+        return;
+    }
+    body.AppendClosing();
+    judgeUpload(upload(body));
+}
+
+// The transfer runs on a worker thread; the bar shows how much of the body has gone out.
+UploadResult MaintenancePage::upload(const THttpDataStream& body) {
+    const DeviceCredentials login = CurrentCredentials();
+    const UploadRequest request{"http://" + login.address + "/man.cgi", login.user, login.password,
+                                "http://" + login.address + "/maintain.htm"};
+    UploadProgress progress;
+    progress.total = body.Size();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const QMetaObject::Connection shown = connect(m_progressTimer, &QTimer::timeout, this, [this, &progress] {
+        const std::uint64_t total = progress.total;
+        ProgressBar1->setValue(total == 0 ? 0 : int(progress.sent * WaitSteps / total));
+    });
+    m_progressTimer->start();
+    const UploadResult result = m_context.wait.run(
+        window(), [this, &request, &body, &progress] { return m_upload.post(request, body, progress); });
+    m_progressTimer->stop();
+    disconnect(shown);
+    ProgressBar1->hide();
+    ProgressBar1->setValue(0);
+    return result;
+}
+
+// Judged by the reply's status and where it sends the user: the box's failure page is a failure.
+void MaintenancePage::judgeUpload(const UploadResult& result) {
+    using Outcome = UploadResult::Outcome;
+    switch (result.outcome) {
+    case Outcome::Redirected:
+        if (result.location.find("fail.htm") != std::string::npos) {
+            showUploadFailure("Upload fail!");
+            return;
+        }
+        if (m_host.message(ToText(Tr("Firmware Upload Successful.") + "\n" + Tr("Reboot...")), UploadTitle,
+                           MessageIcon::Question, MessageButtons::OkCancel) == MessageAnswer::Ok)
+            sendAndWait({RebootCommand()});
+        return;
+    case Outcome::Succeeded:
+        return;
+    case Outcome::CutByBox:
+        showUploadFailure("Kernel Size is too large.");
+        return;
+    case Outcome::OtherStatus:
+    case Outcome::FileFailed:
+    case Outcome::Failed:
+        showUploadFailure("Upload fail!");
+        return;
+    }
+}
+
+void MaintenancePage::showUploadFailure(const char* text) {
+    m_host.message(text, UploadTitle, MessageIcon::Information);
+    Label31->hide();
+    Label32->hide();
+}
+
+void MaintenancePage::RebootBtnClick() {
+    if (m_host.message(ToText(Tr("This will reboot the device.") + "\n" +
+                              Tr("All open connections will reset. Continue?")),
+                       "System Reboot", MessageIcon::Question,
+                       MessageButtons::OkCancel) != MessageAnswer::Ok) {
+        endWithoutAction();
+        return;
+    }
+    sendAndWait({RebootCommand()});
+}
+
+void MaintenancePage::ResetBtnClick() {
+    if (m_host.message("This will restore device's default settings. Continue?", "Factory Defaults",
+                       MessageIcon::Question, MessageButtons::OkCancel) != MessageAnswer::Ok) {
+        endWithoutAction();
+        return;
+    }
+    sendAndWait({FactoryDefaultsCommand(), RebootCommand()});
+}
+
+void MaintenancePage::sendAndWait(std::initializer_list<DeviceCommand> commands) {
+    Label31->show();
+    enableActions(false);
+    for (const DeviceCommand& command : commands) {
+        if (m_host.send(command) == CommandResult::Unreachable) {
+            // "Connection Fail" was told; a box that never got the command is not waited for.
+            load();
+            return;
+        }
+    }
+    startWait();
+}
+
+void MaintenancePage::startWait() {
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    Timer1->start();
+    m_host.setConsoleEnabled(false);
+}
+
+void MaintenancePage::Timer1Timer() {
+    if (ProgressBar1->value() == WaitSteps) {
+        Label31->hide();
+        Label32->show();
+        FirmFileEdit->clear();
+        ProgressBar1->setValue(0);
+        ProgressBar1->hide();
+        UploadBtn->setEnabled(true);
+        RebootBtn->setEnabled(true);
+        ResetBtn->setEnabled(true);
+        m_host.setConsoleEnabled(true);
+        Timer1->stop();
+        m_flow.searchAgain();
+        return;
+    }
+    ProgressBar1->setValue(ProgressBar1->value() + WaitStep);
+}
+
+// Cancel on a confirmation: nothing is sent and no wait runs.
+void MaintenancePage::endWithoutAction() {
+    hideWait();
+    Timer1->stop();
+}
+
+void MaintenancePage::hideWait() {
+    Label31->hide();
+    Label32->hide();
+    ProgressBar1->hide();
+    ProgressBar1->setValue(0);
+}
+
+void MaintenancePage::enableActions(bool enabled) {
+    for (QPushButton* button : {BrowseBtn, UploadBtn, RebootBtn, ResetBtn})
+        button->setEnabled(enabled);
 }
 
 } // namespace tessel

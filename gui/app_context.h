@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/state_page.h"
+#include "platform/file_dialog.h"
 #include "platform/handler_guard.h"
 #include "platform/message_box.h"
 #include "platform/network_adapter.h"
@@ -20,6 +21,8 @@ struct PlatformServices {
     std::function<std::optional<AdapterAddress>()> firstAdapter = FirstAdapterAddress;
     // Ends the process with the given status (the device list's close does this).
     std::function<void(int)> endProcess;
+    // The open dialog for an existing file, with a name filter; none when cancelled.
+    std::function<std::optional<std::string>(QWidget*, const QString&)> chooseFile = ChooseExistingFile;
 };
 
 // What every window is given: the services, the handler guard and the one way to wait on a box.

@@ -63,8 +63,8 @@ CommandResult SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex
     const bool reachable = transport.probe(login.address);
     if (!reachable && page != AddressCommandPage) {
         console.showMessage("Connection Fail", "Connect", MessageIcon::Error);
-        // Done, not SendAgain: a box that is gone is told once per user action, not once per try.
-        return CommandResult::Done;
+        // Not SendAgain: a box that is gone is told once per user action, not once per try.
+        return CommandResult::Unreachable;
     }
     if (page == PasswordCommandPage) {
         console.setLoginPassword(command.newAdminPassword.value_or(std::string()));

@@ -77,7 +77,9 @@ class CommandConsole {
     virtual void reloadPage(unsigned pageIndex) = 0;
 };
 
-enum class CommandResult { SendAgain = 0, Done = 1 };
+// Unreachable: the box could not be reached and "Connection Fail" was told; the command may not
+// have arrived, so nothing that waits for its effect may start.
+enum class CommandResult { SendAgain = 0, Done = 1, Unreachable = 2 };
 
 // Sends one command to the box of the login state with its credentials, checks that the box is
 // still there, handles the commands whose effects reach beyond their page (page names above) and

@@ -74,4 +74,15 @@ CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...) {
     return result;
 }
 
+curl_slist* curl_slist_append(curl_slist* list, const char* text) {
+    static auto* const real = Real<curl_slist*(curl_slist*, const char*)>("curl_slist_append");
+    return real ? real(list, text) : nullptr;
+}
+
+void curl_slist_free_all(curl_slist* list) {
+    static auto* const real = Real<void(curl_slist*)>("curl_slist_free_all");
+    if (real)
+        real(list);
+}
+
 } // extern "C"

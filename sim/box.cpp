@@ -2,9 +2,24 @@
 
 namespace tessel {
 
+// The box remembers how it came from the factory, for its factory defaults command.
+Box::Box(BoxState state) : m_state(std::move(state)) {
+    m_state.factory = std::make_shared<const BoxState>(m_state);
+}
+
 SiteReply Box::Respond(const SiteRequest& request, const SiteBehaviour& behaviour, SimClock::time_point now) {
     const std::lock_guard lock(m_mutex);
     return RespondTo(m_state, request, behaviour, now);
+}
+
+AuthCheck Box::Authorize(std::optional<std::string_view> header) const {
+    const std::lock_guard lock(m_mutex);
+    return CheckBasicAuthorization(header, m_state.user, m_state.password);
+}
+
+bool Box::Silent(SimClock::time_point now) const {
+    const std::lock_guard lock(m_mutex);
+    return now < m_state.silentUntil;
 }
 
 std::string Box::Address() const {

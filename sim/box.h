@@ -11,11 +11,15 @@ namespace tessel {
 // One simulated box, shared by its web server's worker threads and the discovery responder.
 class Box final {
   public:
-    explicit Box(BoxState state) : m_state(std::move(state)) {}
+    explicit Box(BoxState state);
 
     SiteReply Respond(const SiteRequest& request, const SiteBehaviour& behaviour, SimClock::time_point now);
     std::string Address() const;
+    // Judges the Authorization header of a request that does not go through Respond.
+    AuthCheck Authorize(std::optional<std::string_view> header) const;
     DiscoveryReplyFields Identity() const;
+    // Restarting after a reboot: neither its web server nor its discovery answers.
+    bool Silent(SimClock::time_point now) const;
 
   private:
     mutable std::mutex m_mutex;

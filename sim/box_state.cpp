@@ -43,6 +43,7 @@ BoxState FactoryState(const BoxSetup& setup, const std::string& address) {
     state.firmware = setup.firmware;
     state.user = setup.user;
     state.password = setup.password;
+    state.rebootDowntime = setup.rebootDowntime;
     state.network = {"DHCP CLIENT",       address,  "255.255.255.0", GatewayFor(address),
                      GatewayFor(address), "0.0.0.0"};
     state.macAddress = MacAddressFor(address);

@@ -3,6 +3,7 @@
 #include "discovery/datagram.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,11 @@ struct BoxState {
     int language = 0;
     DiskInfo disk;
     FtpSettings ftp;
+    // A reboot makes the box go silent for this long, then it answers again.
+    std::chrono::seconds rebootDowntime{};
+    SimClock::time_point silentUntil{};
+    // The state the factory defaults command restores; none for a box that cannot restore.
+    std::shared_ptr<const BoxState> factory{};
 };
 
 // What the command line says about every box of the process.
@@ -95,6 +101,7 @@ struct BoxSetup {
     std::string password;
     std::vector<std::string> shares;
     std::vector<std::string> folders;
+    std::chrono::seconds rebootDowntime{};
 };
 
 // A box as it comes from the factory, living at the given address.

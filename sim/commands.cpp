@@ -137,6 +137,22 @@ bool ApplyStaticAddress(BoxState& state, const QueryParameters& query, Clock) {
     return true;
 }
 
+// The box answers the command, then goes silent while it restarts.
+bool ApplyReboot(BoxState& state, const QueryParameters&, Clock now) {
+    state.silentUntil = now + state.rebootDowntime;
+    return true;
+}
+
+// Everything as it came from the factory, the administrator password included.
+bool ApplyFactoryDefaults(BoxState& state, const QueryParameters&, Clock) {
+    const std::shared_ptr<const BoxState> factory = state.factory;
+    if (!factory)
+        return false;
+    state = *factory;
+    state.factory = factory;
+    return true;
+}
+
 using CommandAction = bool (*)(BoxState&, const QueryParameters&, Clock);
 
 struct Command {
@@ -154,6 +170,8 @@ constexpr Command Commands[] = {
     {"/nas.cgi", "nas_lang_apply", ApplyLanguage},
     {"/dhcpc.cgi", "dhcpc_apply", ApplyAutomaticAddress},
     {"/if.cgi", "wan_fixip_apply", ApplyStaticAddress},
+    {"/man.cgi", "reboot", ApplyReboot},
+    {"/man.cgi", "default_setting", ApplyFactoryDefaults},
 };
 
 } // namespace

@@ -99,9 +99,10 @@ void DiscoveryResponder::Serve() {
 void DiscoveryResponder::Answer(const std::string& requestedAddress, const sockaddr_in& requester) const {
     const bool askedOneBox = std::any_of(m_boxes.begin(), m_boxes.end(),
                                          [&](const Box* box) { return box->Address() == requestedAddress; });
+    const SimClock::time_point now = SimClock::now();
     for (const Box* box : m_boxes) {
         const std::string address = box->Address();
-        if (askedOneBox && address != requestedAddress)
+        if ((askedOneBox && address != requestedAddress) || box->Silent(now))
             continue;
         std::string reply = EncodeDiscoveryReply(box->Identity());
         PacketInfoControl control{};

@@ -61,8 +61,10 @@ int main(int argc, char** argv) {
     }
 
     const char* password = std::getenv(PasswordVariable);
-    const BoxSetup setup{options.diskName,         options.groupName, options.firmware, options.user,
-                         password ? password : "", options.shares,    *options.folders};
+    const BoxSetup setup{options.diskName,         options.groupName,
+                         options.firmware,         options.user,
+                         password ? password : "", options.shares,
+                         *options.folders,         std::chrono::seconds(options.rebootSeconds)};
     Simulator simulator(options, setup, log.get());
     if (auto error = simulator.Bind())
         return Fail(*error);

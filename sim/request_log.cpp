@@ -74,11 +74,14 @@ std::string FormatRequestLogLine(const RequestRecord& record) {
             headers += ',';
         headers += JsonString(name) + ':' + JsonString(IsCredentialHeader(name) ? Redacted(value) : value);
     }
+    const std::string image = record.imageSize ? ",\"image_size\":" + std::to_string(*record.imageSize) +
+                                                     ",\"image_sha256\":" + JsonString(record.imageSha256)
+                                               : "";
     return "{\"method\":" + JsonString(record.method) + ",\"path\":" + JsonString(record.path) +
            ",\"query\":" + JsonString(record.query) + ",\"headers\":{" + headers +
            "},\"body_size\":" + std::to_string(record.bodySize) +
            ",\"auth_user\":" + JsonString(record.authUser) +
-           ",\"auth\":" + JsonString(AuthText(record.auth)) + "}\n";
+           ",\"auth\":" + JsonString(AuthText(record.auth)) + image + "}\n";
 }
 
 } // namespace tessel

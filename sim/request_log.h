@@ -2,6 +2,8 @@
 
 #include "sim/basic_auth.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +20,9 @@ struct RequestRecord {
     size_t bodySize = 0;
     std::string authUser;
     AuthOutcome auth = AuthOutcome::None;
+    // A firmware image that arrived whole, by its size and SHA-256.
+    std::optional<std::uint64_t> imageSize{};
+    std::string imageSha256{};
 };
 
 // A JSON string literal, quotes included. Bytes from 0x80 up pass through unchanged, so UTF-8

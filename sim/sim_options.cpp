@@ -44,6 +44,7 @@ const std::vector<Flag>& Flags() {
         {"--endless", [](SimOptions& o) { o.endless = true; }},
         {"--no-html-marker", [](SimOptions& o) { o.stateHtmlMarker = false; }},
         {"--fail-commands", [](SimOptions& o) { o.failCommands = true; }},
+        {"--refuse-images", [](SimOptions& o) { o.refuseImages = true; }},
         {"--help", [](SimOptions& o) { o.help = true; }},
         {"--version", [](SimOptions& o) { o.version = true; }},
     };
@@ -82,6 +83,22 @@ const std::vector<Setting>& Settings() {
              return CheckListNames(*o.folders);
          }},
         {"--request-log", text(&SimOptions::requestLog)},
+        {"--reboot-seconds",
+         [](SimOptions& o, const std::string& value) -> OptionError {
+             const std::optional<int> seconds = ParseDecimal(value);
+             if (!seconds || *seconds < 0)
+                 return "--reboot-seconds needs a number of seconds, not: " + value;
+             o.rebootSeconds = *seconds;
+             return std::nullopt;
+         }},
+        {"--max-image",
+         [](SimOptions& o, const std::string& value) -> OptionError {
+             const std::optional<int> bytes = ParseDecimal(value);
+             if (!bytes || *bytes < 0)
+                 return "--max-image needs a number of bytes, not: " + value;
+             o.maxImageBytes = static_cast<unsigned long long>(*bytes);
+             return std::nullopt;
+         }},
         {"--slow-ms",
          [](SimOptions& o, const std::string& value) -> OptionError {
              const std::optional<int> ms = ParseDecimal(value);
@@ -145,6 +162,9 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --slow-ms N           wait N ms before each answer
   --no-html-marker      send the state page without "<HTML>"
   --fail-commands       answer every command with its failure page
+  --refuse-images       answer every firmware upload with its failure page
+  --max-image N         cut the connection of an upload once its image passes N bytes
+  --reboot-seconds N    stay silent for N seconds after a reboot command (5)
   --on-address-change PROGRAM   run PROGRAM OLD NEW after a static address change
   --ready-file FILE     write "ready" to FILE once every socket is bound
   --version             print the version and stop

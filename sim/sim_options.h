@@ -26,6 +26,9 @@ struct SimOptions {
     int slowMs = 0;
     bool stateHtmlMarker = true;
     bool failCommands = false;
+    bool refuseImages = false;
+    int rebootSeconds = 5;
+    std::optional<unsigned long long> maxImageBytes;
     std::string addressChangeProgram;
     std::string readyFile;
     bool help = false;

@@ -33,7 +33,8 @@ std::unique_ptr<WebListener> Simulator::MakeListener(size_t box) {
         return std::make_unique<HungListener>(HangKind::Endless);
     const SiteBehaviour behaviour{m_options.failCommands, m_options.unauthorizedWithoutHtml,
                                   m_options.stateHtmlMarker};
-    const WebTransport transport{m_options.keepAlive, std::chrono::milliseconds(m_options.slowMs)};
+    const WebTransport transport{m_options.keepAlive, std::chrono::milliseconds(m_options.slowMs),
+                                 m_options.refuseImages, m_options.maxImageBytes};
     return std::make_unique<BoxWebServer>(
         *m_boxes[box], behaviour, transport, m_log,
         [this, box](const std::string& oldAddress, const std::string& newAddress) {

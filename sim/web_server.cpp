@@ -1,7 +1,11 @@
 #include "sim/web_server.h"
 
+#include "sim/firmware_upload.h"
+
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +21,10 @@ bool IsConnectionDetail(const std::string& name) {
                                                          "LOCAL_PORT"};
     return std::find(Details.begin(), Details.end(), name) != Details.end();
 }
+
+// httplib would parse a multipart body in the common layout itself, which the box's layout is
+// not; the upload's Content-Type is kept under this name so the body reaches us as it arrived.
+constexpr const char* UploadContentType = "X-Tessel-Upload-Content-Type";
 
 // The request target as received: path and raw query.
 struct Target {
@@ -42,9 +50,29 @@ RequestRecord Record(const httplib::Request& request, const AuthCheck& auth) {
                          auth.outcome};
     for (const auto& [name, value] : request.headers) {
         if (!IsConnectionDetail(name))
-            record.headers.emplace_back(name, value);
+            record.headers.emplace_back(name == UploadContentType ? "Content-Type" : name, value);
     }
     return record;
+}
+
+// httplib does not hand out the connection; it is the socket whose peer is the request's client.
+// Closed without lingering, it is reset under the client while the body is still arriving.
+void CutConnection(const httplib::Request& request) {
+    constexpr int MaxDescriptor = 4096;
+    for (int fd = 0; fd < MaxDescriptor; ++fd) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET)
+            continue;
+        char address[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
+        if (ntohs(peer.sin_port) != request.remote_port || request.remote_addr != address)
+            continue;
+        const linger reset{1, 0};
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        shutdown(fd, SHUT_RDWR);
+        return;
+    }
 }
 
 } // namespace
@@ -64,6 +92,20 @@ BoxWebServer::BoxWebServer(Box& box, const SiteBehaviour& behaviour, const WebTr
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         Handle(request, response);
     };
+    m_server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        if (request.method == "POST" && request.path == "/man.cgi" && request.has_header("Content-Type")) {
+            // The server's own request object, handed over as const only by the library's signature.
+            auto& headers = const_cast<httplib::Headers&>(request.headers);
+            const auto type = headers.find("Content-Type");
+            headers.emplace(UploadContentType, type->second);
+            headers.erase(type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    m_server.Post("/man.cgi", [this](const httplib::Request& request, httplib::Response& response,
+                                     const httplib::ContentReader& content) {
+        HandleUpload(request, response, content);
+    });
     m_server.Get(".*", handler);
     m_server.Post(".*", handler);
     m_server.Put(".*", handler);
@@ -101,6 +143,10 @@ void BoxWebServer::Stop() {
 
 void BoxWebServer::Handle(const httplib::Request& request, httplib::Response& response) {
     std::this_thread::sleep_for(m_transport.delay);
+    if (m_box.Silent(SimClock::now())) {
+        CutConnection(request);
+        return;
+    }
     const std::string authorization = request.get_header_value("Authorization");
     const SiteRequest siteRequest{
         request.method, request.path, SplitTarget(request.target).query,
@@ -117,6 +163,59 @@ void BoxWebServer::Handle(const httplib::Request& request, httplib::Response& re
     response.set_content(reply.body, reply.contentType.c_str());
     if (reply.newAddress)
         m_onMove(m_address, *reply.newAddress);
+}
+
+} // namespace tessel
+
+namespace tessel {
+
+// The upload is read as it arrives: an image of any size is hashed and counted, never held.
+void BoxWebServer::HandleUpload(const httplib::Request& request, httplib::Response& response,
+                                const httplib::ContentReader& content) {
+    std::this_thread::sleep_for(m_transport.delay);
+    if (m_box.Silent(SimClock::now())) {
+        CutConnection(request);
+        return;
+    }
+    const std::string authorization = request.get_header_value("Authorization");
+    const AuthCheck auth = m_box.Authorize(
+        request.has_header("Authorization") ? std::optional<std::string_view>(authorization) : std::nullopt);
+    RequestRecord record = Record(request, auth);
+    if (auth.outcome != AuthOutcome::Ok) {
+        response.status = 401;
+        response.set_header("WWW-Authenticate", "Basic realm=\"Tessel\"");
+        if (m_log)
+            m_log->Append(record);
+        return;
+    }
+    const std::optional<std::string> boundary =
+        FirmwareUploadReader::BoundaryOf(request.get_header_value(UploadContentType));
+    FirmwareUploadReader reader(boundary.value_or(""));
+    bool cut = false;
+    size_t received = 0;
+    content([&](const char* data, size_t length) {
+        received += length;
+        // A body that broke the layout is still read to its end and answered with the failure page.
+        reader.feed(std::string_view(data, length));
+        if (m_transport.maxImageBytes && reader.imageBytes() > *m_transport.maxImageBytes) {
+            cut = true;
+            CutConnection(request);
+            return false;
+        }
+        return true;
+    });
+    record.bodySize = received;
+    const std::optional<ReceivedImage> image = boundary && !cut ? reader.finish() : std::nullopt;
+    if (image) {
+        record.imageSize = image->size;
+        record.imageSha256 = image->sha256;
+    }
+    if (m_log)
+        m_log->Append(record);
+    if (cut)
+        return;
+    response.status = 302;
+    response.set_header("Location", image && !m_transport.refuseImages ? "/man_firm.htm" : "/fail.htm");
 }
 
 } // namespace tessel

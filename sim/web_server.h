@@ -8,15 +8,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace tessel {
 
-// How the box's web server handles connections, for tests of the client's patience.
+// How the box's web server handles connections and uploads, for tests of the client's patience.
 struct WebTransport {
     bool keepAlive = false;
     std::chrono::milliseconds delay{0};
+    bool refuseImages = false;
+    std::optional<std::uint64_t> maxImageBytes; // an upload's connection is cut beyond this
 };
 
 // Told the old and the new address after a command moved the box; called on a worker thread
@@ -36,6 +40,8 @@ class BoxWebServer final : public WebListener {
 
   private:
     void Handle(const httplib::Request& request, httplib::Response& response);
+    void HandleUpload(const httplib::Request& request, httplib::Response& response,
+                      const httplib::ContentReader& content);
 
     Box& m_box;
     const SiteBehaviour m_behaviour;

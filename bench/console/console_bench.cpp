@@ -14,6 +14,7 @@
 #include "core/login_state.h"
 #include "net/command_sender.h"
 #include "net/curl_command_transport.h"
+#include "net/curl_upload_transport.h"
 #include "platform/qt_text.h"
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/recording_message_box.h"
@@ -73,7 +74,8 @@ int Run(const std::string& address, int runs, const std::string& password) {
     testing::RecordingMessageBox messages;
     testing::FakeNetworkDrives drives;
     ScanTesselApp app(PlatformServices{.messages = messages, .drives = drives, .endProcess = [](int) {}},
-                      std::make_unique<SilentDiscoverySocket>(), std::make_unique<CurlCommandTransport>());
+                      std::make_unique<SilentDiscoverySocket>(), std::make_unique<CurlCommandTransport>(),
+                      std::make_unique<CurlUploadTransport>());
     Login() = LoginState{address, User, password};
     TForm2& console = testing::ProgramWindowOf<TForm2>("Form2");
     testing::ControlOf<QTabWidget>(console, "PageControl1")->setCurrentIndex(int(StatusPageIndex));

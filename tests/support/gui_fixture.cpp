@@ -3,6 +3,7 @@
 #include "core/login_state.h"
 #include "core/translation.h"
 #include "net/curl_command_transport.h"
+#include "net/curl_upload_transport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,8 +34,12 @@ void AppFixture::startApp() {
     m_socket = socket.get();
     m_app = std::make_unique<ScanTesselApp>(
         PlatformServices{m_messages, *m_driveService, [this] { return m_adapter; },
-                         [this](int status) { m_exitStatuses.push_back(status); }},
-        std::move(socket), std::make_unique<CurlCommandTransport>());
+                         [this](int status) { m_exitStatuses.push_back(status); },
+                         [this](QWidget*, const QString& filter) {
+                             m_fileFilters.push_back(filter);
+                             return m_chosenFile;
+                         }},
+        std::move(socket), std::make_unique<CurlCommandTransport>(), std::make_unique<CurlUploadTransport>());
     m_app->start();
 }
 

@@ -56,6 +56,9 @@ class AppFixture : public ::testing::Test {
     NetworkDriveService* m_driveService = &m_drives;
     std::optional<AdapterAddress> m_adapter = AdapterAddress{"192.168.1.20", "255.255.255.0"};
     std::vector<int> m_exitStatuses;
+    // What the open dialog gives back (none: cancelled), and the filters it was shown with.
+    std::optional<std::string> m_chosenFile;
+    std::vector<QString> m_fileFilters;
     FakeDiscoverySocket* m_socket = nullptr;
 
   private:

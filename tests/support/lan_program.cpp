@@ -2,6 +2,7 @@
 
 #include "core/login_state.h"
 #include "net/curl_command_transport.h"
+#include "net/curl_upload_transport.h"
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"
 
@@ -14,7 +15,8 @@ std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, Ne
                                                                 .firstAdapter = FirstAdapterAddress,
                                                                 .endProcess = [](int) {}},
                                                std::make_unique<UdpDiscoverySocket>(),
-                                               std::make_unique<CurlCommandTransport>());
+                                               std::make_unique<CurlCommandTransport>(),
+                                               std::make_unique<CurlUploadTransport>());
     app->start();
     return app;
 }

@@ -128,7 +128,7 @@ TEST(SendDeviceCommand, OutcomesByPageAndReply) {
          0,
          NoConnection,
          false,
-         CommandResult::Done,
+         CommandResult::Unreachable,
          {},
          {connectionFail}},
         {"box gone while an FTP command was refused",
@@ -136,7 +136,7 @@ TEST(SendDeviceCommand, OutcomesByPageAndReply) {
          4,
          RedirectedToFailure,
          false,
-         CommandResult::Done,
+         CommandResult::Unreachable,
          {},
          {connectionFail}},
         {"FTP command answered with the failure page",
@@ -316,7 +316,7 @@ TEST(SendDeviceCommandTries, SendsAgainOnlyWhileAskedAndAtMostTheBound) {
          CommandResult::Done,
          0},
         {"ordinary page refused", "status.htm", {RedirectedToFailure}, true, 1, CommandResult::Done, 0},
-        {"box gone", "ftp.htm", {NoConnection}, false, 1, CommandResult::Done, 1},
+        {"box gone", "ftp.htm", {NoConnection}, false, 1, CommandResult::Unreachable, 1},
     };
     for (const auto& [name, page, replies, reachable, sent, result, messages] : cases) {
         RecordingConsole console;

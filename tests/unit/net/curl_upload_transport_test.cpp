@@ -1,0 +1,101 @@
+#include "net/curl_upload_transport.h"
+
+#include "tests/unit/net/canned_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace tessel {
+namespace {
+
+using testing::CannedHttpServer;
+using testing::CannedReply;
+
+UploadRequest RequestTo(uint16_t port) {
+    const std::string box = "127.0.0.1:" + std::to_string(port);
+    return {"http://" + box + "/man.cgi", "admin", "pw", "http://" + box + "/maintain.htm"};
+}
+
+THttpDataStream SmallBody() {
+    THttpDataStream body;
+    body.AppendField("type", "file_upload");
+    body.AppendStreamPart("filename", "fw.bin", "application/octet-stream", "ABC");
+    body.AppendClosing();
+    return body;
+}
+
+TEST(CurlUploadTransport, TellsTheRepliesApartByStatusAndLocation) {
+    using Outcome = UploadResult::Outcome;
+    const struct {
+        const char* reply;
+        Outcome outcome;
+        std::string location;
+    } cases[] = {
+        {"HTTP/1.0 302 Found\r\nLocation: /man_firm.htm\r\n\r\n", Outcome::Redirected, "man_firm.htm"},
+        {"HTTP/1.0 302 Found\r\nLocation: /fail.htm\r\n\r\n", Outcome::Redirected, "fail.htm"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok", Outcome::Succeeded, ""},
+        {"HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", Outcome::OtherStatus, ""},
+    };
+    for (const auto& c : cases) {
+        CannedHttpServer server(CannedReply{{c.reply}});
+        const THttpDataStream body = SmallBody();
+        UploadProgress progress;
+        const UploadResult result = CurlUploadTransport().post(RequestTo(server.port()), body, progress);
+        const std::string request = server.Finish().request;
+        EXPECT_EQ(result.outcome, c.outcome) << c.reply;
+        EXPECT_NE(result.location.find(c.location), std::string::npos) << result.location;
+        if (c.location.empty()) {
+            EXPECT_TRUE(result.location.empty()) << result.location;
+        }
+        EXPECT_EQ(request.rfind("POST /man.cgi HTTP/1.0\r\n", 0), 0u) << request;
+        for (const std::string& header :
+             {"\r\nReferer: http://127.0.0.1:" + std::to_string(server.port()) + "/maintain.htm\r\n",
+              std::string("\r\nAccept: text/html, */*\r\n"),
+              std::string("\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"),
+              "\r\nContent-Type: " + body.GetContentType() + "\r\n",
+              "\r\nContent-Length: " + std::to_string(body.Size()) + "\r\n",
+              std::string("\r\nAuthorization: Basic YWRtaW46cHc=\r\n")})
+            EXPECT_NE(request.find(header), std::string::npos) << header << " missing from " << request;
+    }
+}
+
+TEST(CurlUploadTransport, NoBoxIsAFailure) {
+    const testing::ClosedLoopbackPort closed;
+    UploadProgress progress;
+    EXPECT_EQ(CurlUploadTransport().post(RequestTo(closed.port()), SmallBody(), progress).outcome,
+              UploadResult::Outcome::Failed);
+}
+
+// A box that takes the body and then says nothing does not hold the upload without bound.
+TEST(CurlUploadTransport, AStalledTransferEndsAsAFailure) {
+    CannedHttpServer server(CannedReply{{}, true});
+    UploadProgress progress;
+    const UploadResult result =
+        CurlUploadTransport(std::chrono::seconds(1)).post(RequestTo(server.port()), SmallBody(), progress);
+    EXPECT_EQ(result.outcome, UploadResult::Outcome::Failed);
+    EXPECT_TRUE(server.Finish().clientHungUpFirst);
+}
+
+// An image that cannot be read whole is never sent as if it were: the transfer is aborted.
+TEST(CurlUploadTransport, AnImageThatVanishedAbortsTheTransfer) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tessel-upload-vanished.bin";
+    std::ofstream(path) << "ABCDEF";
+    THttpDataStream body;
+    body.AppendField("type", "file_upload");
+    ASSERT_EQ(body.AppendFilePart("filename", path.string(), "application/octet-stream"),
+              THttpDataStream::FileOutcome::Appended);
+    body.AppendClosing();
+    std::filesystem::remove(path);
+    CannedHttpServer server(CannedReply{{"HTTP/1.0 302 Found\r\nLocation: /man_firm.htm\r\n\r\n"}});
+    UploadProgress progress;
+    const UploadResult result = CurlUploadTransport().post(RequestTo(server.port()), body, progress);
+    server.Finish();
+    EXPECT_EQ(result.outcome, UploadResult::Outcome::FileFailed);
+    EXPECT_LT(progress.sent.load(), body.Size());
+}
+
+} // namespace
+} // namespace tessel

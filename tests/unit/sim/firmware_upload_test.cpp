@@ -1,0 +1,107 @@
+#include "sim/firmware_upload.h"
+
+#include "net/http_data_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace tessel {
+namespace {
+
+// The SHA-256 of "abc" (FIPS 180-2, appendix B.1).
+constexpr const char* AbcSha256 = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+struct Body {
+    std::string contentType;
+    std::string bytes;
+};
+
+// The body the console sends, made by the client's own stream.
+Body ConsoleBody(const std::string& image, const std::string& fileName = "/home/u/fw.bin") {
+    THttpDataStream stream;
+    stream.AppendField("redirect", "man_firm.htm");
+    stream.AppendField("failure", "fail.htm");
+    stream.AppendField("type", "file_upload");
+    stream.AppendStreamPart("filename", fileName, "application/octet-stream", image);
+    stream.AppendClosing();
+    std::string bytes(stream.Size(), '\0');
+    DataStreamReader reader(stream);
+    size_t at = 0;
+    while (at < bytes.size())
+        at += reader.read(bytes.data() + at, bytes.size() - at).bytes;
+    return {stream.GetContentType(), bytes};
+}
+
+std::optional<ReceivedImage> Receive(const Body& body, size_t chunk) {
+    const std::optional<std::string> boundary = FirmwareUploadReader::BoundaryOf(body.contentType);
+    if (!boundary)
+        return std::nullopt;
+    FirmwareUploadReader reader(*boundary);
+    for (size_t at = 0; at < body.bytes.size(); at += chunk)
+        reader.feed(std::string_view(body.bytes).substr(at, chunk));
+    return reader.finish();
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+TEST(FirmwareUploadReader, TakesTheConsolesBodyInAnyChunks) {
+    const Body body = ConsoleBody("abc");
+    for (size_t chunk : {1u, 2u, 49u, 50u, 51u, 4096u}) {
+        const std::optional<ReceivedImage> image = Receive(body, chunk);
+        ASSERT_TRUE(image) << chunk;
+        EXPECT_EQ(image->fileName, "/home/u/fw.bin");
+        EXPECT_EQ(image->size, 3u);
+        EXPECT_EQ(image->sha256, AbcSha256);
+    }
+    const std::optional<ReceivedImage> empty = Receive(ConsoleBody(""), 7);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size, 0u);
+}
+
+TEST(FirmwareUploadReader, RefusesEveryOtherLayout) {
+    const Body good = ConsoleBody("abc");
+    const std::string boundary = *FirmwareUploadReader::BoundaryOf(good.contentType);
+    const struct {
+        const char* name;
+        std::function<Body()> make;
+    } cases[] = {
+        {"the common leading hyphens",
+         [&] {
+             return Body{good.contentType, Replace(good.bytes, boundary, "--" + boundary)};
+         }},
+        {"the common closing line",
+         [&] {
+             return Body{good.contentType, Replace(good.bytes, "\r\n--\r\n" + boundary + "\r\n",
+                                                   "\r\n--" + boundary + "--\r\n")};
+         }},
+        {"no failure field",
+         [&] {
+             return Body{good.contentType, Replace(good.bytes, "name=\"failure\"", "name=\"other\"")};
+         }},
+        {"another content type",
+         [&] {
+             return Body{good.contentType, Replace(good.bytes, "application/octet-stream", "text/plain")};
+         }},
+        {"cut short",
+         [&] {
+             return Body{good.contentType, good.bytes.substr(0, good.bytes.size() - 1)};
+         }},
+        {"a boundary not of the box's form",
+         [&] {
+             return Body{good.contentType + "x", good.bytes};
+         }},
+        {"a common boundary",
+         [] {
+             return Body{"multipart/form-data; boundary=abc", "--abc\r\n"};
+         }},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(Receive(c.make(), 5)) << c.name;
+}
+
+} // namespace
+} // namespace tessel
