@@ -89,7 +89,9 @@ TEST(CurlUploadTransport, AnImageThatVanishedAbortsTheTransfer) {
               THttpDataStream::FileOutcome::Appended);
     body.AppendClosing();
     std::filesystem::remove(path);
-    CannedHttpServer server(CannedReply{{"HTTP/1.0 302 Found\r\nLocation: /man_firm.htm\r\n\r\n"}});
+    // The server answers nothing until the client hangs up: an early answer would let the
+    // transfer end before the body reaches the missing file.
+    CannedHttpServer server(CannedReply{{}, true});
     UploadProgress progress;
     const UploadResult result = CurlUploadTransport().post(RequestTo(server.port()), body, progress);
     server.Finish();
