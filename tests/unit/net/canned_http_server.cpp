@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -69,6 +71,22 @@ ServerVisit CannedHttpServer::Finish() {
     return m_visit;
 }
 
+namespace {
+
+bool RequestComplete(const std::string& request) {
+    const size_t headerEnd = request.find("\r\n\r\n");
+    if (headerEnd == std::string::npos)
+        return false;
+    constexpr std::string_view LengthHeader = "\r\nContent-Length: ";
+    const size_t length = request.find(LengthHeader);
+    if (length == std::string::npos || length > headerEnd)
+        return true;
+    const size_t bodyBytes = std::stoul(request.substr(length + LengthHeader.size()));
+    return request.size() - (headerEnd + 4) >= bodyBytes;
+}
+
+} // namespace
+
 void CannedHttpServer::Serve() {
     if (!Readable(m_listener, WaitBoundMs))
         return;
@@ -76,7 +94,9 @@ void CannedHttpServer::Serve() {
     if (connection < 0)
         return;
     std::array<char, 4096> piece;
-    while (m_visit.request.find("\r\n\r\n") == std::string::npos && Readable(connection, WaitBoundMs)) {
+    // The whole request, a body announced by Content-Length included, is read before answering,
+    // as a box does: an answer in the middle of an upload would race the client's sending.
+    while (!RequestComplete(m_visit.request) && Readable(connection, WaitBoundMs)) {
         const ssize_t received = ::recv(connection, piece.data(), piece.size(), 0);
         if (received <= 0)
             break;
