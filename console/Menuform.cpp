@@ -172,7 +172,7 @@ unsigned TForm2::activePageIndex() const {
 }
 
 void TForm2::showMessage(const std::string& text, const std::string& title, MessageIcon icon) {
-    m_context.message(text, title, icon);
+    message(text, title, icon);
 }
 
 void TForm2::returnToDeviceSearch() {

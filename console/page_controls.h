@@ -32,10 +32,4 @@ QListWidget* NewList(QWidget* parent, const char* name, const QRect& geometry);
 // Makes the two radio buttons one exclusive pair, apart from other radio buttons of their parent.
 void PairRadios(QRadioButton* first, QRadioButton* second);
 
-// Connects a control's signal to a page's handler through the handler guard.
-template <typename Sender, typename Signal, typename Handler>
-void OnEvent(const AppContext& context, QObject* page, Sender* sender, Signal signal, Handler handler) {
-    QObject::connect(sender, signal, page, context.guard.wrap(std::move(handler)));
-}
-
 } // namespace tessel

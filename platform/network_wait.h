@@ -32,9 +32,6 @@ class NetworkWait final : public QObject {
         }
     }
 
-    // Whether some window is waiting now.
-    bool waiting() const { return !m_windows.empty(); }
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

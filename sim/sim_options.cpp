@@ -58,6 +58,16 @@ const std::vector<Setting>& Settings() {
             return std::nullopt;
         };
     };
+    // A whole number, zero or more, of the unit named in the refusal.
+    const auto count = [](const char* name, auto SimOptions::*member, const char* unit) {
+        return [name, member, unit](SimOptions& o, const std::string& value) -> OptionError {
+            const std::optional<int> number = ParseDecimal(value);
+            if (!number || *number < 0)
+                return std::string(name) + " needs a number of " + unit + ", not: " + value;
+            o.*member = static_cast<std::remove_reference_t<decltype(o.*member)>>(*number);
+            return std::nullopt;
+        };
+    };
     static const std::vector<Setting> settings = {
         {"--address",
          [](SimOptions& o, const std::string& value) -> OptionError {
@@ -83,30 +93,9 @@ const std::vector<Setting>& Settings() {
              return CheckListNames(*o.folders);
          }},
         {"--request-log", text(&SimOptions::requestLog)},
-        {"--reboot-seconds",
-         [](SimOptions& o, const std::string& value) -> OptionError {
-             const std::optional<int> seconds = ParseDecimal(value);
-             if (!seconds || *seconds < 0)
-                 return "--reboot-seconds needs a number of seconds, not: " + value;
-             o.rebootSeconds = *seconds;
-             return std::nullopt;
-         }},
-        {"--max-image",
-         [](SimOptions& o, const std::string& value) -> OptionError {
-             const std::optional<int> bytes = ParseDecimal(value);
-             if (!bytes || *bytes < 0)
-                 return "--max-image needs a number of bytes, not: " + value;
-             o.maxImageBytes = static_cast<unsigned long long>(*bytes);
-             return std::nullopt;
-         }},
-        {"--slow-ms",
-         [](SimOptions& o, const std::string& value) -> OptionError {
-             const std::optional<int> ms = ParseDecimal(value);
-             if (!ms || *ms < 0)
-                 return "--slow-ms needs a number of milliseconds, not: " + value;
-             o.slowMs = *ms;
-             return std::nullopt;
-         }},
+        {"--reboot-seconds", count("--reboot-seconds", &SimOptions::rebootSeconds, "seconds")},
+        {"--max-image", count("--max-image", &SimOptions::maxImageBytes, "bytes")},
+        {"--slow-ms", count("--slow-ms", &SimOptions::slowMs, "milliseconds")},
         {"--on-address-change", text(&SimOptions::addressChangeProgram)},
         {"--ready-file", text(&SimOptions::readyFile)},
     };
