@@ -3,7 +3,6 @@
 #include "access/Logindisk.h"
 #include "access/Mountform.h"
 #include "console/Menuform.h"
-#include "console/console_dialogs.h"
 #include "discovery/Mainform.h"
 
 #include <QApplication>
@@ -39,12 +38,6 @@ ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<Discover
     m_console = Create<TForm2>(m_windows, m_context, flow, std::move(commands), std::move(upload));
     m_login = Create<TForm4>(m_windows, m_context, flow);
     m_connectDisk = Create<TForm5>(m_windows, m_context, flow);
-    Create<TForm6>(m_windows, m_context, *m_console);
-    Create<TForm7>(m_windows, m_context, *m_console);
-    Create<TForm8>(m_windows, m_context, *m_console);
-    Create<TForm9>(m_windows, m_context, *m_console);
-    Create<TForm10>(m_windows, m_context, *m_console);
-    Create<TForm11>(m_windows, m_context, *m_console);
     // Whenever the login window shows, the console behind it works again.
     QObject::connect(m_login, &TForm4::shown, m_console, [this] { m_console->setEnabled(true); });
 }

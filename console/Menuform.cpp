@@ -22,14 +22,6 @@ namespace {
 constexpr int ClientWidth = 587;
 constexpr int ClientHeight = 552;
 constexpr QRect PageControlGeometry(8, 8, 569, 537);
-constexpr int TimerIntervalMs = 1000;
-
-QTimer* NewStoppedTimer(QObject* parent, const char* name) {
-    auto* timer = new QTimer(parent);
-    timer->setObjectName(name);
-    timer->setInterval(TimerIntervalMs);
-    return timer;
-}
 
 // Each call to the box runs while the console waits, so the windows keep painting.
 class WaitingTransport final : public CommandTransport {
@@ -56,8 +48,7 @@ class WaitingTransport final : public CommandTransport {
 TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTransport> transport,
                std::unique_ptr<UploadTransport> upload)
     : FormWindow(context, ClientWidth, ClientHeight), m_flow(flow), m_transport(std::move(transport)),
-      m_upload(std::move(upload)), PageControl1(new ConsolePageControl(this)),
-      Timer2(NewStoppedTimer(this, "Timer2")) {
+      m_upload(std::move(upload)), PageControl1(new ConsolePageControl(this)) {
     setObjectName("Form2");
     CommandPauseMs = StandardCommandPauseMs;
     PageControl1->setObjectName("PageControl1");
@@ -92,7 +83,8 @@ void TForm2::OpenOn(size_t pageIndex) {
 }
 
 void TForm2::Leave() {
-    Timer2->stop();
+    for (ConsolePage* page : m_pages)
+        page->consoleClosed();
     hide();
     PageControl1->setTabVisible(int(ModifyFtpPageIndex), false);
     PageControl1->setTabVisible(int(FtpServerPageIndex), true);
@@ -182,6 +174,14 @@ void TForm2::returnToDeviceSearch() {
 void TForm2::reloadPage(unsigned pageIndex) {
     if (pageIndex < m_pages.size())
         m_pages[pageIndex]->load();
+}
+
+void TForm2::setPageTabVisible(unsigned pageIndex, bool visible) {
+    PageControl1->setTabVisible(int(pageIndex), visible);
+}
+
+void TForm2::showPage(unsigned pageIndex) {
+    PageControl1->setCurrentIndex(int(pageIndex));
 }
 
 } // namespace tessel

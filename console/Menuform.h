@@ -7,7 +7,6 @@
 #include "net/command_sender.h"
 #include "net/upload_transport.h"
 
-#include <QTimer>
 #include <array>
 #include <memory>
 
@@ -36,6 +35,9 @@ class TForm2 final : public FormWindow, public ConsoleHost, private CommandConso
     std::optional<BoxState> readState() override;
     CommandResult send(const DeviceCommand& command) override;
     void reloadActivePage() override;
+    void reloadPage(unsigned pageIndex) override;
+    void setPageTabVisible(unsigned pageIndex, bool visible) override;
+    void showPage(unsigned pageIndex) override;
     MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
                           MessageButtons buttons = MessageButtons::Ok) override;
     void setConsoleEnabled(bool enabled) override;
@@ -51,14 +53,12 @@ class TForm2 final : public FormWindow, public ConsoleHost, private CommandConso
     unsigned activePageIndex() const override;
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void returnToDeviceSearch() override;
-    void reloadPage(unsigned pageIndex) override;
 
     WindowFlow& m_flow;
     std::unique_ptr<CommandTransport> m_transport;
     std::unique_ptr<UploadTransport> m_upload;
     ConsolePageControl* PageControl1;
     std::array<ConsolePage*, ConsolePageCount> m_pages{};
-    QTimer* Timer2;
 };
 
 } // namespace tessel

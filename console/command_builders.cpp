@@ -98,4 +98,121 @@ DeviceCommand FactoryDefaultsCommand() {
                    MaintenanceCommandPage);
 }
 
+DeviceCommand ShareFolderCommand(const std::string& folder) {
+    return Command("/nas.cgi?redirect=smb.htm&failure=fail.htm&type=nas_apply" +
+                       Parameter("share_list", UrlEncode(folder)) + "&add=New",
+                   FileServerCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand UnshareFolderCommand(const std::string& folder) {
+    return Command("/nas.cgi?redirect=smb.htm&failure=fail.htm&type=nas_apply" +
+                       Parameter("allow_share", UrlEncode(folder)) + "&del=Remove",
+                   FileServerCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand CreateFolderCommand(const std::string& folder, const char* page) {
+    return Command("/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply" +
+                       Parameter("folder", UrlEncode(folder)) + "&to_name=",
+                   page, RepeatedCommandTries);
+}
+
+DeviceCommand RenameFolderCommand(const std::string& newName, const std::string& oldName, const char* page) {
+    return Command("/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_rename_apply" +
+                       Parameter("folder", UrlEncode(newName)) + Parameter("to_name", UrlEncode(oldName)),
+                   page, RepeatedCommandTries);
+}
+
+DeviceCommand DeleteFolderCommand(const std::string& folder, const char* page) {
+    return Command("/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_rmdir_apply" +
+                       Parameter("folder", UrlEncode(folder)) + "&to_name=",
+                   page, RepeatedCommandTries);
+}
+
+DeviceCommand SharePasswordCommand(const std::string& folder, const std::string& password,
+                                   const std::string& verification) {
+    return Command("/nas.cgi?redirect=smb.htm&failure=fail.htm&type=nas_mod" +
+                       Parameter("folder", UrlEncode(folder)) + Parameter("password1", UrlEncode(password)) +
+                       Parameter("password2", UrlEncode(verification)),
+                   FileServerCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand FormatDiskCommand() {
+    return Command("/nas.cgi?redirect=sto_ok.htm&failure=fail.htm&type=IDE_init", DiskCommandPage);
+}
+
+DeviceCommand DiskSleepCommand(const std::string& typedMinutes) {
+    return Command("/nas.cgi?redirect=sto.htm&failure=fail.htm&type=ide_set" + Typed("idle", typedMinutes),
+                   DiskCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand StartDiskScanCommand() {
+    return Command("/nas.cgi?redirect=sto.htm&failure=fail.htm&type=ide_scandisk_start", DiskCommandPage);
+}
+
+DeviceCommand ClearScanErrorsCommand() {
+    return Command("/nas.cgi?redirect=sto.htm&failure=fail.htm&type=ide_fixdisk_start", DiskCommandPage);
+}
+
+DeviceCommand FtpServerCommand(bool enabled, const std::string& typedPort) {
+    return Command("/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_state_apply" +
+                       Parameter("ftps_set", enabled ? "ENABLE" : "DISABLE") + Typed("ftps_port", typedPort),
+                   FtpCommandPage);
+}
+
+DeviceCommand FtpAnonymousCommand(bool enabled, bool readOnly, const std::string& homeFolder) {
+    return Command("/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_anonymous_apply" +
+                       Parameter("ftp_anon_stu", enabled ? "ENABLE" : "DISABLE") +
+                       Parameter("ftp_a_att", readOnly ? "RO" : "RW") +
+                       Parameter("home", UrlEncode(homeFolder)) + "&anony_Apply=Apply",
+                   FtpCommandPage, RepeatedCommandTries);
+}
+
+// The box's identifiers are digits; escaped anyway, so no value from the box can add a parameter.
+DeviceCommand SelectFtpAccountCommand(const std::string& accountValue) {
+    const std::string redirect = accountValue == NewFtpAccountValue ? "ftp_add.htm" : "ftp_mod.htm";
+    return Command("/nas.cgi?redirect=" + redirect + "&failure=fail.htm&type=ftps_userid_set" +
+                       Typed("ftps_user_id", accountValue),
+                   FtpCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand ToggleFtpAccountCommand(size_t row) {
+    return Command("/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_enabled" +
+                       Parameter("FTP_AC_LIST", std::to_string(row)),
+                   FtpCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand DeleteFtpAccountCommand(const std::string& accountValue) {
+    return Command("/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_del" +
+                       Typed("FTP_AC_LIST", accountValue),
+                   FtpCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand AddFtpAccountCommand(const std::string& name) {
+    return Command("/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_add" +
+                       Parameter("Account", UrlEncode(name)) + "&ftp_att=R",
+                   FtpCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand SetFtpAccountCommand(const std::string& account, const std::string& password, bool readOnly) {
+    return Command("/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_user_add" +
+                       Parameter("Account", UrlEncode(account)) +
+                       Parameter("Account_passwd", UrlEncode(password)) +
+                       Parameter("ftp_att", readOnly ? "R" : "W"),
+                   ModifyFtpCommandPage);
+}
+
+DeviceCommand AddFtpAccountFolderCommand(const std::string& account, const std::string& folder) {
+    return Command("/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_add_share" +
+                       Parameter("account", UrlEncode(account)) +
+                       Parameter("account_List", UrlEncode(folder)) + "&op_add=Add",
+                   ModifyFtpCommandPage, RepeatedCommandTries);
+}
+
+DeviceCommand RemoveFtpAccountFolderCommand(const std::string& account, const std::string& folder) {
+    return Command("/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_del_share" +
+                       Parameter("account", UrlEncode(account)) +
+                       Parameter("account_List", UrlEncode(folder)) + "&op_del=Delete",
+                   ModifyFtpCommandPage, RepeatedCommandTries);
+}
+
 } // namespace tessel

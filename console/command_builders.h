@@ -36,4 +36,42 @@ DeviceCommand StaticAddressCommand(const StaticAddress& settings);
 DeviceCommand RebootCommand();
 DeviceCommand FactoryDefaultsCommand();
 
+// Page names of the folder, disk and FTP commands.
+constexpr const char* FileServerCommandPage = "smb.htm";
+constexpr const char* DiskCommandPage = "sto.htm";
+constexpr const char* ModifyFtpCommandPage = "ftp_mod.htm";
+
+// Folders. A folder is named by the box's own bytes for it, percent-encoded here. The folder
+// commands go out from the File Server page (FileServerCommandPage) and from the Modify FTP page
+// (ModifyFtpCommandPage); the page name decides which page the box's answer reloads.
+DeviceCommand ShareFolderCommand(const std::string& folder);
+DeviceCommand UnshareFolderCommand(const std::string& folder);
+DeviceCommand CreateFolderCommand(const std::string& folder, const char* page);
+DeviceCommand RenameFolderCommand(const std::string& newName, const std::string& oldName, const char* page);
+DeviceCommand DeleteFolderCommand(const std::string& folder, const char* page);
+DeviceCommand SharePasswordCommand(const std::string& folder, const std::string& password,
+                                   const std::string& verification);
+
+// The disk. The sleep time goes out as typed; the caller has checked that it is digits.
+DeviceCommand FormatDiskCommand();
+DeviceCommand DiskSleepCommand(const std::string& typedMinutes);
+DeviceCommand StartDiskScanCommand();
+DeviceCommand ClearScanErrorsCommand();
+
+// The FTP server. The port goes out as typed; the caller has checked that it is digits. An
+// account is named to the box by its value (the hidden identifier of its list entry), except by
+// the En/Disable command, which names the account's row in the list.
+constexpr const char* NewFtpAccountValue = "255";
+DeviceCommand FtpServerCommand(bool enabled, const std::string& typedPort);
+DeviceCommand FtpAnonymousCommand(bool enabled, bool readOnly, const std::string& homeFolder);
+// Selects the account the box describes on its state page from now on; NewFtpAccountValue
+// selects a new entry for the account dialog.
+DeviceCommand SelectFtpAccountCommand(const std::string& accountValue);
+DeviceCommand ToggleFtpAccountCommand(size_t row);
+DeviceCommand DeleteFtpAccountCommand(const std::string& accountValue);
+DeviceCommand AddFtpAccountCommand(const std::string& name);
+DeviceCommand SetFtpAccountCommand(const std::string& account, const std::string& password, bool readOnly);
+DeviceCommand AddFtpAccountFolderCommand(const std::string& account, const std::string& folder);
+DeviceCommand RemoveFtpAccountFolderCommand(const std::string& account, const std::string& folder);
+
 } // namespace tessel

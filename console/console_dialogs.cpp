@@ -1,8 +1,57 @@
 #include "console/console_dialogs.h"
 
+#include "console/command_builders.h"
+#include "console/name_rules.h"
+#include "console/page_controls.h"
+#include "console/page_tabs.h"
 #include "gui/qt_translation.h"
+#include "platform/text_codec.h"
 
 namespace tessel {
+namespace {
+
+constexpr int LabelX = 10;
+constexpr int EditX = 96;
+constexpr int RowHeight = 22;
+constexpr int ButtonWidth = 80;
+constexpr int ButtonHeight = 26;
+constexpr int Margin = 10;
+
+QRect EditAt(int width, int y) {
+    return {EditX, y, width - EditX - Margin, RowHeight};
+}
+
+QRect LabelAt(int y) {
+    return {LabelX, y + 2, EditX - LabelX - 4, 18};
+}
+
+QRect SetButtonOf(int width, int height) {
+    return {width - ButtonWidth - Margin, height - ButtonHeight - 8, ButtonWidth, ButtonHeight};
+}
+
+constexpr const char* OnlyAlphanumeric = "Only alpha-numberic characters accepted (a-z, 0-9).";
+
+// The key of the message a refused name gets; empty and over-long names read alike everywhere.
+const char* ProblemMessage(NameProblem problem, const char* refusedCharacterMessage) {
+    switch (problem) {
+    case NameProblem::Empty:
+        return "Value is empty";
+    case NameProblem::TooLong:
+        return "Over Maximum (12 characters).";
+    case NameProblem::RefusedCharacter:
+        break;
+    }
+    return refusedCharacterMessage;
+}
+
+// The name field trimmed and written back, as the checks see it.
+std::string TrimmedField(QLineEdit* edit) {
+    const std::string name = TrimBlanks(ToText(edit->text()));
+    edit->setText(ToQString(name));
+    return name;
+}
+
+} // namespace
 
 ConsoleDialog::ConsoleDialog(AppContext& context, ConsoleHost& host, const char* objectName,
                              const char* titleKey, int width, int height)
@@ -11,5 +60,127 @@ ConsoleDialog::ConsoleDialog(AppContext& context, ConsoleHost& host, const char*
     setWindowTitle(Tr(titleKey));
     setClosedByEscape(true);
 }
+
+void ConsoleDialog::FormClose() {
+    hide();
+    emit closed();
+}
+
+void ConsoleDialog::tell(const char* textKey) {
+    m_host.message(textKey, m_messageTitle, MessageIcon::Information);
+}
+
+NewNameDialog::NewNameDialog(AppContext& context, ConsoleHost& host, const NameDialogDesign& design,
+                             const Controls& controls, CommandFor command)
+    : ConsoleDialog(context, host, design.objectName, design.titleKey, design.width, design.height),
+      m_design(design), m_command(std::move(command)) {
+    m_messageTitle = design.messageTitle;
+    NewLabel(this, "Label1", Tr(controls.labelKey), LabelAt(12));
+    m_name = NewEdit(this, controls.edit, EditAt(design.width, 10), int(MaxNameBytes));
+    QPushButton* set = NewButton(this, controls.button, Tr("Set"), SetButtonOf(design.width, design.height));
+    connect(m_name, &QLineEdit::returnPressed, set, &QPushButton::click);
+    on(set, &QPushButton::clicked, [this] { SetBtnClick(); });
+}
+
+void NewNameDialog::Open() {
+    showAndRaise();
+    m_name->setFocus();
+}
+
+void NewNameDialog::SetBtnClick() {
+    const std::string name = TrimmedField(m_name);
+    if (const std::optional<NameProblem> problem = CheckNewName(name)) {
+        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+        if (*problem != NameProblem::Empty)
+            m_name->clear();
+        return;
+    }
+    m_host.sendOrReload(m_command(name), m_design.reloadIndex);
+    m_name->clear();
+    FormClose();
+}
+
+RenameFolderDialog::RenameFolderDialog(AppContext& context, ConsoleHost& host, const NameDialogDesign& design,
+                                       const Controls& controls)
+    : ConsoleDialog(context, host, design.objectName, design.titleKey, design.width, design.height),
+      m_design(design), m_controls(controls) {
+    m_messageTitle = design.messageTitle;
+    NewLabel(this, "Label1", Tr("Old Name"), LabelAt(12));
+    m_oldName = NewEdit(this, controls.oldEdit, EditAt(design.width, 10), int(MaxNameBytes));
+    m_oldName->setEnabled(false);
+    NewLabel(this, "Label2", Tr("New Name"), LabelAt(40));
+    m_newName = NewEdit(this, controls.newEdit, EditAt(design.width, 38), int(MaxNameBytes));
+    QPushButton* set = NewButton(this, controls.button, Tr("Set"), SetButtonOf(design.width, design.height));
+    connect(m_newName, &QLineEdit::returnPressed, set, &QPushButton::click);
+    on(set, &QPushButton::clicked, [this] { SetBtnClick(); });
+}
+
+void RenameFolderDialog::OpenFor(const std::string& folder) {
+    m_folder = folder;
+    // The field shows the whole name, however long; only typing is limited.
+    m_oldName->setMaxLength(std::max(int(MaxNameBytes), int(folder.size())));
+    m_oldName->setText(ToQString(Utf8ToCodePage(folder)));
+    showAndRaise();
+    m_newName->setFocus();
+}
+
+void RenameFolderDialog::SetBtnClick() {
+    const std::string name = TrimmedField(m_newName);
+    std::optional<NameProblem> problem = CheckNewName(name);
+    const bool sameName = m_controls.refusesSameName && name == m_folder;
+    if (problem == NameProblem::Empty || problem == NameProblem::TooLong) {
+        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+    } else if (sameName) {
+        tell("New name entries do not match!");
+    } else if (problem) {
+        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+    } else {
+        m_host.sendOrReload(RenameFolderCommand(name, m_folder, m_controls.commandPage),
+                            m_design.reloadIndex);
+        m_oldName->clear();
+        m_folder.clear();
+        m_newName->clear();
+        FormClose();
+        return;
+    }
+    if (problem != NameProblem::Empty)
+        m_newName->clear();
+}
+
+TForm6::TForm6(AppContext& context, ConsoleHost& host)
+    : NewNameDialog(
+          context, host,
+          {"Form6", "Create Folder", 240, 72, "File Server", OnlyAlphanumeric, unsigned(FileServerPageIndex)},
+          {"Folder Name", "FoldernameEdit", "CreateFBtn"},
+          [](const std::string& name) { return CreateFolderCommand(name, FileServerCommandPage); }) {}
+
+TForm7::TForm7(AppContext& context, ConsoleHost& host)
+    : RenameFolderDialog(
+          context, host,
+          {"Form7", "SMB Rename Folder", 246, 103, "File Server",
+           "Only English characters or numbers accepted.", unsigned(FileServerPageIndex)},
+          {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
+
+TForm9::TForm9(AppContext& context, ConsoleHost& host)
+    : NewNameDialog(context, host,
+                    {"Form9", "FTPS Create Account", 235, 78, "FTP Server", OnlyAlphanumeric,
+                     unsigned(FtpServerPageIndex)},
+                    {"Account Name", "FTPAddAccEdit", "FTPAddAccBtn"},
+                    [](const std::string& name) { return AddFtpAccountCommand(name); }) {}
+
+TForm10::TForm10(AppContext& context, ConsoleHost& host)
+    : NewNameDialog(context, host,
+                    {"Form10", "FTPS Create Folder", 242, 72, "Modify FTP Account Folder List",
+                     OnlyAlphanumeric, unsigned(ModifyFtpPageIndex)},
+                    {"Folder Name", "ModCreateFEdit", "ModCreateFBtn"},
+                    [](const std::string& name) { return CreateFolderCommand(name, ModifyFtpCommandPage); }) {
+}
+
+TForm11::TForm11(AppContext& context, ConsoleHost& host)
+    : RenameFolderDialog(
+          context, host,
+          {"Form11", "FTPS Rename Folder", 246, 103, "Modify FTP Account Folder List", OnlyAlphanumeric,
+           unsigned(ModifyFtpPageIndex)},
+          {"ModRenOldnameEdit", "ModRenNewnameEdit", "ModRenameFBtn", ModifyFtpCommandPage, true}) {}
 
 } // namespace tessel

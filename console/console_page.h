@@ -21,7 +21,15 @@ class ConsoleHost {
     // Sends a command to the box being worked on as often as it asks, at most its tries; each
     // time the box took it, the active page is loaded again.
     virtual CommandResult send(const DeviceCommand& command) = 0;
+    // The command loop of the folder and FTP pages and their dialogs: the command is sent as
+    // above; when the box asked for it again every time, the page at reloadIndex is loaded once
+    // so that it shows what the box has now.
+    CommandResult sendOrReload(const DeviceCommand& command, unsigned reloadIndex);
     virtual void reloadActivePage() = 0;
+    virtual void reloadPage(unsigned pageIndex) = 0;
+    // The Modify FTP tab comes and goes; showPage makes a page the active one, which loads it.
+    virtual void setPageTabVisible(unsigned pageIndex, bool visible) = 0;
+    virtual void showPage(unsigned pageIndex) = 0;
     virtual MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
                                   MessageButtons buttons = MessageButtons::Ok) = 0;
     virtual void setConsoleEnabled(bool enabled) = 0;
@@ -41,6 +49,8 @@ class ConsolePage : public QWidget {
     virtual void consoleOpened() {}
     // The console became visible; a wait left from an earlier showing ends.
     virtual void consoleShown() {}
+    // The console was closed or left; what runs in the background stops.
+    virtual void consoleClosed() {}
 
   protected:
     // Connects a control's signal to a handler of this page through the handler guard.

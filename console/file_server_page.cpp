@@ -6,7 +6,9 @@
 namespace tessel {
 
 FileServerPage::FileServerPage(AppContext& context, ConsoleHost& host)
-    : StaticConsolePage(context, host, "TabSheet4") {
+    : StaticConsolePage(context, host, "TabSheet4"), m_createDialog(std::make_unique<TForm6>(context, host)),
+      m_renameDialog(std::make_unique<TForm7>(context, host)),
+      m_passwordDialog(std::make_unique<TForm8>(context, host)) {
     QGroupBox* group = NewGroup(this, "SMBGB", Tr("File Server"), {6, 2, 552, 372});
     m_folders = new TransferLists(
         group, {"Label39", "SMBFolderLB", "MovetoPublicBtn", "MovetoSMBBtn", "Label40", "SMBPublicFolderLB"},

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "console/console_dialogs.h"
 #include "console/console_page.h"
 #include "console/transfer_lists.h"
 
 #include <QPushButton>
+#include <memory>
 
 namespace tessel {
 
@@ -19,6 +21,9 @@ class FileServerPage final : public StaticConsolePage {
     QPushButton* ShowRenameBtn;
     QPushButton* ShowDeleteBtn;
     QPushButton* ShowPublicPassBtn;
+    std::unique_ptr<TForm6> m_createDialog;
+    std::unique_ptr<TForm7> m_renameDialog;
+    std::unique_ptr<TForm8> m_passwordDialog;
 };
 
 } // namespace tessel

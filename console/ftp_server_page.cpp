@@ -22,7 +22,8 @@ QWidget* NewPanel(QWidget* parent, const char* name, const QRect& geometry) {
 } // namespace
 
 FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
-    : StaticConsolePage(context, host, "TabSheet5") {
+    : StaticConsolePage(context, host, "TabSheet5"),
+      m_accountDialog(std::make_unique<TForm9>(context, host)) {
     QGroupBox* configuration = NewGroup(this, "FTPConfGB", Tr("FTP Configuration"), {6, 2, 552, 178});
     NewLabel(configuration, "Label41", Tr("FTP Status"), {12, 26, 110, 20});
     FTPStatusCB = NewCombo(configuration, "FTPStatusCB", {126, 24, 90, 22});

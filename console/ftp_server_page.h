@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/console_dialogs.h"
 #include "console/console_page.h"
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <memory>
 
 namespace tessel {
 
@@ -31,6 +33,7 @@ class FtpServerPage final : public StaticConsolePage {
     QPushButton* AccModifyBtn;
     QPushButton* AccStatusBtn;
     QPushButton* AccDelBtn;
+    std::unique_ptr<TForm9> m_accountDialog;
 };
 
 } // namespace tessel

@@ -11,7 +11,8 @@ constexpr int PasswordLength = 12;
 } // namespace
 
 ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
-    : StaticConsolePage(context, host, "TabSheet6") {
+    : StaticConsolePage(context, host, "TabSheet6"), m_createDialog(std::make_unique<TForm10>(context, host)),
+      m_renameDialog(std::make_unique<TForm11>(context, host)) {
     QGroupBox* account = NewGroup(this, "ModifyFTPGB", Tr("Modify FTP Account"), {6, 2, 552, 128});
     NewLabel(account, "Label46", Tr("Account"), {12, 26, 100, 20});
     ModFTPAccLabel = NewLabel(account, "ModFTPAccLabel", QString(), {120, 26, 220, 20});

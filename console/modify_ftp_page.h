@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/console_dialogs.h"
 #include "console/console_page.h"
 #include "console/transfer_lists.h"
 
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 
 namespace tessel {
 
@@ -27,6 +29,8 @@ class ModifyFtpPage final : public StaticConsolePage {
     QPushButton* ShowModRenameBtn;
     QPushButton* ModDelBtn;
     QPushButton* BackBtn;
+    std::unique_ptr<TForm10> m_createDialog;
+    std::unique_ptr<TForm11> m_renameDialog;
 };
 
 } // namespace tessel

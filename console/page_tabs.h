@@ -14,8 +14,10 @@ constexpr std::array<const char*, ConsolePageCount> PageCaptionKeys = {
 constexpr size_t StatusPageIndex = 0;
 constexpr size_t IpConfigPageIndex = 1;
 constexpr size_t MaintenancePageIndex = 2;
+constexpr size_t FileServerPageIndex = 3;
 constexpr size_t FtpServerPageIndex = 4;
 constexpr size_t ModifyFtpPageIndex = 5;
+constexpr size_t DiskUtilityPageIndex = 6;
 
 // The page whose caption the tab at `position` among the visible tabs shows: the page of that
 // index while its tab is visible, else the next page. Only the Modify FTP tab is ever hidden, so

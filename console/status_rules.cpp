@@ -8,19 +8,10 @@
 namespace tessel {
 namespace {
 
-constexpr unsigned char LastBlankByte = ' ';
 constexpr int ZoneOfFirstEntry = -12;
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= LastBlankByte;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-bool IsNameCharacter(char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '=';
 }
 
 Refusal Tell(const std::string& textKey, const std::string& titleKey, MessageIcon icon) {
@@ -69,19 +60,6 @@ const std::array<const char*, 25> TimeZoneTexts = {
 const std::array<const char*, 5> TimeServerNames = {
     "pool.ntp.org", "time.google.com", "time.cloudflare.com", "time.nist.gov", "ntp.ripe.net",
 };
-
-std::string TrimBlanks(std::string_view text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-std::optional<char> FirstInvalidNameCharacter(std::string_view name) {
-    const auto bad = std::find_if_not(name.begin(), name.end(), IsNameCharacter);
-    if (bad == name.end())
-        return std::nullopt;
-    return *bad;
-}
 
 IdentityCheck CheckIdentity(const std::string& typedHostName, const std::string& typedGroupName) {
     IdentityCheck check{typedHostName, typedGroupName, std::nullopt};

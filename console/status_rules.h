@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/name_rules.h"
 #include "platform/message_box.h"
 
 #include <array>
@@ -17,13 +18,6 @@ struct Refusal {
     MessageIcon icon;
     bool operator==(const Refusal&) const = default;
 };
-
-// The text without its leading and trailing blanks and control characters.
-std::string TrimBlanks(std::string_view text);
-
-// The first character outside the name rule of hosts, groups, folders and accounts (digits,
-// ASCII letters, "-", "_", "="), if any.
-std::optional<char> FirstInvalidNameCharacter(std::string_view name);
 
 // The host and group names as their fields hold them after the check (a name is trimmed once
 // the check reaches it), and the refusal if there is one.

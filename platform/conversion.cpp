@@ -1,6 +1,8 @@
 #include "platform/conversion.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace tessel {
 
@@ -18,6 +20,16 @@ int StrToInt(const std::string& text) {
             return value;
     }
     throw ConversionError("'" + text + "' is not a valid integer value");
+}
+
+int DigitsToInt(const std::string& text) {
+    const bool digitsOnly =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digitsOnly)
+        throw ConversionError("'" + text + "' is not a valid integer value");
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc::result_out_of_range ? std::numeric_limits<int>::max() : value;
 }
 
 } // namespace tessel

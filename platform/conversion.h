@@ -15,4 +15,8 @@ class ConversionError final : public std::runtime_error {
 // Decimal text to int: optional sign, digits, nothing else (blanks around are allowed).
 int StrToInt(const std::string& text);
 
+// Decimal digits only, at least one: no blanks, sign or prefix, so the text can go out as typed.
+// A number too large for an int comes back as the largest int, outside every range checked.
+int DigitsToInt(const std::string& text);
+
 } // namespace tessel
