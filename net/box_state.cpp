@@ -44,12 +44,27 @@ constexpr TextKey TextKeys[] = {
     {StateKey::Gateway, &BoxState::gateway},
     {StateKey::PrimaryDns, &BoxState::primaryDns},
     {StateKey::SecondaryDns, &BoxState::secondaryDns},
+    {StateKey::Folders, &BoxState::folders},
     {StateKey::AllowedShares, &BoxState::allowedShares},
+    {StateKey::DiskSleep, &BoxState::diskSleep},
+    {StateKey::DiskScanErrors, &BoxState::diskScanErrors},
+    {StateKey::DiskScanResult, &BoxState::diskScanResult},
+    {StateKey::FtpStatus, &BoxState::ftpStatus},
+    {StateKey::FtpPort, &BoxState::ftpPort},
+    {StateKey::FtpFolders, &BoxState::ftpFolders},
+    {StateKey::FtpAnonymousHome, &BoxState::ftpAnonymousHome},
+    {StateKey::FtpAccountList, &BoxState::ftpAccountList},
+    {StateKey::FtpAccount, &BoxState::ftpAccount},
+    {StateKey::FtpAccountPassword, &BoxState::ftpAccountPassword},
+    {StateKey::FtpAccountFolders, &BoxState::ftpAccountFolders},
 };
 
 constexpr FlagKey FlagKeys[] = {
     {StateKey::SntpAuto, &BoxState::sntpEnabled},
     {StateKey::DhcpServer, &BoxState::dhcpServerEnabled},
+    {StateKey::FtpAnonymous, &BoxState::ftpAnonymous},
+    {StateKey::FtpAnonymousReadOnly, &BoxState::ftpAnonymousReadOnly},
+    {StateKey::FtpAccountReadOnly, &BoxState::ftpAccountReadOnly},
 };
 
 } // namespace

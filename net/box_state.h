@@ -36,7 +36,20 @@ constexpr const char* SubnetMask = "submask";
 constexpr const char* Gateway = "gateway";
 constexpr const char* PrimaryDns = "pdns";
 constexpr const char* SecondaryDns = "sdns";
+constexpr const char* Folders = "share_list";
 constexpr const char* AllowedShares = "allow_share";
+constexpr const char* DiskSleep = "disk_idle_value";
+constexpr const char* DiskScanErrors = "disk_fix_enable";
+constexpr const char* DiskScanResult = "disk_scan";
+constexpr const char* FtpStatus = "ftps_status";
+constexpr const char* FtpPort = "ftps_port";
+constexpr const char* FtpAnonymous = "ftp_anon_stu";
+constexpr const char* FtpAnonymousReadOnly = "ftp_a_att";
+constexpr const char* FtpFolders = "ftps_dir_list";
+constexpr const char* FtpAnonymousHome = "ftps_home_def";
+constexpr const char* FtpAccount = "ftps_account";
+constexpr const char* FtpAccountReadOnly = "ftps_att";
+constexpr const char* FtpAccountFolders = "ftps_share_list";
 // Secrets that listings mask unless asked.
 constexpr const char* FtpAccountPassword = "ftps_account_passwd";
 constexpr const char* FtpAccountList = "ftp_ac_list";
@@ -77,10 +90,34 @@ struct BoxState {
     std::string primaryDns;
     std::string secondaryDns;
 
-    // The shared folders, as an HTML option list.
+    // Every folder on the disk and the shared ones, as HTML option lists.
+    std::string folders;
     std::string allowedShares;
 
+    // The disk: the sleep time as the box sent it (its own text runs up to a "; inside the value),
+    // the scan's error mark and the scan's result, lines separated by line feeds.
+    std::string diskSleep;
+    std::string diskScanErrors;
+    std::string diskScanResult;
+
+    // The FTP server, its anonymous access, its folders and accounts (option lists), and the
+    // account the box has selected for editing.
+    std::string ftpStatus;
+    std::string ftpPort;
+    bool ftpAnonymous = false;
+    bool ftpAnonymousReadOnly = false;
+    std::string ftpFolders;
+    std::string ftpAnonymousHome;
+    std::string ftpAccountList;
+    std::string ftpAccount;
+    std::string ftpAccountPassword;
+    bool ftpAccountReadOnly = false;
+    std::string ftpAccountFolders;
+
     bool listedTimeServer() const { return timeServerMode == "0"; }
+    bool ftpEnabled() const { return ftpStatus == "ENABLE"; }
+    // Any mark but exactly "DISABLE" means the last scan left messages to clear.
+    bool scanErrorsToClear() const { return diskScanErrors != "DISABLE"; }
 };
 
 BoxState ParseBoxState(std::string_view page);
