@@ -102,6 +102,106 @@ TEST(CommandBuilders, BuildTheBoxesCommands) {
     }
 }
 
+TEST(CommandBuilders, BuildTheFolderDiskAndFtpCommands) {
+    const struct {
+        const char* name;
+        DeviceCommand command;
+        ExpectedCommand expected;
+    } cases[] = {
+        {"share a folder named by the box's own bytes",
+         ShareFolderCommand("Caf\xC3\xA9 1"),
+         {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=nas_apply&share_list=Caf%C3%A9+1&add=New",
+          "smb.htm", 15}},
+        {"stop sharing a folder whose name would add a parameter",
+         UnshareFolderCommand("a&del=x"),
+         {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=nas_apply&allow_share=a%26del%3Dx&del=Remove",
+          "smb.htm", 15}},
+        {"create from the Modify FTP page",
+         CreateFolderCommand("new_1", ModifyFtpCommandPage),
+         {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply&folder=new%5F1&to_name=",
+          "ftp_mod.htm", 15}},
+        {"rename: the new name first",
+         RenameFolderCommand("songs", "music", FileServerCommandPage),
+         {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_rename_apply&folder=songs&to_name=music",
+          "smb.htm", 15}},
+        {"delete",
+         DeleteFolderCommand("old", FileServerCommandPage),
+         {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_rmdir_apply&folder=old&to_name=", "smb.htm",
+          15}},
+        {"share password",
+         SharePasswordCommand("music", "p w!", "p w!"),
+         {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=nas_mod&folder=music&password1=p+w%21&password2=p+"
+          "w%21",
+          "smb.htm", 15}},
+        {"format",
+         FormatDiskCommand(),
+         {"/nas.cgi?redirect=sto_ok.htm&failure=fail.htm&type=IDE_init", "sto.htm", 1}},
+        {"sleep time as typed",
+         DiskSleepCommand("05"),
+         {"/nas.cgi?redirect=sto.htm&failure=fail.htm&type=ide_set&idle=05", "sto.htm", 15}},
+        {"scan",
+         StartDiskScanCommand(),
+         {"/nas.cgi?redirect=sto.htm&failure=fail.htm&type=ide_scandisk_start", "sto.htm", 1}},
+        {"clear the scan's messages",
+         ClearScanErrorsCommand(),
+         {"/nas.cgi?redirect=sto.htm&failure=fail.htm&type=ide_fixdisk_start", "sto.htm", 1}},
+        {"FTP server with the port as typed",
+         FtpServerCommand(true, "0021"),
+         {"/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_state_apply&ftps_set=ENABLE&ftps_port=0021",
+          "ftp.htm", 1}},
+        {"anonymous access without a home folder",
+         FtpAnonymousCommand(false, false, ""),
+         {"/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_anonymous_apply&ftp_anon_stu=DISABLE&ftp_a_"
+          "att=RW"
+          "&home=&anony_Apply=Apply",
+          "ftp.htm", 15}},
+        {"anonymous read-only access with a home folder",
+         FtpAnonymousCommand(true, true, "PUBLIC"),
+         {"/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_anonymous_apply&ftp_anon_stu=ENABLE&ftp_a_"
+          "att=RO"
+          "&home=PUBLIC&anony_Apply=Apply",
+          "ftp.htm", 15}},
+        {"select a new account",
+         SelectFtpAccountCommand(NewFtpAccountValue),
+         {"/nas.cgi?redirect=ftp_add.htm&failure=fail.htm&type=ftps_userid_set&ftps_user_id=255", "ftp.htm",
+          15}},
+        {"select an account by a value that would add a parameter",
+         SelectFtpAccountCommand("3&x=1"),
+         {"/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_userid_set&ftps_user_id=3%26x%3D1",
+          "ftp.htm", 15}},
+        {"toggle the third row",
+         ToggleFtpAccountCommand(2),
+         {"/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_enabled&FTP_AC_LIST=2", "ftp.htm", 15}},
+        {"delete an account by its value",
+         DeleteFtpAccountCommand("7"),
+         {"/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_del&FTP_AC_LIST=7", "ftp.htm", 15}},
+        {"new account",
+         AddFtpAccountCommand("anna"),
+         {"/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_add&Account=anna&ftp_att=R", "ftp.htm",
+          15}},
+        {"account password and write access",
+         SetFtpAccountCommand("anna", "s3cret&", false),
+         {"/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_user_add&Account=anna"
+          "&Account_passwd=s3cret%26&ftp_att=W",
+          "ftp_mod.htm", 1}},
+        {"folder for an account",
+         AddFtpAccountFolderCommand("anna", "music"),
+         {"/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_add_share&account=anna&account_List=music"
+          "&op_add=Add",
+          "ftp_mod.htm", 15}},
+        {"folder taken from an account",
+         RemoveFtpAccountFolderCommand("anna", "music"),
+         {"/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_del_share&account=anna&account_List=music"
+          "&op_del=Delete",
+          "ftp_mod.htm", 15}},
+    };
+    for (const auto& [name, command, expected] : cases) {
+        EXPECT_EQ(command.pathAndQuery, expected.pathAndQuery) << name;
+        EXPECT_EQ(command.page, expected.page) << name;
+        EXPECT_EQ(command.tries, expected.tries) << name;
+    }
+}
+
 // The sender acts on what the command carries, never on what a window shows after the send.
 TEST(CommandBuilders, CommandsCarryWhatTheyChangeBeyondTheirPage) {
     EXPECT_EQ(AdminPasswordCommand("n3w", "n3w").newAdminPassword, "n3w");

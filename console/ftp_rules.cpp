@@ -1,0 +1,90 @@
+#include "console/ftp_rules.h"
+
+namespace tessel {
+namespace {
+
+constexpr std::string_view ValueMarker = "value=\"";
+constexpr std::string_view TagEnd = "\">";
+constexpr std::string_view OptionEnd = "</option>";
+constexpr std::string_view Space = "&nbsp;";
+constexpr std::string_view ShareEnd = " </option>";
+
+constexpr size_t NameColumn = 21;
+constexpr size_t FieldGap = 11;
+
+// Drops up to `count` entities from the front of the text, no further than they run.
+void DropSpaces(std::string_view& text, size_t count) {
+    for (; count > 0 && text.substr(0, Space.size()) == Space; --count)
+        text.remove_prefix(Space.size());
+}
+
+// The next field: the text before the next entity, then that field and `gap` entities dropped.
+// Empty when no entity follows, so a missing field is an empty cell.
+std::string TakeField(std::string_view& text, size_t gap) {
+    const size_t end = text.find(Space);
+    if (end == std::string_view::npos) {
+        text = {};
+        return {};
+    }
+    std::string field(text.substr(0, end));
+    text.remove_prefix(end);
+    DropSpaces(text, gap);
+    return field;
+}
+
+} // namespace
+
+std::vector<FtpAccountRow> FtpAccountRows(std::string_view list) {
+    std::vector<FtpAccountRow> rows;
+    while (true) {
+        const size_t marker = list.find(ValueMarker);
+        if (marker == std::string_view::npos)
+            break;
+        list.remove_prefix(marker + ValueMarker.size());
+        const size_t tagEnd = list.find(TagEnd);
+        if (tagEnd == std::string_view::npos)
+            break;
+        const std::string_view value = list.substr(0, tagEnd);
+        list.remove_prefix(tagEnd + TagEnd.size());
+        const size_t optionEnd = list.find(OptionEnd);
+        std::string_view display = list.substr(0, optionEnd);
+        list.remove_prefix(optionEnd == std::string_view::npos ? list.size() : optionEnd + OptionEnd.size());
+        if (display.find(Space) == std::string_view::npos)
+            continue;
+
+        FtpAccountRow row;
+        const size_t nameEnd = display.find(Space);
+        row.name = display.substr(0, nameEnd);
+        display.remove_prefix(nameEnd);
+        // A name that fills its column still has one entity behind it.
+        DropSpaces(display, row.name.size() < NameColumn ? NameColumn - row.name.size() : 1);
+        row.password = TakeField(display, FieldGap);
+        row.access = TakeField(display, FieldGap);
+        row.status = TakeField(display, 0);
+        row.value = value;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> FtpAccountFolders(std::string_view list) {
+    std::vector<std::string> folders;
+    while (true) {
+        const size_t marker = list.find(ValueMarker);
+        if (marker == std::string_view::npos)
+            break;
+        list.remove_prefix(marker);
+        const size_t nameStart = list.find('>');
+        if (nameStart == std::string_view::npos)
+            break;
+        list.remove_prefix(nameStart + 1);
+        const size_t shareEnd = list.find(ShareEnd);
+        if (shareEnd == std::string_view::npos)
+            break;
+        folders.emplace_back(list.substr(0, shareEnd));
+        list.remove_prefix(shareEnd + ShareEnd.size());
+    }
+    return folders;
+}
+
+} // namespace tessel

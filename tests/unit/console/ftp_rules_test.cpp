@@ -1,0 +1,85 @@
+#include "console/ftp_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+std::string Spaces(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += "&nbsp;";
+    return text;
+}
+
+// An account option as the boxes write it: the name padded to 21 places, the password and the
+// access each followed by 11 entities, the status by one.
+std::string Account(const std::string& value, const std::string& name, const std::string& password,
+                    const std::string& access, const std::string& status) {
+    return "<option value=\"" + value + "\">" + name + Spaces(name.size() < 21 ? 21 - name.size() : 1) +
+           password + Spaces(11) + access + Spaces(11) + status + Spaces(1) + "</option>";
+}
+
+TEST(FtpAccountRows, WalksTheBoxesAccountList) {
+    using Rows = std::vector<FtpAccountRow>;
+    const struct {
+        const char* name;
+        std::string list;
+        Rows rows;
+    } cases[] = {
+        {"two accounts",
+         Account("3", "anna", "secret", "Read only", "Enable") +
+             Account("7", "twelve_chars", "", "Read/Write", "Disable"),
+         Rows{{"anna", "secret", "Read only", "Enable", "3"},
+              {"twelve_chars", "", "Read/Write", "Disable", "7"}}},
+        {"empty list", "", Rows{}},
+        {"a name longer than the column", Account("1", std::string(25, 'n'), "pw", "Read only", "Enable"),
+         Rows{{std::string(25, 'n'), "pw", "Read only", "Enable", "1"}}},
+        {"no entity in the display text gives no row",
+         "<option value=\"1\">plain</option>" + Account("2", "bob", "x", "Read only", "Enable"),
+         Rows{{"bob", "x", "Read only", "Enable", "2"}}},
+        {"missing fields are empty cells, the value stays the value",
+         "<option value=\"5\">carl" + Spaces(17) + "pw" + Spaces(11) + "</option>",
+         Rows{{"carl", "pw", "", "", "5"}}},
+        {"only a name", "<option value=\"6\">dora&nbsp;</option>", Rows{{"dora", "", "", "", "6"}}},
+        {"fewer entities than the box pads with",
+         "<option value=\"8\">eve&nbsp;pw&nbsp;Read only&nbsp;Enable&nbsp;</option>",
+         Rows{{"eve", "pw", "Read only", "Enable", "8"}}},
+        {"an option without its end takes the rest and ends the list",
+         Account("1", "finn", "a", "Read only", "Enable") + "<option value=\"2\">gus" + Spaces(18) + "b",
+         Rows{{"finn", "a", "Read only", "Enable", "1"}, {"gus", "", "", "", "2"}}},
+        {"a value marker without a tag end ends the list",
+         Account("1", "hal", "a", "Read only", "Enable") + "<option value=\"2",
+         Rows{{"hal", "a", "Read only", "Enable", "1"}}},
+        {"a tag end before the value marker is not taken for this option's",
+         "\"><option value=\"4\">ivy" + Spaces(18) + "p" + Spaces(11) + "Read only" + Spaces(11) +
+             "Enable&nbsp;</option>",
+         Rows{{"ivy", "p", "Read only", "Enable", "4"}}},
+    };
+    for (const auto& [name, list, rows] : cases)
+        EXPECT_EQ(FtpAccountRows(list), rows) << name;
+}
+
+TEST(FtpAccountFolders, TakesTheDisplayTexts) {
+    using Folders = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::string list;
+        Folders folders;
+    } cases[] = {
+        {"two folders", "<option value=\"PUBLIC\">PUBLIC </option><option value=\"music\">music </option>",
+         Folders{"PUBLIC", "music"}},
+        {"the display text, not the value", "<option value=\"x\">Caf\xC3\xA9 </option>",
+         Folders{"Caf\xC3\xA9"}},
+        {"empty list", "", Folders{}},
+        {"no value marker", "<option>PUBLIC </option>", Folders{}},
+        {"an entry without its end ends the list",
+         "<option value=\"a\">a </option><option value=\"b\">b</option>", Folders{"a"}},
+        {"no greater-than sign after the marker", "<option value=\"a\"", Folders{}},
+    };
+    for (const auto& [name, list, folders] : cases)
+        EXPECT_EQ(FtpAccountFolders(list), folders) << name;
+}
+
+} // namespace
+} // namespace tessel
