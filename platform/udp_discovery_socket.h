@@ -2,8 +2,7 @@
 
 #include "platform/discovery_socket.h"
 
-#include <QUdpSocket>
-#include <memory>
+#include <QSocketNotifier>
 #include <stdexcept>
 
 namespace tessel {
@@ -13,16 +12,20 @@ class SocketBindError final : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The device list's socket on the system's own UDP socket, watched by the event loop. The program
+// needs nothing more of a network library, so it loads none at start.
 class UdpDiscoverySocket final : public DiscoverySocket {
     Q_OBJECT
   public:
     // Throws SocketBindError when the port is taken.
     explicit UdpDiscoverySocket(QObject* parent = nullptr);
+    ~UdpDiscoverySocket() override;
     void broadcast(const QByteArray& datagram) override;
 
   private:
     void readPending();
-    QUdpSocket m_socket;
+    int m_fd;
+    QSocketNotifier* m_readable;
 };
 
 } // namespace tessel
