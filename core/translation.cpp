@@ -1,5 +1,6 @@
 #include "core/translation.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace tessel {
@@ -20,15 +21,24 @@ bool ReadLine(std::istream& file, std::string& line) {
     return true;
 }
 
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 } // namespace
 
 std::string TranslateFromStream(std::istream& file, const std::string& key, CodePage codePage) {
+    // The conversion leaves ASCII as it is, so a line without an ASCII key's bytes cannot hold
+    // the key once converted either; most lines are passed over without being converted.
+    const bool asciiKey = IsAscii(key);
     std::string raw;
     bool firstLine = true;
     while (ReadLine(file, raw)) {
         if (firstLine && raw.starts_with(Utf8ByteOrderMark))
             raw.erase(0, Utf8ByteOrderMark.size());
         firstLine = false;
+        if (asciiKey && raw.find(key) == std::string::npos)
+            continue;
         const std::string line = Utf8ToCodePage(raw, codePage);
         if (line.find(key) == std::string::npos)
             continue;
