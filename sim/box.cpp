@@ -2,9 +2,12 @@
 
 namespace tessel {
 
-// The box remembers how it came from the factory, for its factory defaults command.
+// The box remembers how it came from the factory, for its factory defaults command; the test
+// faults are no part of that.
 Box::Box(BoxState state) : m_state(std::move(state)) {
-    m_state.factory = std::make_shared<const BoxState>(m_state);
+    BoxState factory = m_state;
+    factory.commandsToFail = 0;
+    m_state.factory = std::make_shared<const BoxState>(std::move(factory));
 }
 
 SiteReply Box::Respond(const SiteRequest& request, const SiteBehaviour& behaviour, SimClock::time_point now) {
@@ -30,6 +33,11 @@ std::string Box::Address() const {
 DiscoveryReplyFields Box::Identity() const {
     const std::lock_guard lock(m_mutex);
     return DiscoveryIdentity(m_state);
+}
+
+std::vector<ServedShare> Box::Shares() const {
+    const std::lock_guard lock(m_mutex);
+    return ServedShares(m_state);
 }
 
 bool IsDiscoveryRequest(std::string_view datagram) {

@@ -18,6 +18,7 @@ class Box final {
     // Judges the Authorization header of a request that does not go through Respond.
     AuthCheck Authorize(std::optional<std::string_view> header) const;
     DiscoveryReplyFields Identity() const;
+    std::vector<ServedShare> Shares() const;
     // Restarting after a reboot: neither its web server nor its discovery answers.
     bool Silent(SimClock::time_point now) const;
 

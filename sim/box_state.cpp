@@ -44,6 +44,7 @@ BoxState FactoryState(const BoxSetup& setup, const std::string& address) {
     state.user = setup.user;
     state.password = setup.password;
     state.rebootDowntime = setup.rebootDowntime;
+    state.commandsToFail = setup.commandsToFail;
     state.network = {"DHCP CLIENT",       address,  "255.255.255.0", GatewayFor(address),
                      GatewayFor(address), "0.0.0.0"};
     state.macAddress = MacAddressFor(address);
@@ -51,9 +52,31 @@ BoxState FactoryState(const BoxSetup& setup, const std::string& address) {
     state.folders = setup.folders;
     state.time.server = "pool.ntp.org";
     state.languages = {"English", "Deutsch", "Francais"};
-    state.disk = {"TESSEL-HDD-500G", 476940, 102345, 15, "", false};
+    state.disk = {"TESSEL-HDD-500G",     476940, 102345, 15, "", false, setup.scanDuration,
+                  setup.scanFindsErrors, {}};
     state.ftp.anonymousHome = setup.shares.empty() ? std::string() : setup.shares.front();
     return state;
+}
+
+std::vector<ServedShare> ServedShares(const BoxState& state) {
+    std::vector<ServedShare> served;
+    for (const auto& share : state.shares) {
+        const auto password = state.sharePasswords.find(share);
+        served.push_back({share, state.diskFolder + "/" + share,
+                          password == state.sharePasswords.end() ? std::string() : password->second});
+    }
+    return served;
+}
+
+std::string ShareRecords(const std::vector<ServedShare>& shares) {
+    std::string records;
+    for (const auto& share : shares) {
+        for (const std::string* field : {&share.name, &share.path, &share.password}) {
+            records += *field;
+            records += '\0';
+        }
+    }
+    return records;
 }
 
 std::chrono::sys_seconds BoxLocalTime(const TimeSettings& time, SimClock::time_point now) {

@@ -3,6 +3,7 @@
 #include "discovery/datagram.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct DiskInfo {
     int idleMinutes = 0;
     std::string scanReport; // lines separated by LF
     bool scanFoundErrors = false;
+    std::chrono::seconds scanDuration{3};
+    bool scanFindsErrors = false;                   // what the next scan reports
+    std::optional<SimClock::time_point> scanEndsAt; // while a scan runs
 };
 
 struct FtpAccount {
@@ -77,8 +81,11 @@ struct BoxState {
     std::string password;
     NetworkSettings network;
     std::string macAddress;
-    std::vector<std::string> folders;
-    std::vector<std::string> shares;
+    // The host folder holding the box's folders as directories; none for a box without a disk.
+    std::string diskFolder;
+    std::vector<std::string> folders; // in the box's order: as seeded or found, then as created
+    std::vector<std::string> shares;  // in the order they were shared
+    std::map<std::string, std::string> sharePasswords; // only shares that have one
     TimeSettings time;
     DhcpServerSettings dhcpServer;
     std::vector<std::string> languages;
@@ -88,6 +95,8 @@ struct BoxState {
     // A reboot makes the box go silent for this long, then it answers again.
     std::chrono::seconds rebootDowntime{};
     SimClock::time_point silentUntil{};
+    // A test fault: this many commands still answer with the failure page before they work.
+    int commandsToFail = 0;
     // The state the factory defaults command restores; none for a box that cannot restore.
     std::shared_ptr<const BoxState> factory{};
 };
@@ -102,7 +111,26 @@ struct BoxSetup {
     std::vector<std::string> shares;
     std::vector<std::string> folders;
     std::chrono::seconds rebootDowntime{};
+    std::chrono::seconds scanDuration{3};
+    bool scanFindsErrors = false;
+    int commandsToFail = 0;
 };
+
+// A shared folder as a file server serves it: its name, the host folder behind it, its password
+// (empty: none).
+struct ServedShare {
+    std::string name;
+    std::string path;
+    std::string password;
+    bool operator==(const ServedShare&) const = default;
+};
+
+// The box's shares in its share order.
+std::vector<ServedShare> ServedShares(const BoxState& state);
+
+// The shares for a program that serves them: for each its name, host folder and password, each
+// followed by a NUL byte.
+std::string ShareRecords(const std::vector<ServedShare>& shares);
 
 // A box as it comes from the factory, living at the given address.
 BoxState FactoryState(const BoxSetup& setup, const std::string& address);

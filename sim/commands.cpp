@@ -1,6 +1,6 @@
 #include "sim/commands.h"
 
-#include "sim/query.h"
+#include "sim/command_actions.h"
 #include "sim/text_rules.h"
 
 #include <arpa/inet.h>
@@ -9,9 +9,6 @@
 #include <optional>
 
 namespace tessel {
-namespace {
-
-using Clock = SimClock::time_point;
 
 std::optional<int> Number(const QueryParameters& query, std::string_view name, int min, int max) {
     const std::optional<int> number = ParseDecimal(query.Value(name).value_or(""));
@@ -20,7 +17,6 @@ std::optional<int> Number(const QueryParameters& query, std::string_view name, i
     return number;
 }
 
-// ENABLE or DISABLE, nothing else.
 std::optional<bool> Switch(const QueryParameters& query, std::string_view name) {
     const std::string value = query.Value(name).value_or("");
     if (value == "ENABLE")
@@ -29,6 +25,10 @@ std::optional<bool> Switch(const QueryParameters& query, std::string_view name) 
         return false;
     return std::nullopt;
 }
+
+namespace {
+
+using Clock = CommandClock;
 
 bool IsOptionalAddress(std::string_view text) {
     return text.empty() || IsIpv4Address(text);
@@ -143,17 +143,25 @@ bool ApplyReboot(BoxState& state, const QueryParameters&, Clock now) {
     return true;
 }
 
-// Everything as it came from the factory, the administrator password included.
+// Every setting as it came from the factory, the administrator password included. The disk keeps
+// its folders: the factory shares and home folder come back only where their folder still is.
 bool ApplyFactoryDefaults(BoxState& state, const QueryParameters&, Clock) {
     const std::shared_ptr<const BoxState> factory = state.factory;
     if (!factory)
         return false;
+    const std::vector<std::string> folders = state.folders;
+    const auto onDisk = [&folders](const std::string& name) {
+        return std::find(folders.begin(), folders.end(), name) != folders.end();
+    };
     state = *factory;
     state.factory = factory;
+    state.folders = folders;
+    std::erase_if(state.shares, [&](const std::string& share) { return !onDisk(share); });
+    std::erase_if(state.sharePasswords, [&](const auto& entry) { return !onDisk(entry.first); });
+    if (!onDisk(state.ftp.anonymousHome))
+        state.ftp.anonymousHome.clear();
     return true;
 }
-
-using CommandAction = bool (*)(BoxState&, const QueryParameters&, Clock);
 
 struct Command {
     std::string_view path;
@@ -172,6 +180,23 @@ constexpr Command Commands[] = {
     {"/if.cgi", "wan_fixip_apply", ApplyStaticAddress},
     {"/man.cgi", "reboot", ApplyReboot},
     {"/man.cgi", "default_setting", ApplyFactoryDefaults},
+    {"/nas.cgi", "fm_mkdir_apply", ApplyMakeFolder},
+    {"/nas.cgi", "fm_rename_apply", ApplyRenameFolder},
+    {"/nas.cgi", "fm_rmdir_apply", ApplyRemoveFolder},
+    {"/nas.cgi", "nas_apply", ApplyShareChange},
+    {"/nas.cgi", "nas_mod", ApplySharePassword},
+    {"/nas.cgi", "ide_set", ApplyDiskSleep},
+    {"/nas.cgi", "IDE_init", ApplyFormat},
+    {"/nas.cgi", "ide_scandisk_start", ApplyStartScan},
+    {"/nas.cgi", "ide_fixdisk_start", ApplyClearScan},
+    {"/nas.cgi", "ftps_state_apply", ApplyFtpServer},
+    {"/nas.cgi", "ftps_anonymous_apply", ApplyFtpAnonymous},
+    {"/nas.cgi", "ftps_userid_set", ApplySelectFtpAccount},
+    {"/nas.cgi", "ftps_user_add", ApplySetFtpAccount},
+    {"/nas.cgi", "ftps_user_enabled", ApplyToggleFtpAccount},
+    {"/nas.cgi", "ftps_user_del", ApplyDeleteFtpAccount},
+    {"/nas.cgi", "ftps_add_share", ApplyAddFtpAccountFolder},
+    {"/nas.cgi", "ftps_del_share", ApplyRemoveFtpAccountFolder},
 };
 
 } // namespace
@@ -190,6 +215,10 @@ CommandOutcome RunCommand(BoxState& state, std::string_view path, std::string_vi
         std::find_if(std::begin(Commands), std::end(Commands), [&](const Command& candidate) {
             return candidate.path == path && candidate.type == type;
         });
+    if (state.commandsToFail > 0) {
+        --state.commandsToFail;
+        return failed;
+    }
     if (failEveryCommand || command == std::end(Commands))
         return failed;
     BoxState changed = state;
@@ -197,6 +226,20 @@ CommandOutcome RunCommand(BoxState& state, std::string_view path, std::string_vi
         return failed;
     state = std::move(changed);
     return {true, "/" + query.Value("redirect").value_or("")};
+}
+
+void FinishScan(BoxState& state, Clock now) {
+    DiskInfo& disk = state.disk;
+    if (!disk.scanEndsAt || now < *disk.scanEndsAt)
+        return;
+    disk.scanEndsAt.reset();
+    disk.scanFoundErrors = disk.scanFindsErrors;
+    disk.scanReport = "Scan of " + disk.id + " finished.\nPass 1: folders checked.\nPass 2: files checked.\n";
+    disk.scanReport += disk.scanFindsErrors ? "3 errors found:\n"
+                                              "Lost chain of 12 clusters at sector 81920.\n"
+                                              "Cross-linked file in folder structure at sector 90112.\n"
+                                              "Free space count was wrong, 4 MB."
+                                            : "No errors found.";
 }
 
 } // namespace tessel

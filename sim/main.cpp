@@ -61,10 +61,17 @@ int main(int argc, char** argv) {
     }
 
     const char* password = std::getenv(PasswordVariable);
-    const BoxSetup setup{options.diskName,         options.groupName,
-                         options.firmware,         options.user,
-                         password ? password : "", options.shares,
-                         *options.folders,         std::chrono::seconds(options.rebootSeconds)};
+    const BoxSetup setup{options.diskName,
+                         options.groupName,
+                         options.firmware,
+                         options.user,
+                         password ? password : "",
+                         options.shares,
+                         *options.folders,
+                         std::chrono::seconds(options.rebootSeconds),
+                         std::chrono::seconds(options.scanSeconds),
+                         options.scanErrors,
+                         options.failFirst};
     Simulator simulator(options, setup, log.get());
     if (auto error = simulator.Bind())
         return Fail(*error);

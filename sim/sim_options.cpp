@@ -1,5 +1,6 @@
 #include "sim/sim_options.h"
 
+#include "sim/box_disk.h"
 #include "sim/text_rules.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ struct Setting {
     std::function<OptionError(SimOptions&, const std::string&)> set;
 };
 
-// Names end up between the quotes of an option element on the state page.
+// Names end up between the quotes of an option element on the state page, and each is a
+// directory right inside the box's disk folder.
 OptionError CheckListNames(const std::vector<std::string>& names) {
     const auto breaksMarkup = [](const std::string& name) {
         return name.find_first_of("\"<>") != std::string::npos;
@@ -29,6 +31,11 @@ OptionError CheckListNames(const std::vector<std::string>& names) {
     const auto bad = std::find_if(names.begin(), names.end(), breaksMarkup);
     if (bad != names.end())
         return "a name may not contain '\"', '<' or '>': " + *bad;
+    const auto unsafe = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return !IsSafeFolderName(name) || HasControlByte(name);
+    });
+    if (unsafe != names.end())
+        return "not a folder name: " + *unsafe;
     return std::nullopt;
 }
 
@@ -45,6 +52,7 @@ const std::vector<Flag>& Flags() {
         {"--no-html-marker", [](SimOptions& o) { o.stateHtmlMarker = false; }},
         {"--fail-commands", [](SimOptions& o) { o.failCommands = true; }},
         {"--refuse-images", [](SimOptions& o) { o.refuseImages = true; }},
+        {"--scan-errors", [](SimOptions& o) { o.scanErrors = true; }},
         {"--help", [](SimOptions& o) { o.help = true; }},
         {"--version", [](SimOptions& o) { o.version = true; }},
     };
@@ -97,6 +105,10 @@ const std::vector<Setting>& Settings() {
         {"--max-image", count("--max-image", &SimOptions::maxImageBytes, "bytes")},
         {"--slow-ms", count("--slow-ms", &SimOptions::slowMs, "milliseconds")},
         {"--on-address-change", text(&SimOptions::addressChangeProgram)},
+        {"--disk-dir", text(&SimOptions::diskDir)},
+        {"--scan-seconds", count("--scan-seconds", &SimOptions::scanSeconds, "seconds")},
+        {"--fail-first", count("--fail-first", &SimOptions::failFirst, "commands")},
+        {"--on-share-change", text(&SimOptions::shareChangeProgram)},
         {"--ready-file", text(&SimOptions::readyFile)},
     };
     return settings;
@@ -127,7 +139,12 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments) {
     if (options.addresses.empty())
         options.addresses.push_back("127.0.0.1");
     if (!options.folders)
-        options.folders = options.shares;
+        options.folders.emplace();
+    // A share is a folder too.
+    for (const auto& share : options.shares) {
+        if (std::find(options.folders->begin(), options.folders->end(), share) == options.folders->end())
+            options.folders->push_back(share);
+    }
     return {options, ""};
 }
 
@@ -141,7 +158,14 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --no-web              no web server
   --user NAME           web user (default admin); the password is read from TESSEL_SIM_PASSWORD
   --shares LIST         comma-separated shared folders (default PUBLIC)
-  --folders LIST        comma-separated folders on the disk (default: the shares)
+  --folders LIST        comma-separated folders on the disk; the shares are folders as well
+  --disk-dir DIR        keep each box's folders as directories in DIR/ADDRESS (default: a private
+                        temporary folder, removed at the end); directories found there are folders
+  --on-share-change PROGRAM   run PROGRAM ADDRESS DISK_FOLDER at start and after every change of
+                        the shares; it reads NAME, FOLDER and PASSWORD of each share, each ended by
+                        a NUL byte, on its standard input
+  --scan-seconds N      a disk scan takes N seconds (3)
+  --scan-errors         disk scans find errors
   --request-log FILE    append one JSON line per HTTP request
   --auth-no-html        answer a wrong password with 401 and no body
   --keep-alive          keep connections open after a reply
@@ -151,6 +175,7 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --slow-ms N           wait N ms before each answer
   --no-html-marker      send the state page without "<HTML>"
   --fail-commands       answer every command with its failure page
+  --fail-first N        answer the first N commands of each box with the failure page
   --refuse-images       answer every firmware upload with its failure page
   --max-image N         cut the connection of an upload once its image passes N bytes
   --reboot-seconds N    stay silent for N seconds after a reboot command (5)

@@ -16,7 +16,12 @@ struct SimOptions {
     bool web = true;
     std::string user = "admin";
     std::vector<std::string> shares{"PUBLIC"};
-    std::optional<std::vector<std::string>> folders; // the shares when not given
+    std::optional<std::vector<std::string>> folders; // the shares when not given; always holds them
+    std::string diskDir;                             // a private temporary folder when empty
+    int scanSeconds = 3;
+    bool scanErrors = false;
+    int failFirst = 0;
+    std::string shareChangeProgram;
     std::string requestLog;
     bool unauthorizedWithoutHtml = false;
     bool keepAlive = false;

@@ -37,8 +37,13 @@ class Simulator final {
     std::unique_ptr<WebListener> MakeListener(size_t box);
     void FollowMove(const Move& move);
     void Announce(const std::string& address) const;
+    void ServeShares(size_t box);
 
     const SimOptions& m_options;
+    std::string m_privateDiskDir; // removed at the end
+    std::vector<std::string> m_diskFolders;
+    std::optional<std::string> m_diskError;
+    std::mutex m_sharesMutex;
     RequestLogFile* const m_log;
     std::vector<std::unique_ptr<Box>> m_boxes;
     std::vector<std::unique_ptr<WebListener>> m_listeners;

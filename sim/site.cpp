@@ -20,6 +20,7 @@ SiteReply Page(int status, std::string body) {
 
 SiteReply RespondTo(BoxState& state, const SiteRequest& request, const SiteBehaviour& behaviour,
                     SimClock::time_point now) {
+    FinishScan(state, now);
     const AuthCheck auth = CheckBasicAuthorization(request.authorization, state.user, state.password);
     SiteReply reply;
     if (auth.outcome != AuthOutcome::Ok) {
@@ -32,12 +33,14 @@ SiteReply RespondTo(BoxState& state, const SiteRequest& request, const SiteBehav
         reply = Page(200, RenderStatePage(state, now, behaviour.stateHtmlMarker));
     } else if (IsCgiProgram(request.path)) {
         const std::string addressBefore = state.network.address;
+        const std::vector<ServedShare> sharesBefore = ServedShares(state);
         const CommandOutcome outcome =
             RunCommand(state, request.path, request.rawQuery, now, behaviour.failEveryCommand);
         reply = Page(302, "");
         reply.location = outcome.location;
         if (state.network.address != addressBefore)
             reply.newAddress = state.network.address;
+        reply.sharesChanged = ServedShares(state) != sharesBefore;
     } else if (request.path == "/" || request.path.ends_with(".htm")) {
         reply = Page(200, RenderPlainPage());
     } else {

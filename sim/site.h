@@ -33,10 +33,13 @@ struct SiteReply {
     // Set when a command has given the box a new address; the box answers this request from
     // the old one and moves afterwards.
     std::optional<std::string> newAddress;
+    // Set when a command changed what the box serves over SMB: its shares, their folders or
+    // passwords.
+    bool sharesChanged = false;
 };
 
 // The box's web site: authentication on every path, the state page, the CGI commands and a small
-// page for every other ".htm" name.
+// page for every other ".htm" name. A disk scan whose time is up finishes before anything else.
 SiteReply RespondTo(BoxState& state, const SiteRequest& request, const SiteBehaviour& behaviour,
                     SimClock::time_point now);
 

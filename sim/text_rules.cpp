@@ -7,13 +7,35 @@
 
 namespace tessel {
 
-bool IsValidBoxName(std::string_view name) {
-    constexpr size_t MaxNameLength = 15;
+namespace {
+
+bool IsNameOfAtMost(std::string_view name, size_t maxLength) {
     const auto allowed = [](unsigned char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
                c == '_' || c == '=';
     };
-    return !name.empty() && name.size() <= MaxNameLength && std::all_of(name.begin(), name.end(), allowed);
+    return !name.empty() && name.size() <= maxLength && std::all_of(name.begin(), name.end(), allowed);
+}
+
+} // namespace
+
+bool IsValidBoxName(std::string_view name) {
+    constexpr size_t MaxNameLength = 15;
+    return IsNameOfAtMost(name, MaxNameLength);
+}
+
+bool IsValidFolderName(std::string_view name) {
+    constexpr size_t MaxNameLength = 12;
+    return IsNameOfAtMost(name, MaxNameLength);
+}
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool HasControlByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 32 || c == 127; });
 }
 
 bool IsIpv4Address(std::string_view text) {

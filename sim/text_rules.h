@@ -11,6 +11,15 @@ namespace tessel {
 // an ASCII letter, "-", "_" or "=".
 bool IsValidBoxName(std::string_view name);
 
+// Names of new folders and FTP accounts: the same characters, 1 to 12 of them.
+bool IsValidFolderName(std::string_view name);
+
+// Only the digits 0 to 9, at least one: a number as the console types it, leading zeros included.
+bool IsDigits(std::string_view text);
+
+// Whether the text holds a control byte (below 32, or 127).
+bool HasControlByte(std::string_view text);
+
 // Dotted-quad IPv4 text such as 10.0.0.5, nothing around it.
 bool IsIpv4Address(std::string_view text);
 

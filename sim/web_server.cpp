@@ -78,8 +78,9 @@ void CutConnection(const httplib::Request& request) {
 } // namespace
 
 BoxWebServer::BoxWebServer(Box& box, const SiteBehaviour& behaviour, const WebTransport& transport,
-                           RequestLogFile* log, MoveHandler onMove)
-    : m_box(box), m_behaviour(behaviour), m_transport(transport), m_log(log), m_onMove(std::move(onMove)) {
+                           RequestLogFile* log, MoveHandler onMove, SharesHandler onShares)
+    : m_box(box), m_behaviour(behaviour), m_transport(transport), m_log(log), m_onMove(std::move(onMove)),
+      m_onShares(std::move(onShares)) {
     // A single request per connection makes httplib answer with "Connection: close" and close.
     constexpr size_t RequestsPerKeptConnection = 100;
     m_server.set_keep_alive_max_count(m_transport.keepAlive ? RequestsPerKeptConnection : 1);
@@ -154,6 +155,8 @@ void BoxWebServer::Handle(const httplib::Request& request, httplib::Response& re
     const SiteReply reply = m_box.Respond(siteRequest, m_behaviour, SimClock::now());
     if (m_log)
         m_log->Append(Record(request, reply.auth));
+    if (reply.sharesChanged)
+        m_onShares();
 
     response.status = reply.status;
     if (!reply.location.empty())

@@ -26,12 +26,15 @@ struct WebTransport {
 // Told the old and the new address after a command moved the box; called on a worker thread
 // before the answer to that command has been written.
 using MoveHandler = std::function<void(const std::string& oldAddress, const std::string& newAddress)>;
+// Told that a command changed the box's shares; called on a worker thread before the answer to
+// that command has been written.
+using SharesHandler = std::function<void()>;
 
 // The box's web site on port 80 of one address.
 class BoxWebServer final : public WebListener {
   public:
     BoxWebServer(Box& box, const SiteBehaviour& behaviour, const WebTransport& transport, RequestLogFile* log,
-                 MoveHandler onMove);
+                 MoveHandler onMove, SharesHandler onShares);
     ~BoxWebServer() override;
 
     std::optional<std::string> Bind(const std::string& address) override;
@@ -48,6 +51,7 @@ class BoxWebServer final : public WebListener {
     const WebTransport m_transport;
     RequestLogFile* const m_log;
     const MoveHandler m_onMove;
+    const SharesHandler m_onShares;
     std::string m_address;
     httplib::Server m_server;
     std::thread m_thread;

@@ -51,6 +51,15 @@ TEST(SimOptions, EveryOptionIsTaken) {
                                                   "250",
                                                   "--no-html-marker",
                                                   "--fail-commands",
+                                                  "--fail-first",
+                                                  "4",
+                                                  "--disk-dir",
+                                                  "/srv/boxes",
+                                                  "--scan-seconds",
+                                                  "0",
+                                                  "--scan-errors",
+                                                  "--on-share-change",
+                                                  "/bin/serve",
                                                   "--on-address-change",
                                                   "/bin/move",
                                                   "--ready-file",
@@ -60,7 +69,13 @@ TEST(SimOptions, EveryOptionIsTaken) {
     EXPECT_EQ(options.addresses, (std::vector<std::string>{"10.0.0.5", "10.0.0.6"}));
     EXPECT_EQ(options.diskName + options.groupName + options.firmware + options.user, "NASG2.0root");
     EXPECT_EQ(options.shares, (std::vector<std::string>{"PUBLIC", "Fotos M\xC3\xBCller"}));
-    EXPECT_EQ(options.folders, (std::vector<std::string>{"a", "b"}));
+    // The shares are folders too, after those given.
+    EXPECT_EQ(options.folders, (std::vector<std::string>{"a", "b", "PUBLIC", "Fotos M\xC3\xBCller"}));
+    EXPECT_EQ(options.failFirst, 4);
+    EXPECT_EQ(options.diskDir, "/srv/boxes");
+    EXPECT_EQ(options.scanSeconds, 0);
+    EXPECT_TRUE(options.scanErrors);
+    EXPECT_EQ(options.shareChangeProgram, "/bin/serve");
     EXPECT_EQ(options.requestLog, "/tmp/log");
     EXPECT_EQ(options.slowMs, 250);
     EXPECT_EQ(options.addressChangeProgram, "/bin/move");
@@ -77,6 +92,11 @@ TEST(SimOptions, MistakesAreRefusedWithAReason) {
         {{"--slow-ms", "-1"}, "--slow-ms needs a number of milliseconds, not: -1"},
         {{"--slow-ms", "fast"}, "--slow-ms needs a number of milliseconds, not: fast"},
         {{"--shares", "A,B\"C"}, "a name may not contain '\"', '<' or '>': B\"C"},
+        {{"--folders", "A,../etc"}, "not a folder name: ../etc"},
+        {{"--shares", ".."}, "not a folder name: .."},
+        {{"--folders", "tab\there"}, "not a folder name: tab\there"},
+        {{"--fail-first", "-2"}, "--fail-first needs a number of commands, not: -2"},
+        {{"--scan-seconds", "soon"}, "--scan-seconds needs a number of seconds, not: soon"},
         {{"--disk-name"}, "--disk-name needs a value"},
         {{"--password", "x"}, "unknown option: --password"},
     };

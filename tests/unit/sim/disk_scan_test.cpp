@@ -1,0 +1,94 @@
+#include "sim/box.h"
+
+#include "sim_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tessel {
+namespace {
+
+using test::SampleBox;
+using test::SampleNow;
+using test::ValueOf;
+
+constexpr std::string_view AdminSecret = "Basic YWRtaW46c2VjcmV0";
+using std::chrono::seconds;
+
+std::string DiskCommand(Box& box, std::string_view type, SimClock::time_point now) {
+    const std::string query = "redirect=sto.htm&failure=fail.htm&type=" + std::string(type);
+    return box.Respond({"GET", "/nas.cgi", query, AdminSecret}, {}, now).location;
+}
+
+struct ScanPage {
+    std::string scan;
+    std::string fixEnable;
+};
+
+ScanPage ScanState(Box& box, SimClock::time_point now) {
+    const std::string page = box.Respond({"GET", "/utility_use.htm", "", AdminSecret}, {}, now).body;
+    return {ValueOf(page, "disk_scan"), ValueOf(page, "disk_fix_enable")};
+}
+
+struct ScanCase {
+    const char* name;
+    bool findsErrors;
+    std::string lastLine;
+    const char* fixEnable;
+};
+
+void PrintTo(const ScanCase& scan, std::ostream* out) {
+    *out << scan.name;
+}
+
+class DiskScan : public testing::TestWithParam<ScanCase> {};
+
+// The scan's time passes on the box's clock as the requests give it; no waiting.
+TEST_P(DiskScan, RunsItsTimeThenReportsUntilTheResultIsCleared) {
+    const ScanCase& scan = GetParam();
+    BoxState state = SampleBox();
+    state.disk.scanDuration = seconds(30);
+    state.disk.scanFindsErrors = scan.findsErrors;
+    Box box(state);
+    const SimClock::time_point start = SampleNow();
+
+    ASSERT_EQ(DiskCommand(box, "ide_scandisk_start", start), "/sto.htm");
+    const ScanPage running = ScanState(box, start + seconds(29));
+    EXPECT_EQ(running.scan, "Scanning TESSEL-HDD-500G, please wait ...");
+    EXPECT_EQ(running.fixEnable, "DISABLE");
+    EXPECT_EQ(DiskCommand(box, "ide_scandisk_start", start + seconds(29)), "/fail.htm");
+    EXPECT_EQ(DiskCommand(box, "ide_fixdisk_start", start + seconds(29)), "/fail.htm");
+    EXPECT_EQ(DiskCommand(box, "IDE_init", start + seconds(29)), "/fail.htm");
+
+    const ScanPage done = ScanState(box, start + seconds(30));
+    EXPECT_EQ(done.scan.rfind("Scan of TESSEL-HDD-500G finished.\n", 0), 0u) << done.scan;
+    EXPECT_EQ(done.scan.substr(done.scan.rfind('\n') + 1), scan.lastLine);
+    EXPECT_EQ(done.fixEnable, scan.fixEnable);
+
+    EXPECT_EQ(DiskCommand(box, "ide_fixdisk_start", start + seconds(31)), "/sto.htm");
+    const ScanPage cleared = ScanState(box, start + seconds(31));
+    EXPECT_EQ(cleared.scan, "");
+    EXPECT_EQ(cleared.fixEnable, "DISABLE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, DiskScan,
+                         testing::Values(ScanCase{"Clean", false, "No errors found.", "DISABLE"},
+                                         ScanCase{"WithErrors", true, "Free space count was wrong, 4 MB.",
+                                                  "ENABLE"}));
+
+// The first commands fail whatever they are, then the same command works; a factory reset does
+// not bring the failures back.
+TEST(FailFirst, TheFirstCommandsFailThenTheyWork) {
+    BoxState state = SampleBox();
+    state.commandsToFail = 2;
+    Box box(state);
+    const SimClock::time_point now = SampleNow();
+    EXPECT_EQ(DiskCommand(box, "ide_scandisk_start", now), "/fail.htm");
+    EXPECT_EQ(DiskCommand(box, "ide_scandisk_start", now), "/fail.htm");
+    EXPECT_EQ(DiskCommand(box, "ide_scandisk_start", now), "/sto.htm");
+    const std::string reset = "redirect=reboot.htm&failure=fail.htm&type=default_setting";
+    EXPECT_EQ(box.Respond({"GET", "/man.cgi", reset, AdminSecret}, {}, now).location, "/reboot.htm");
+    EXPECT_EQ(DiskCommand(box, "ide_fixdisk_start", now), "/sto.htm");
+}
+
+} // namespace
+} // namespace tessel
