@@ -35,6 +35,28 @@ TEST(SimRequestLog, CredentialHeadersAreRedactedWhateverTheirCase) {
     }
 }
 
+TEST(SimRequestLog, PasswordsInTheQueryAreRedacted) {
+    const struct {
+        std::string query;
+        std::string logged;
+    } cases[] = {
+        {"type=auth_apply&TF_password=n3w&TF_passwordl=n3w",
+         "type=auth_apply&TF_password=<redacted>&TF_passwordl=<redacted>"},
+        {"type=nas_mod&folder=music&password1=a%26b&password2=a%26b",
+         "type=nas_mod&folder=music&password1=<redacted>&password2=<redacted>"},
+        {"type=ftps_user_add&Account=anna&Account_passwd=pw&ftp_att=W",
+         "type=ftps_user_add&Account=anna&Account_passwd=<redacted>&ftp_att=W"},
+        {"type=nas_mod&folder=music&password1=&password2=",
+         "type=nas_mod&folder=music&password1=&password2="},
+        {"type=x&my_password1=keep&password1", "type=x&my_password1=keep&password1"},
+    };
+    for (const auto& [query, logged] : cases) {
+        const RequestRecord record{"GET", "/nas.cgi", query, {}, 0, "admin", AuthOutcome::Ok};
+        EXPECT_NE(FormatRequestLogLine(record).find("\"query\":\"" + logged + "\""), std::string::npos)
+            << query;
+    }
+}
+
 TEST(SimRequestLog, NoAuthorizationIsLoggedAsNone) {
     const RequestRecord record{"GET", "/", "", {}, 0, "", AuthOutcome::None};
     EXPECT_EQ(
