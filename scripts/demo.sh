@@ -25,23 +25,20 @@ readonly caption="Scan Tessel - Version"
 
 # --- on the LAN's PC (the script runs itself there through testlan.sh) ------------------------
 
-# NAS-OFFICE serves its shared folders with Samba, so "Connect Disk" maps them for real.
+# NAS-OFFICE serves its shared folders with Samba, which follows every change of its shares, so
+# "Connect Disk" maps them for real, a share made on the File Server page included.
 readonly share_box=192.168.77.21
 
-# Starts Samba in the first box's namespace; the server stops by itself after the time limit.
-start_samba() { # DIR SECONDS: the server's process id
-    local box_namespaces
-    read -ra box_namespaces <<<"$TESSEL_LAN_BOX_NS"
-    ip netns exec "${box_namespaces[0]}" "$repo/scripts/lan-samba.sh" --dir "$1/samba" --address "$share_box" \
-        --share PUBLIC --share PHOTOS --time-limit "$2"
-}
-
-# Maps PUBLIC to Z: as "Set" in "Connect Disk" does (it is the same code), and reads a file through
-# the drive.
+# Maps PUBLIC to Z: as "Set" in "Connect Disk" does (it is the same code), and writes a file
+# through the drive.
 show_mapping() {
     local links=$XDG_DATA_HOME/scan-tessel/drives
     "$TESSEL_BUILD_DIR/cli/tessel" mount "$share_box" PUBLIC --letter Z </dev/null
-    echo "Z: holds readme.txt: $(cat "$links/Z/readme.txt" 2>/dev/null || echo "(nothing readable)")"
+    if echo "written through Z:" >"$links/Z/hello.txt" 2>/dev/null; then
+        echo "Z: now holds hello.txt: $(cat "$links/Z/hello.txt")"
+    else
+        echo "Z: could not be written"
+    fi
     gio mount -u "smb://$share_box/PUBLIC" 2>/dev/null || true
 }
 
@@ -65,7 +62,8 @@ run_on_display() {
     echo "(another subnet) appear with their disk name, group name and firmware version. A click on a"
     echo "row opens the login window; BACKUP also shows the subnet warning. The password is empty."
     echo "NAS-OFFICE serves PUBLIC and PHOTOS over SMB: log in to it, press \"Connect Disk\", choose a"
-    echo "folder and press \"Set\"; the drive link is in $XDG_DATA_HOME/scan-tessel/drives."
+    echo "folder and press \"Set\"; the drive link is in $XDG_DATA_HOME/scan-tessel/drives. A folder"
+    echo "created and shared on its File Server page (\"Management\") can be mapped the same way."
     echo "Close the device list window (or press Ctrl+C here) to end the demo; the LAN is removed then."
     QT_QPA_PLATFORM=xcb "$TESSEL_BUILD_DIR/scan-tessel"
 }
@@ -129,14 +127,11 @@ if [ "${1:-}" = "--on-pc" ]; then
     [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ] && export XAUTHORITY=$HOME/.Xauthority
     session=$(mktemp -d)
     chmod 755 "$session"
-    # A headless run takes seconds; someone at the display may take a while.
-    samba_pid=$(start_samba "$session" "$([ -n "${2:-}" ] && echo 120 || echo 3600)") || exit 1
     status=0
     # The session's daemons talk a lot; their words are shown only when something failed.
     "$repo/scripts/desktop-session.sh" "$session" "$0" --in-session "${2:-}" 2>"$session/session.log" ||
         status=$?
     [ "$status" -eq 0 ] || tail -n 30 "$session/session.log" >&2
-    kill "$samba_pid" 2>/dev/null || true
     rm -rf "$session"
     exit "$status"
 fi
@@ -181,11 +176,13 @@ display_reachable() {
 }
 
 lan=(
-    --box "192.168.77.21/24;--disk-name NAS-OFFICE --group-name WORKGROUP --firmware 1.2.0"
+    --box "192.168.77.21/24;--disk-name NAS-OFFICE --group-name WORKGROUP --firmware 1.2.0 --shares PUBLIC,PHOTOS --on-share-change $repo/scripts/lan-samba.sh"
     --box "192.168.77.22/24;--disk-name MEDIA --group-name HOME --firmware 1.2.1"
     --box "192.168.78.23/24;--disk-name BACKUP --group-name WORKGROUP --firmware 1.1.9"
 )
 export TESSEL_BUILD_DIR=$build_dir
+# Samba in NAS-OFFICE's namespace stops by itself after this long; the LAN's end stops it sooner.
+export TESSEL_SAMBA_TIME_LIMIT=3600
 if display_reachable; then
     if [ -z "${XAUTHORITY:-}" ]; then
         user_home=$(getent passwd "${SUDO_USER:-root}" | cut -d: -f6)
