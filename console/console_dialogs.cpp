@@ -161,6 +161,84 @@ TForm7::TForm7(AppContext& context, ConsoleHost& host)
            "Only English characters or numbers accepted.", unsigned(FileServerPageIndex)},
           {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
 
+namespace {
+
+// The password dialog's captions are longer than a name's, so its fields start further right.
+constexpr int PasswordDialogWidth = 300;
+constexpr int PasswordDialogHeight = 136;
+constexpr int PasswordEditX = 140;
+
+QRect PasswordEditAt(int y) {
+    return {PasswordEditX, y, PasswordDialogWidth - PasswordEditX - Margin, RowHeight};
+}
+
+QRect PasswordLabelAt(int y) {
+    return {LabelX, y + 2, PasswordEditX - LabelX - 4, 18};
+}
+
+QLineEdit* NewPasswordEdit(QWidget* dialog, const char* name, int y, int maxLength) {
+    QLineEdit* edit = NewEdit(dialog, name, PasswordEditAt(y), maxLength);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+TForm8::TForm8(AppContext& context, ConsoleHost& host)
+    : ConsoleDialog(context, host, "Form8", "File Sharing Password", PasswordDialogWidth,
+                    PasswordDialogHeight) {
+    m_messageTitle = "File Server";
+    NewLabel(this, "Label1", Tr("Folder Name"), PasswordLabelAt(12));
+    PublicFolderEdit = NewEdit(this, "PublicFolderEdit", PasswordEditAt(10));
+    PublicFolderEdit->setEnabled(false);
+    NewLabel(this, "Label2", Tr("Password"), PasswordLabelAt(40));
+    PublicPassEdit = NewPasswordEdit(this, "PublicPassEdit", 38, 0);
+    NewLabel(this, "Label3", Tr("Verify Password"), PasswordLabelAt(68));
+    VerifyPassEdit = NewPasswordEdit(this, "VerifyPassEdit", 66, int(MaxNameBytes));
+    PublicPassBtn =
+        NewButton(this, "PublicPassBtn", Tr("Set"), SetButtonOf(PasswordDialogWidth, PasswordDialogHeight));
+    PublicPassBtn->setEnabled(false);
+    ChainTabOrder({PublicFolderEdit, PublicPassEdit, VerifyPassEdit, PublicPassBtn});
+    for (QLineEdit* edit : {PublicPassEdit, VerifyPassEdit})
+        connect(edit, &QLineEdit::returnPressed, PublicPassBtn, &QPushButton::click);
+    on(PublicPassBtn, &QPushButton::clicked, [this] { PublicPassBtnClick(); });
+}
+
+void TForm8::OpenFor(const std::string& folder) {
+    m_folder = folder;
+    PublicFolderEdit->setMaxLength(std::max(int(MaxNameBytes), int(folder.size())));
+    PublicFolderEdit->setText(ToQString(Utf8ToCodePage(folder)));
+    PublicPassBtn->setEnabled(!folder.empty());
+    showAndRaise();
+    PublicPassEdit->setFocus();
+}
+
+void TForm8::PublicPassBtnClick() {
+    const std::string password = TrimmedField(PublicPassEdit);
+    const std::string verification = TrimmedField(VerifyPassEdit);
+    if (password.size() > MaxNameBytes || verification.size() > MaxNameBytes) {
+        tell("Over Maximum (12 characters).");
+        clearPasswords();
+        return;
+    }
+    if (password != verification) {
+        tell("New password entries do not match!");
+        clearPasswords();
+        return;
+    }
+    m_host.sendOrReload(SharePasswordCommand(m_folder, password, verification), FileServerPageIndex);
+    m_folder.clear();
+    PublicFolderEdit->clear();
+    clearPasswords();
+    PublicPassBtn->setEnabled(false);
+    FormClose();
+}
+
+void TForm8::clearPasswords() {
+    PublicPassEdit->clear();
+    VerifyPassEdit->clear();
+}
+
 TForm9::TForm9(AppContext& context, ConsoleHost& host)
     : NewNameDialog(context, host,
                     {"Form9", "FTPS Create Account", 235, 78, "FTP Server", OnlyAlphanumeric,

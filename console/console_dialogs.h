@@ -106,11 +106,25 @@ class TForm7 final : public RenameFolderDialog {
   public:
     TForm7(AppContext& context, ConsoleHost& host);
 };
+// Sets the password of one shared folder. "Set" works only while the dialog holds the folder it
+// was opened for; a refused password leaves that folder in place.
 class TForm8 final : public ConsoleDialog {
     Q_OBJECT
   public:
-    TForm8(AppContext& context, ConsoleHost& host)
-        : ConsoleDialog(context, host, "Form8", "File Sharing Password", 246, 136) {}
+    TForm8(AppContext& context, ConsoleHost& host);
+
+    // Shows the dialog for the share the box named with these bytes, the focus in the password.
+    void OpenFor(const std::string& folder);
+    void PublicPassBtnClick();
+
+  private:
+    void clearPasswords();
+
+    std::string m_folder;
+    QLineEdit* PublicFolderEdit;
+    QLineEdit* PublicPassEdit;
+    QLineEdit* VerifyPassEdit;
+    QPushButton* PublicPassBtn;
 };
 
 // The FTP pages' dialogs: a new account, and folders made and renamed from the Modify FTP page.
