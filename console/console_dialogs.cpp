@@ -31,17 +31,22 @@ QRect SetButtonOf(int width, int height) {
 
 constexpr const char* OnlyAlphanumeric = "Only alpha-numberic characters accepted (a-z, 0-9).";
 
-// The key of the message a refused name gets; empty and over-long names read alike everywhere.
-const char* ProblemMessage(NameProblem problem, const char* refusedCharacterMessage) {
+// The key and title of the message a refused name gets; empty and over-long names read alike
+// everywhere, a title of null is the dialog's own.
+struct ProblemMessage {
+    const char* text;
+    const char* title;
+};
+ProblemMessage MessageFor(NameProblem problem, const NameDialogDesign& design) {
     switch (problem) {
     case NameProblem::Empty:
-        return "Value is empty";
+        return {"Value is empty", nullptr};
     case NameProblem::TooLong:
-        return "Over Maximum (12 characters).";
+        return {"Over Maximum (12 characters).", nullptr};
     case NameProblem::RefusedCharacter:
         break;
     }
-    return refusedCharacterMessage;
+    return {design.refusedCharacterMessage, design.refusedCharacterTitle};
 }
 
 // The name field trimmed and written back, as the checks see it.
@@ -66,8 +71,13 @@ void ConsoleDialog::FormClose() {
     emit closed();
 }
 
-void ConsoleDialog::tell(const char* textKey) {
-    m_host.message(textKey, m_messageTitle, MessageIcon::Information);
+void ConsoleDialog::tellProblem(NameProblem problem, const NameDialogDesign& design) {
+    const ProblemMessage message = MessageFor(problem, design);
+    tell(message.text, message.title);
+}
+
+void ConsoleDialog::tell(const char* textKey, const char* title) {
+    m_host.message(textKey, title ? title : m_messageTitle, MessageIcon::Information);
 }
 
 NewNameDialog::NewNameDialog(AppContext& context, ConsoleHost& host, const NameDialogDesign& design,
@@ -90,7 +100,7 @@ void NewNameDialog::Open() {
 void NewNameDialog::SetBtnClick() {
     const std::string name = TrimmedField(m_name);
     if (const std::optional<NameProblem> problem = CheckNewName(name)) {
-        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+        tellProblem(*problem, m_design);
         if (*problem != NameProblem::Empty)
             m_name->clear();
         return;
@@ -129,11 +139,11 @@ void RenameFolderDialog::SetBtnClick() {
     std::optional<NameProblem> problem = CheckNewName(name);
     const bool sameName = m_controls.refusesSameName && name == m_folder;
     if (problem == NameProblem::Empty || problem == NameProblem::TooLong) {
-        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+        tellProblem(*problem, m_design);
     } else if (sameName) {
         tell("New name entries do not match!");
     } else if (problem) {
-        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+        tellProblem(*problem, m_design);
     } else {
         m_host.sendOrReload(RenameFolderCommand(name, m_folder, m_controls.commandPage),
                             m_design.reloadIndex);
@@ -158,7 +168,7 @@ TForm7::TForm7(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
           {"Form7", "SMB Rename Folder", 246, 103, "File Server",
-           "Only English characters or numbers accepted.", unsigned(FileServerPageIndex)},
+           "Only English characters or numbers accepted.", unsigned(FileServerPageIndex), "SMB Server"},
           {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/console_page.h"
+#include "console/name_rules.h"
 #include "gui/form_window.h"
 
 #include <QLineEdit>
@@ -8,6 +9,20 @@
 #include <functional>
 
 namespace tessel {
+
+// What tells apart the dialogs that check a new name: their design names and texts, the command
+// they send and the page their command loop reloads.
+struct NameDialogDesign {
+    const char* objectName;
+    const char* titleKey;
+    int width;
+    int height;
+    const char* messageTitle;
+    const char* refusedCharacterMessage;
+    unsigned reloadIndex;
+    // The refused-character message's own title, where it differs from messageTitle.
+    const char* refusedCharacterTitle = nullptr;
+};
 
 // The small modeless dialogs of the console. The page that opens a dialog creates it once and
 // only shows and hides it; the dialog acts through the console's host, and Escape closes it as
@@ -25,23 +40,13 @@ class ConsoleDialog : public FormWindow {
 
   protected:
     void FormClose() override;
-    // Tells the user in the dialog's own message title.
-    void tell(const char* textKey);
+    // Tells the user in the dialog's own message title, or in another one.
+    void tell(const char* textKey, const char* title = nullptr);
+    // Tells why a new name was refused, as the dialog of this design words it.
+    void tellProblem(NameProblem problem, const NameDialogDesign& design);
 
     ConsoleHost& m_host;
     const char* m_messageTitle = "";
-};
-
-// What tells apart the dialogs that check a new name: their design names and texts, the command
-// they send and the page their command loop reloads.
-struct NameDialogDesign {
-    const char* objectName;
-    const char* titleKey;
-    int width;
-    int height;
-    const char* messageTitle;
-    const char* refusedCharacterMessage;
-    unsigned reloadIndex;
 };
 
 // Asks for one new name (a folder, an FTP account), checks it and sends the command made of it.
