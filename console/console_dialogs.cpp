@@ -31,17 +31,22 @@ QRect SetButtonOf(int width, int height) {
 
 constexpr const char* OnlyAlphanumeric = "Only alpha-numberic characters accepted (a-z, 0-9).";
 
-// The key of the message a refused name gets; empty and over-long names read alike everywhere.
-const char* ProblemMessage(NameProblem problem, const char* refusedCharacterMessage) {
+// The key and title of the message a refused name gets; empty and over-long names read alike
+// everywhere, a title of null is the dialog's own.
+struct ProblemMessage {
+    const char* text;
+    const char* title;
+};
+ProblemMessage MessageFor(NameProblem problem, const NameDialogDesign& design) {
     switch (problem) {
     case NameProblem::Empty:
-        return "Value is empty";
+        return {"Value is empty", nullptr};
     case NameProblem::TooLong:
-        return "Over Maximum (12 characters).";
+        return {"Over Maximum (12 characters).", nullptr};
     case NameProblem::RefusedCharacter:
         break;
     }
-    return refusedCharacterMessage;
+    return {design.refusedCharacterMessage, design.refusedCharacterTitle};
 }
 
 // The name field trimmed and written back, as the checks see it.
@@ -66,8 +71,13 @@ void ConsoleDialog::FormClose() {
     emit closed();
 }
 
-void ConsoleDialog::tell(const char* textKey) {
-    m_host.message(textKey, m_messageTitle, MessageIcon::Information);
+void ConsoleDialog::tellProblem(NameProblem problem, const NameDialogDesign& design) {
+    const ProblemMessage message = MessageFor(problem, design);
+    tell(message.text, message.title);
+}
+
+void ConsoleDialog::tell(const char* textKey, const char* title) {
+    m_host.message(textKey, title ? title : m_messageTitle, MessageIcon::Information);
 }
 
 NewNameDialog::NewNameDialog(AppContext& context, ConsoleHost& host, const NameDialogDesign& design,
@@ -90,7 +100,7 @@ void NewNameDialog::Open() {
 void NewNameDialog::SetBtnClick() {
     const std::string name = TrimmedField(m_name);
     if (const std::optional<NameProblem> problem = CheckNewName(name)) {
-        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+        tellProblem(*problem, m_design);
         if (*problem != NameProblem::Empty)
             m_name->clear();
         return;
@@ -129,11 +139,11 @@ void RenameFolderDialog::SetBtnClick() {
     std::optional<NameProblem> problem = CheckNewName(name);
     const bool sameName = m_controls.refusesSameName && name == m_folder;
     if (problem == NameProblem::Empty || problem == NameProblem::TooLong) {
-        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+        tellProblem(*problem, m_design);
     } else if (sameName) {
         tell("New name entries do not match!");
     } else if (problem) {
-        tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
+        tellProblem(*problem, m_design);
     } else {
         m_host.sendOrReload(RenameFolderCommand(name, m_folder, m_controls.commandPage),
                             m_design.reloadIndex);
@@ -158,8 +168,86 @@ TForm7::TForm7(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
           {"Form7", "SMB Rename Folder", 246, 103, "File Server",
-           "Only English characters or numbers accepted.", unsigned(FileServerPageIndex)},
+           "Only English characters or numbers accepted.", unsigned(FileServerPageIndex), "SMB Server"},
           {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
+
+namespace {
+
+// The password dialog's captions are longer than a name's, so its fields start further right.
+constexpr int PasswordDialogWidth = 300;
+constexpr int PasswordDialogHeight = 136;
+constexpr int PasswordEditX = 140;
+
+QRect PasswordEditAt(int y) {
+    return {PasswordEditX, y, PasswordDialogWidth - PasswordEditX - Margin, RowHeight};
+}
+
+QRect PasswordLabelAt(int y) {
+    return {LabelX, y + 2, PasswordEditX - LabelX - 4, 18};
+}
+
+QLineEdit* NewPasswordEdit(QWidget* dialog, const char* name, int y, int maxLength) {
+    QLineEdit* edit = NewEdit(dialog, name, PasswordEditAt(y), maxLength);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+TForm8::TForm8(AppContext& context, ConsoleHost& host)
+    : ConsoleDialog(context, host, "Form8", "File Sharing Password", PasswordDialogWidth,
+                    PasswordDialogHeight) {
+    m_messageTitle = "File Server";
+    NewLabel(this, "Label1", Tr("Folder Name"), PasswordLabelAt(12));
+    PublicFolderEdit = NewEdit(this, "PublicFolderEdit", PasswordEditAt(10));
+    PublicFolderEdit->setEnabled(false);
+    NewLabel(this, "Label2", Tr("Password"), PasswordLabelAt(40));
+    PublicPassEdit = NewPasswordEdit(this, "PublicPassEdit", 38, 0);
+    NewLabel(this, "Label3", Tr("Verify Password"), PasswordLabelAt(68));
+    VerifyPassEdit = NewPasswordEdit(this, "VerifyPassEdit", 66, int(MaxNameBytes));
+    PublicPassBtn =
+        NewButton(this, "PublicPassBtn", Tr("Set"), SetButtonOf(PasswordDialogWidth, PasswordDialogHeight));
+    PublicPassBtn->setEnabled(false);
+    ChainTabOrder({PublicFolderEdit, PublicPassEdit, VerifyPassEdit, PublicPassBtn});
+    for (QLineEdit* edit : {PublicPassEdit, VerifyPassEdit})
+        connect(edit, &QLineEdit::returnPressed, PublicPassBtn, &QPushButton::click);
+    on(PublicPassBtn, &QPushButton::clicked, [this] { PublicPassBtnClick(); });
+}
+
+void TForm8::OpenFor(const std::string& folder) {
+    m_folder = folder;
+    PublicFolderEdit->setMaxLength(std::max(int(MaxNameBytes), int(folder.size())));
+    PublicFolderEdit->setText(ToQString(Utf8ToCodePage(folder)));
+    PublicPassBtn->setEnabled(!folder.empty());
+    showAndRaise();
+    PublicPassEdit->setFocus();
+}
+
+void TForm8::PublicPassBtnClick() {
+    const std::string password = TrimmedField(PublicPassEdit);
+    const std::string verification = TrimmedField(VerifyPassEdit);
+    if (password.size() > MaxNameBytes || verification.size() > MaxNameBytes) {
+        tell("Over Maximum (12 characters).");
+        clearPasswords();
+        return;
+    }
+    if (password != verification) {
+        tell("New password entries do not match!");
+        clearPasswords();
+        return;
+    }
+    m_host.sendOrReload(SharePasswordCommand(m_folder, password, verification), FileServerPageIndex);
+    m_folder.clear();
+    PublicFolderEdit->clear();
+    clearPasswords();
+    PublicPassBtn->setEnabled(false);
+    FormClose();
+}
+
+void TForm8::clearPasswords() {
+    PublicPassEdit->clear();
+    VerifyPassEdit->clear();
+}
 
 TForm9::TForm9(AppContext& context, ConsoleHost& host)
     : NewNameDialog(context, host,

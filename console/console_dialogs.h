@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/console_page.h"
+#include "console/name_rules.h"
 #include "gui/form_window.h"
 
 #include <QLineEdit>
@@ -8,6 +9,20 @@
 #include <functional>
 
 namespace tessel {
+
+// What tells apart the dialogs that check a new name: their design names and texts, the command
+// they send and the page their command loop reloads.
+struct NameDialogDesign {
+    const char* objectName;
+    const char* titleKey;
+    int width;
+    int height;
+    const char* messageTitle;
+    const char* refusedCharacterMessage;
+    unsigned reloadIndex;
+    // The refused-character message's own title, where it differs from messageTitle.
+    const char* refusedCharacterTitle = nullptr;
+};
 
 // The small modeless dialogs of the console. The page that opens a dialog creates it once and
 // only shows and hides it; the dialog acts through the console's host, and Escape closes it as
@@ -25,23 +40,13 @@ class ConsoleDialog : public FormWindow {
 
   protected:
     void FormClose() override;
-    // Tells the user in the dialog's own message title.
-    void tell(const char* textKey);
+    // Tells the user in the dialog's own message title, or in another one.
+    void tell(const char* textKey, const char* title = nullptr);
+    // Tells why a new name was refused, as the dialog of this design words it.
+    void tellProblem(NameProblem problem, const NameDialogDesign& design);
 
     ConsoleHost& m_host;
     const char* m_messageTitle = "";
-};
-
-// What tells apart the dialogs that check a new name: their design names and texts, the command
-// they send and the page their command loop reloads.
-struct NameDialogDesign {
-    const char* objectName;
-    const char* titleKey;
-    int width;
-    int height;
-    const char* messageTitle;
-    const char* refusedCharacterMessage;
-    unsigned reloadIndex;
 };
 
 // Asks for one new name (a folder, an FTP account), checks it and sends the command made of it.
@@ -106,11 +111,25 @@ class TForm7 final : public RenameFolderDialog {
   public:
     TForm7(AppContext& context, ConsoleHost& host);
 };
+// Sets the password of one shared folder. "Set" works only while the dialog holds the folder it
+// was opened for; a refused password leaves that folder in place.
 class TForm8 final : public ConsoleDialog {
     Q_OBJECT
   public:
-    TForm8(AppContext& context, ConsoleHost& host)
-        : ConsoleDialog(context, host, "Form8", "File Sharing Password", 246, 136) {}
+    TForm8(AppContext& context, ConsoleHost& host);
+
+    // Shows the dialog for the share the box named with these bytes, the focus in the password.
+    void OpenFor(const std::string& folder);
+    void PublicPassBtnClick();
+
+  private:
+    void clearPasswords();
+
+    std::string m_folder;
+    QLineEdit* PublicFolderEdit;
+    QLineEdit* PublicPassEdit;
+    QLineEdit* VerifyPassEdit;
+    QPushButton* PublicPassBtn;
 };
 
 // The FTP pages' dialogs: a new account, and folders made and renamed from the Modify FTP page.

@@ -59,6 +59,15 @@ QListWidget* NewList(QWidget* parent, const char* name, const QRect& geometry) {
     return list;
 }
 
+void ChainTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 void PairRadios(QRadioButton* first, QRadioButton* second) {
     auto* pair = new QButtonGroup(first->parent());
     pair->addButton(first);

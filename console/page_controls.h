@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 
 namespace tessel {
 
@@ -28,6 +29,9 @@ QRadioButton* NewRadio(QWidget* parent, const char* name, const QString& caption
 // Accepts typed text but never adds it to its entries.
 QComboBox* NewCombo(QWidget* parent, const char* name, const QRect& geometry);
 QListWidget* NewList(QWidget* parent, const char* name, const QRect& geometry);
+
+// Tab moves from each widget to the next one of the list.
+void ChainTabOrder(std::initializer_list<QWidget*> widgets);
 
 // Makes the two radio buttons one exclusive pair, apart from other radio buttons of their parent.
 void PairRadios(QRadioButton* first, QRadioButton* second);

@@ -13,16 +13,26 @@ constexpr int PollSliceMs = 50;
 constexpr int WebPort = 80;
 
 // Reads until the end of the request head, bounded in time.
-void ReadRequest(int connection) {
+std::string ReadRequest(int connection) {
     std::string request;
     char buffer[4096];
     pollfd wait{connection, POLLIN, 0};
     while (request.find("\r\n\r\n") == std::string::npos && poll(&wait, 1, 1000) > 0) {
         const ssize_t received = recv(connection, buffer, sizeof buffer, 0);
         if (received <= 0)
-            return;
+            break;
         request.append(buffer, size_t(received));
     }
+    return request;
+}
+
+// The second word of the request line; empty for a connection that sent nothing.
+std::string RequestTarget(const std::string& request) {
+    const size_t start = request.find(' ');
+    const size_t end = request.find(' ', start + 1);
+    return start == std::string::npos || end == std::string::npos
+               ? std::string()
+               : request.substr(start + 1, end - start - 1);
 }
 
 } // namespace
@@ -57,6 +67,11 @@ void CannedStateBox::setPage(const std::string& lines) {
     m_page = "<HTML><BODY>\r\n" + lines + "</BODY></HTML>\r\n";
 }
 
+std::vector<std::string> CannedStateBox::requestTargets() const {
+    const std::lock_guard lock(m_mutex);
+    return m_targets;
+}
+
 std::string CannedStateBox::reply() {
     const std::lock_guard lock(m_mutex);
     return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(m_page.size()) +
@@ -71,7 +86,11 @@ void CannedStateBox::serve() {
         const int connection = accept(m_listener, nullptr, nullptr);
         if (connection < 0)
             continue;
-        ReadRequest(connection);
+        const std::string target = RequestTarget(ReadRequest(connection));
+        if (!target.empty()) {
+            const std::lock_guard lock(m_mutex);
+            m_targets.push_back(target);
+        }
         const std::string answer = reply();
         send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(connection);

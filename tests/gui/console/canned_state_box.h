@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tessel::testing {
 
@@ -20,14 +21,17 @@ class CannedStateBox final {
     bool listening() const { return m_listener >= 0; }
     // The page lines, key="value"; each, between <HTML> and </HTML>.
     void setPage(const std::string& lines);
+    // The path and query of every request so far, as the request line carried them.
+    std::vector<std::string> requestTargets() const;
 
   private:
     void serve();
     std::string reply();
 
     int m_listener = -1;
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::string m_page;
+    std::vector<std::string> m_targets;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };

@@ -14,23 +14,6 @@ namespace {
 
 constexpr const char* BoxAddress = "127.0.0.2";
 
-// The command among the requests, and that the page was read again with accepted credentials
-// after it.
-QJsonObject CommandThenReload(const std::vector<QJsonObject>& requests, const QString& program) {
-    const auto command = std::find_if(requests.begin(), requests.end(), [&](const QJsonObject& r) {
-        return r.value("path").toString() == program;
-    });
-    if (command == requests.end()) {
-        ADD_FAILURE() << "no request to " << program.toStdString();
-        return {};
-    }
-    const bool reloaded = std::any_of(command + 1, requests.end(), [](const QJsonObject& r) {
-        return r.value("path").toString() == "/utility_use.htm" && r.value("auth").toString() == "ok";
-    });
-    EXPECT_TRUE(reloaded) << "the page was not read again after " << program.toStdString();
-    return *command;
-}
-
 class ConsoleCommands : public ConsoleFixture {};
 
 TEST_F(ConsoleCommands, EachSetOfTheStatusPageSendsItsCommandAndShowsTheNewState) {

@@ -16,6 +16,21 @@ QString MadeUpPassword() {
     return password;
 }
 
+QJsonObject CommandThenReload(const std::vector<QJsonObject>& requests, const QString& program) {
+    const auto command = std::find_if(requests.begin(), requests.end(), [&](const QJsonObject& r) {
+        return r.value("path").toString() == program;
+    });
+    if (command == requests.end()) {
+        ADD_FAILURE() << "no request to " << program.toStdString();
+        return {};
+    }
+    const bool reloaded = std::any_of(command + 1, requests.end(), [](const QJsonObject& r) {
+        return r.value("path").toString() == "/utility_use.htm" && r.value("auth").toString() == "ok";
+    });
+    EXPECT_TRUE(reloaded) << "the page was not read again after " << program.toStdString();
+    return *command;
+}
+
 ConsoleFixture::ConsoleFixture() : m_password(MadeUpPassword()) {
     // The PC and every box of these tests share 127.0.0.0/8, so each box is in the PC's subnet.
     m_adapter = AdapterAddress{"127.0.0.1", "255.0.0.0"};

@@ -41,6 +41,10 @@ class ConsoleFixture : public AppFixture {
     QString m_password;
 };
 
+// The first request to the CGI program among the requests; a failure when there is none, or
+// when the page was not read again with accepted credentials after it.
+QJsonObject CommandThenReload(const std::vector<QJsonObject>& requests, const QString& program);
+
 // A password of letters and digits that exists only in this process and the box's environment.
 QString MadeUpPassword();
 

@@ -116,6 +116,18 @@ TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
     }
 }
 
+// The File Server page's dialogs, shown as the page opens them.
+TEST_P(ConsoleLayout, FileServerDialogsShowTheirTextsWhole) {
+    const QString language = GetParam() ? "german" : "english";
+    for (const char* name : {"Form6", "Form7", "Form8"}) {
+        QWidget& dialog = window(name);
+        dialog.show();
+        for (const std::string& fault : LayoutFaults(&dialog))
+            ADD_FAILURE() << language.toStdString() << ", " << name << ": " << fault;
+        dialog.close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ConsoleLayout, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "German" : "English"; });
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessel {
+
+// The sleep time field as the box's value fills it: the text before the box's own "; inside the
+// value, and "0" when that leaves nothing.
+std::string ShownSleepTime(std::string_view boxValue);
+
+// Whether the box takes a sleep time of this many minutes: 0 (never) or 5 to 60.
+bool IsAcceptedSleepTime(int minutes);
+
+// The lines of the scan report: split at each line feed, a last line only when text follows the
+// last line feed. Carriage returns stay.
+std::vector<std::string> ScanReportLines(std::string_view report);
+
+} // namespace tessel
