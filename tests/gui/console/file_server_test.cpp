@@ -118,7 +118,7 @@ TEST_F(FileServer, ButtonsFollowEachStepOfTheUser) {
         {"rename dialog closed", [&] { window("Form7").close(); }, OnlyCreate, "", ""},
         {"password dialog opened",
          [&] {
-             pick(shares(), "PUBLIC");
+             pick(shares(), "music");
              press("ShowPublicPassBtn");
          },
          NoneEnabled, "", ""},
@@ -163,7 +163,7 @@ TEST_F(FileServer, EachActionSendsItsCommand) {
          },
          std::nullopt,
          {OverMaximum}},
-        {"share password, blanks trimmed and the rest encoded",
+        {"share password, blanks trimmed (the simulator's log hides its bytes)",
          [&] {
              pick(shares(), "PUBLIC");
              press("ShowPublicPassBtn");
@@ -171,8 +171,8 @@ TEST_F(FileServer, EachActionSendsItsCommand) {
              typeIn("Form8", "VerifyPassEdit", "pa ss&1 ");
              pressIn("Form8", "PublicPassBtn");
          },
-         "redirect=smb.htm&failure=fail.htm&type=nas_mod&folder=PUBLIC&password1=pa+ss%261&password2=pa+ss%"
-         "261",
+         "redirect=smb.htm&failure=fail.htm&type=nas_mod&folder=PUBLIC&password1=<redacted>&password2=<"
+         "redacted>",
          {}},
         {"stop sharing",
          [&] {
@@ -323,28 +323,31 @@ TEST_F(FileServerDialogs, SharePasswordChecksBothEntriesAndKeepsTheFolder) {
     openPage();
     const QString sent =
         "redirect=smb.htm&failure=fail.htm&type=nas_mod&folder=PUBLIC&password1=%1&password2=%1";
-    checkRows(
-        "Form8",
-        [&] {
-            pick(shares(), "PUBLIC");
-            press("ShowPublicPassBtn");
-        },
-        {"PublicPassEdit", "VerifyPassEdit"}, {"PublicFolderEdit", "PublicPassEdit", "VerifyPassEdit"},
-        "PublicPassBtn",
-        {
-            {"13 bytes",
-             {ThirteenBytes, TwelveBytes},
-             Told("Over Maximum (12 characters)."),
-             std::nullopt,
-             {"PUBLIC", "", ""}},
-            {"letters of another case",
-             {"Secret", "secret"},
-             Told("New password entries do not match!"),
-             std::nullopt,
-             {"PUBLIC", "", ""}},
-            {"a trailing blank only", {"secret ", "secret"}, std::nullopt, sent.arg("secret"), {"", "", ""}},
-            {"both empty", {"", ""}, std::nullopt, sent.arg(""), {"", "", ""}},
-        });
+    checkRows("Form8",
+              [&] {
+                  pick(shares(), "PUBLIC");
+                  press("ShowPublicPassBtn");
+              },
+              {"PublicPassEdit", "VerifyPassEdit"}, {"PublicFolderEdit", "PublicPassEdit", "VerifyPassEdit"},
+              "PublicPassBtn",
+              {
+                  {"13 bytes",
+                   {ThirteenBytes, TwelveBytes},
+                   Told("Over Maximum (12 characters)."),
+                   std::nullopt,
+                   {"PUBLIC", "", ""}},
+                  {"letters of another case",
+                   {"Secret", "secret"},
+                   Told("New password entries do not match!"),
+                   std::nullopt,
+                   {"PUBLIC", "", ""}},
+                  {"a trailing blank only",
+                   {"secret ", "secret"},
+                   std::nullopt,
+                   sent.arg("<redacted>"),
+                   {"", "", ""}},
+                  {"both empty", {"", ""}, std::nullopt, sent.arg(""), {"", "", ""}},
+              });
     EXPECT_FALSE(control<QLineEdit>("Form8", "PublicFolderEdit")->isEnabled());
     EXPECT_EQ(control<QLineEdit>("Form8", "VerifyPassEdit")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(control<QLineEdit>("Form8", "PublicPassEdit")->echoMode(), QLineEdit::Password);
@@ -360,8 +363,8 @@ TEST_F(FileServerDialogs, SharePasswordIsSentByEnterAndNeverWithoutItsFolder) {
     QTest::keyClick(control<QLineEdit>("Form8", "VerifyPassEdit"), Qt::Key_Return);
     const std::optional<QJsonObject> command = commandSince(before);
     ASSERT_TRUE(command);
-    EXPECT_EQ(command->value("query").toString(),
-              "redirect=smb.htm&failure=fail.htm&type=nas_mod&folder=PUBLIC&password1=pw&password2=pw");
+    EXPECT_EQ(command->value("query").toString(), "redirect=smb.htm&failure=fail.htm&type=nas_mod&folder="
+                                                  "PUBLIC&password1=<redacted>&password2=<redacted>");
 
     // Shown again without a folder, as a window restored by the user: Set does nothing.
     window("Form8").show();
