@@ -127,7 +127,8 @@ void RenameFolderDialog::OpenFor(const std::string& folder) {
 void RenameFolderDialog::SetBtnClick() {
     const std::string name = TrimmedField(m_newName);
     std::optional<NameProblem> problem = CheckNewName(name);
-    const bool sameName = m_controls.refusesSameName && name == m_folder;
+    // The same name as the one shown, letter case counting.
+    const bool sameName = m_controls.refusesSameName && name == ToText(m_oldName->text());
     if (problem == NameProblem::Empty || problem == NameProblem::TooLong) {
         tell(ProblemMessage(*problem, m_design.refusedCharacterMessage));
     } else if (sameName) {
