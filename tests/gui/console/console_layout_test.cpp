@@ -116,6 +116,16 @@ TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
     }
 }
 
+TEST_P(ConsoleLayout, EveryDialogShowsItsTextsWhole) {
+    for (const char* name : {"Form6", "Form7", "Form8", "Form9", "Form10", "Form11"}) {
+        QWidget& dialog = window(name);
+        dialog.show();
+        for (const std::string& fault : LayoutFaults(&dialog))
+            ADD_FAILURE() << (GetParam() ? "german, " : "english, ") << name << ": " << fault;
+        dialog.hide();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ConsoleLayout, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "German" : "English"; });
 

@@ -75,8 +75,11 @@ TEST_F(FtpDialogs, AccountDialogChecksInItsOrderThenSends) {
     const QString sent = "redirect=ftp.htm&failure=fail.htm&type=ftps_user_add&Account=%1&ftp_att=R";
     const SetCase cases[] = {
         {"blanks only", "   ", Told("Value is empty", title), {}, ""},
-        {"thirteen bytes, a refused character among them", ThirteenBytes,
-         Told("Over Maximum (12 characters).", title), {}, ""},
+        {"thirteen bytes, a refused character among them",
+         ThirteenBytes,
+         Told("Over Maximum (12 characters).", title),
+         {},
+         ""},
         {"full stop", "ab.c", Told(refused, title), {}, ""},
         {"blank between two letters", "a b", Told(refused, title), {}, ""},
         {"only the last character refused", "abc!", Told(refused, title), {}, ""},
@@ -131,7 +134,8 @@ TEST_F(FtpDialogs, RenameFolderDialogChecksInItsOrderThenSends) {
     };
     for (const auto& [oldName, setCase] : cases) {
         dialog.OpenFor(oldName);
-        EXPECT_EQ(ControlOf<QLineEdit>(dialog, "ModRenOldnameEdit")->text(), QString::fromUtf8(oldName.c_str()));
+        EXPECT_EQ(ControlOf<QLineEdit>(dialog, "ModRenOldnameEdit")->text(),
+                  QString::fromUtf8(oldName.c_str()));
         runCase(setCase, dialog, "ModRenNewnameEdit", "ModRenameFBtn", "http://127.0.0.11/ftp_mod.htm");
         EXPECT_EQ(ControlOf<QLineEdit>(dialog, "ModRenOldnameEdit")->text().isEmpty(), !setCase.message);
     }
@@ -174,7 +178,8 @@ TEST_F(FtpDialogsRefused, AccountCommandIsTriedFifteenTimesThenThePageIsRead) {
         const char* field;
         const char* button;
         int sent;
-    } cases[] = {{"Form9", "FTPAddAccEdit", "FTPAddAccBtn", 15}, {"Form10", "ModCreateFEdit", "ModCreateFBtn", 1}};
+    } cases[] = {{"Form9", "FTPAddAccEdit", "FTPAddAccBtn", 15},
+                 {"Form10", "ModCreateFEdit", "ModCreateFBtn", 1}};
     for (const auto& [name, field, button, sent] : cases) {
         SCOPED_TRACE(name);
         QWidget& dialog = window(name);

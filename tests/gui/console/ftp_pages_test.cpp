@@ -90,7 +90,9 @@ class FtpPages : public ConsoleFixture {
   protected:
     QWidget& ftpPage() const { return *control<QWidget>("Form2", "TabSheet5"); }
     QWidget& modifyPage() const { return *control<QWidget>("Form2", "TabSheet6"); }
-    template <typename Control> Control* ftp(const char* name) const { return ControlOf<Control>(ftpPage(), name); }
+    template <typename Control> Control* ftp(const char* name) const {
+        return ControlOf<Control>(ftpPage(), name);
+    }
     template <typename Control> Control* modify(const char* name) const {
         return ControlOf<Control>(modifyPage(), name);
     }
@@ -117,11 +119,13 @@ class FtpPages : public ConsoleFixture {
     }
     void chooseFolder(const char* list, const std::string& shown) const {
         auto* folders = modify<QListWidget>(list);
-        const QList<QListWidgetItem*> found = folders->findItems(QString::fromUtf8(shown.c_str()), Qt::MatchExactly);
+        const QList<QListWidgetItem*> found =
+            folders->findItems(QString::fromUtf8(shown.c_str()), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << shown;
         // Near the left end: a long name reaches far beyond the list.
         const QRect item = folders->visualItemRect(found.front());
-        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, QPoint(item.left() + 10, item.center().y()));
+        QTest::mouseClick(folders->viewport(), Qt::LeftButton, {},
+                          QPoint(item.left() + 10, item.center().y()));
     }
 
     size_t cannedCount() const { return m_canned->targets().size(); }
@@ -138,9 +142,9 @@ class FtpPages : public ConsoleFixture {
     // Whether the state page was read after the last command.
     bool cannedReadAfterCommands() const {
         const std::vector<std::string> targets = m_canned->targets();
-        const auto lastCommand = std::find_if(targets.rbegin(), targets.rend(), [](const std::string& target) {
-            return target.find(".cgi") != std::string::npos;
-        });
+        const auto lastCommand =
+            std::find_if(targets.rbegin(), targets.rend(),
+                         [](const std::string& target) { return target.find(".cgi") != std::string::npos; });
         return std::find(targets.rbegin(), lastCommand, "/utility_use.htm") != lastCommand;
     }
 
@@ -167,8 +171,10 @@ TEST_F(FtpPages, FtpServerPageShowsWhatTheBoxSends) {
              EXPECT_EQ(homes->itemText(2), QString::fromUtf8("Caf\xC3\xA9"));
              EXPECT_EQ(homes->itemText(4), QString::fromStdString(LongFolder));
              ASSERT_EQ(accounts->rowCount(), 3);
-             EXPECT_EQ(RowTexts(accounts, 0), (std::vector<QString>{"anna", "******", "Read only", "Enable", "3"}));
-             EXPECT_EQ(RowTexts(accounts, 2), (std::vector<QString>{"cleo", "*****", "Read only", "Enable", "9"}));
+             EXPECT_EQ(RowTexts(accounts, 0),
+                       (std::vector<QString>{"anna", "******", "Read only", "Enable", "3"}));
+             EXPECT_EQ(RowTexts(accounts, 2),
+                       (std::vector<QString>{"cleo", "*****", "Read only", "Enable", "9"}));
          }},
         {"status in lower case, anonymous read only",
          [](FtpState& state) {
@@ -235,7 +241,8 @@ TEST_F(FtpPages, AccountButtonsFollowTheRowSelection) {
     chooseAccount(1);
     EXPECT_EQ(buttonsEnabled(), (std::vector<bool>{true, true, true}));
     // Below the last row: the selection is gone and so are the buttons.
-    QTest::mouseClick(accounts->viewport(), Qt::LeftButton, {}, QPoint(10, accounts->viewport()->height() - 4));
+    QTest::mouseClick(accounts->viewport(), Qt::LeftButton, {},
+                      QPoint(10, accounts->viewport()->height() - 4));
     EXPECT_EQ(buttonsEnabled(), (std::vector<bool>{false, false, false}));
 }
 
@@ -252,7 +259,8 @@ TEST_F(FtpPages, AccountCommandsGoOutAsOftenAsTheBoxAsks) {
         bool readAgain;
         std::function<void()> expectAfter;
     } cases[] = {
-        {"Create selects a new entry and opens the dialog", false, [&] { click(ftp<QPushButton>("AccAddBtn")); },
+        {"Create selects a new entry and opens the dialog", false,
+         [&] { click(ftp<QPushButton>("AccAddBtn")); },
          "/nas.cgi?redirect=ftp_add.htm&failure=fail.htm&type=ftps_userid_set&ftps_user_id=255", 1, true,
          [&] {
              EXPECT_TRUE(window("Form9").isVisible());
@@ -279,8 +287,9 @@ TEST_F(FtpPages, AccountCommandsGoOutAsOftenAsTheBoxAsks) {
          "/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_del&FTP_AC_LIST=3", 1, true,
          [&] {
              EXPECT_EQ(m_messages.shown(),
-                       (std::vector<ShownMessage>{{"Selected account will be deleted. Are you sure?", "Account List",
-                                                   MessageIcon::Question, MessageButtons::OkCancel}}));
+                       (std::vector<ShownMessage>{{"Selected account will be deleted. Are you sure?",
+                                                   "Account List", MessageIcon::Question,
+                                                   MessageButtons::OkCancel}}));
          }},
         {"Delete after Cancel sends nothing", false,
          [&] {
@@ -373,7 +382,8 @@ TEST_F(FtpPages, ServerAndAnonymousSettingsAreSentAsSet) {
                 continue;
             ++commands;
             EXPECT_EQ(request.value("query").toString(), query);
-            EXPECT_EQ(request.value("headers").toObject().value("Referer").toString(), "http://127.0.0.11/ftp.htm");
+            EXPECT_EQ(request.value("headers").toObject().value("Referer").toString(),
+                      "http://127.0.0.11/ftp.htm");
         }
         EXPECT_EQ(commands, sent);
         const bool readAgain = std::any_of(requests.begin(), requests.end(), [](const QJsonObject& request) {
@@ -397,9 +407,9 @@ TEST_F(FtpPages, OnlyDigitsInRangeMakeAPort) {
         const char* typed;
         std::optional<ShownMessage> message; // none: sent as typed
     } cases[] = {
-        {"21", std::nullopt},       {"1025", std::nullopt}, {"65500", std::nullopt}, {"0021", std::nullopt},
-        {"20", invalid},            {"1024", invalid},      {"65501", invalid},      {"0", invalid},
-        {"abc", noNumber("abc")},   {" 21", noNumber(" 21")}, {"+21", noNumber("+21")}, {"", noNumber("")},
+        {"21", std::nullopt},     {"1025", std::nullopt},   {"65500", std::nullopt},  {"0021", std::nullopt},
+        {"20", invalid},          {"1024", invalid},        {"65501", invalid},       {"0", invalid},
+        {"abc", noNumber("abc")}, {" 21", noNumber(" 21")}, {"+21", noNumber("+21")}, {"", noNumber("")},
     };
     for (const auto& [typed, message] : cases) {
         SCOPED_TRACE(typed);
@@ -417,10 +427,11 @@ TEST_F(FtpPages, OnlyDigitsInRangeMakeAPort) {
             EXPECT_TRUE(queries.empty());
         } else {
             EXPECT_TRUE(m_messages.shown().empty());
-            EXPECT_EQ(queries, (std::vector<QString>{
-                                   QString("redirect=ftp.htm&failure=fail.htm&type=ftps_state_apply&ftps_set=ENABLE"
-                                           "&ftps_port=") +
-                                   typed}));
+            EXPECT_EQ(queries,
+                      (std::vector<QString>{
+                          QString("redirect=ftp.htm&failure=fail.htm&type=ftps_state_apply&ftps_set=ENABLE"
+                                  "&ftps_port=") +
+                          typed}));
         }
     }
 }
@@ -443,8 +454,8 @@ TEST_F(FtpPages, AnUnreadableStatePageLeavesTheFtpPageEmpty) {
     m_box.reset();
     m_messages.clear();
     chooseTab(FtpServerPageIndex);
-    EXPECT_EQ(m_messages.shown(),
-              (std::vector<ShownMessage>{{"Connection Fail", "Connect", MessageIcon::Error, MessageButtons::Ok}}));
+    EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{{"Connection Fail", "Connect",
+                                                              MessageIcon::Error, MessageButtons::Ok}}));
     EXPECT_EQ(ftp<QComboBox>("FTPStatusCB")->currentText(), "Disable");
     EXPECT_EQ(ftp<QLineEdit>("FTPPortEdit")->text(), "");
     EXPECT_TRUE(ftp<QRadioButton>("AnonyDisRB")->isChecked());
@@ -552,16 +563,16 @@ TEST_F(FtpPages, ModifyFtpCommandsNameTheAccountAndTheBoxsFolders) {
              click(modify<QPushButton>("ModDelBtn"));
          },
          {},
-         {{"Selected folder and its contents will be deleted!\nAre you sure?", "Modify FTP Account Folder List",
-           MessageIcon::Question, MessageButtons::OkCancel}}},
+         {{"Selected folder and its contents will be deleted!\nAre you sure?",
+           "Modify FTP Account Folder List", MessageIcon::Question, MessageButtons::OkCancel}}},
         {"Delete after OK",
          [&] {
              chooseFolder("FTPSFLB", "music");
              click(modify<QPushButton>("ModDelBtn"));
          },
          {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_rmdir_apply&folder=music&to_name="},
-         {{"Selected folder and its contents will be deleted!\nAre you sure?", "Modify FTP Account Folder List",
-           MessageIcon::Question, MessageButtons::OkCancel}}},
+         {{"Selected folder and its contents will be deleted!\nAre you sure?",
+           "Modify FTP Account Folder List", MessageIcon::Question, MessageButtons::OkCancel}}},
     };
     for (const auto& [name, act, commands, messages] : cases) {
         SCOPED_TRACE(name);
@@ -602,7 +613,8 @@ TEST_F(FtpPages, FolderButtonsFollowTheListSelections) {
     chooseFolder("FTPSFLB", LongFolder);
     click(modify<QPushButton>("ShowModRenameBtn"));
     EXPECT_TRUE(window("Form11").isVisible());
-    EXPECT_EQ(ControlOf<QLineEdit>(window("Form11"), "ModRenOldnameEdit")->text(), QString::fromStdString(LongFolder));
+    EXPECT_EQ(ControlOf<QLineEdit>(window("Form11"), "ModRenOldnameEdit")->text(),
+              QString::fromStdString(LongFolder));
     EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false, false}));
     window("Form11").close();
     click(modify<QPushButton>("ShowModCreateBtn"));
@@ -619,8 +631,11 @@ TEST_F(FtpPages, SetNeedsAnAccountAndAShortPassword) {
         std::vector<ShownMessage> messages;
     } cases[] = {
         {"no account on the page", "", "pw", {}},
-        {"thirteen characters from the box", "bob", "abcdefghijklm",
-         {{"Over Maximum (12 characters).", "Modify FTP Account", MessageIcon::Information, MessageButtons::Ok}}},
+        {"thirteen characters from the box",
+         "bob",
+         "abcdefghijklm",
+         {{"Over Maximum (12 characters).", "Modify FTP Account", MessageIcon::Information,
+           MessageButtons::Ok}}},
     };
     openOnCannedBox();
     for (const auto& [name, accountName, password, messages] : cases) {
