@@ -340,9 +340,10 @@ TEST_F(FtpPages, AccountCommandsGoOutAsOftenAsTheBoxAsks) {
     }
 }
 
-// The server and anonymous settings against the simulator, whose failure page makes the console
-// try the anonymous command fifteen times; neither is followed by a read of the page.
-TEST_F(FtpPages, ServerAndAnonymousSettingsAreSentAsSet) {
+// The page's own commands against a simulator that answers each with its failure page: the
+// server command goes out once, the others up to fifteen times; only Create reads the page again,
+// and its dialog stays closed.
+TEST_F(FtpPages, RefusedCommandsAreSentAsOftenAsTheirTries) {
     startBox(SimulatedAddress, {"--fail-commands"});
     openConsole(SimulatedAddress);
     chooseTab(FtpServerPageIndex);
@@ -353,6 +354,7 @@ TEST_F(FtpPages, ServerAndAnonymousSettingsAreSentAsSet) {
         std::function<void()> act;
         QString query;
         int sent;
+        bool readAgain;
     } cases[] = {
         {"server off on port 65500",
          [&] {
@@ -360,7 +362,8 @@ TEST_F(FtpPages, ServerAndAnonymousSettingsAreSentAsSet) {
              ftp<QLineEdit>("FTPPortEdit")->setText("65500");
              click(ftp<QPushButton>("FTPStatusBtn"));
          },
-         "redirect=ftp.htm&failure=fail.htm&type=ftps_state_apply&ftps_set=DISABLE&ftps_port=65500", 1},
+         "redirect=ftp.htm&failure=fail.htm&type=ftps_state_apply&ftps_set=DISABLE&ftps_port=65500", 1,
+         false},
         {"anonymous on, read/write, home PUBLIC",
          [&] {
              click(ftp<QRadioButton>("AnonyEnRB"));
@@ -369,9 +372,11 @@ TEST_F(FtpPages, ServerAndAnonymousSettingsAreSentAsSet) {
          },
          "redirect=ftp.htm&failure=fail.htm&type=ftps_anonymous_apply&ftp_anon_stu=ENABLE&ftp_a_att=RW&home="
          "PUBLIC&anony_Apply=Apply",
-         15},
+         15, false},
+        {"Create", [&] { click(ftp<QPushButton>("AccAddBtn")); },
+         "redirect=ftp_add.htm&failure=fail.htm&type=ftps_userid_set&ftps_user_id=255", 15, true},
     };
-    for (const auto& [name, act, query, sent] : cases) {
+    for (const auto& [name, act, query, sent, readAgain] : cases) {
         SCOPED_TRACE(name);
         const size_t before = requestCount();
         act();
@@ -386,10 +391,9 @@ TEST_F(FtpPages, ServerAndAnonymousSettingsAreSentAsSet) {
                       "http://127.0.0.11/ftp.htm");
         }
         EXPECT_EQ(commands, sent);
-        const bool readAgain = std::any_of(requests.begin(), requests.end(), [](const QJsonObject& request) {
-            return request.value("path").toString() == "/utility_use.htm";
-        });
-        EXPECT_FALSE(readAgain);
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().value("path").toString() == "/utility_use.htm", readAgain);
+        EXPECT_FALSE(window("Form9").isVisible());
     }
 }
 
