@@ -1,11 +1,11 @@
 #include "console/console_dialogs.h"
 
 #include "console/command_builders.h"
+#include "console/folder_items.h"
 #include "console/name_rules.h"
 #include "console/page_controls.h"
 #include "console/page_tabs.h"
 #include "gui/qt_translation.h"
-#include "platform/text_codec.h"
 
 namespace tessel {
 namespace {
@@ -129,7 +129,7 @@ void RenameFolderDialog::OpenFor(const std::string& folder) {
     m_folder = folder;
     // The field shows the whole name, however long; only typing is limited.
     m_oldName->setMaxLength(std::max(int(MaxNameBytes), int(folder.size())));
-    m_oldName->setText(ToQString(Utf8ToCodePage(folder)));
+    m_oldName->setText(ShownFolder(folder));
     showAndRaise();
     m_newName->setFocus();
 }
@@ -137,7 +137,8 @@ void RenameFolderDialog::OpenFor(const std::string& folder) {
 void RenameFolderDialog::SetBtnClick() {
     const std::string name = TrimmedField(m_newName);
     std::optional<NameProblem> problem = CheckNewName(name);
-    const bool sameName = m_controls.refusesSameName && name == m_folder;
+    // The same name as the one shown, letter case counting.
+    const bool sameName = m_controls.refusesSameName && name == ToText(m_oldName->text());
     if (problem == NameProblem::Empty || problem == NameProblem::TooLong) {
         tellProblem(*problem, m_design);
     } else if (sameName) {
@@ -217,7 +218,7 @@ TForm8::TForm8(AppContext& context, ConsoleHost& host)
 void TForm8::OpenFor(const std::string& folder) {
     m_folder = folder;
     PublicFolderEdit->setMaxLength(std::max(int(MaxNameBytes), int(folder.size())));
-    PublicFolderEdit->setText(ToQString(Utf8ToCodePage(folder)));
+    PublicFolderEdit->setText(ShownFolder(folder));
     PublicPassBtn->setEnabled(!folder.empty());
     showAndRaise();
     PublicPassEdit->setFocus();

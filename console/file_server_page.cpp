@@ -1,10 +1,12 @@
 #include "console/file_server_page.h"
 
 #include "console/command_builders.h"
+#include "console/folder_items.h"
 #include "console/name_rules.h"
 #include "console/page_controls.h"
 #include "console/page_tabs.h"
 #include "gui/qt_translation.h"
+#include "net/state_page.h"
 
 namespace tessel {
 namespace {
@@ -63,8 +65,8 @@ void FileServerPage::TabSheet4Show() {
     ResetShareControls();
     ShowCreateBtn->setEnabled(true);
     const BoxState box = m_host.readState().value_or(BoxState{});
-    ShowFolders(SMBFolderLB, box.folders);
-    ShowFolders(SMBPublicFolderLB, box.allowedShares);
+    FillFolders(SMBFolderLB, OptionListValues(box.folders));
+    FillFolders(SMBPublicFolderLB, OptionListValues(box.allowedShares));
 }
 
 void FileServerPage::ResetShareControls() {

@@ -10,6 +10,9 @@ constexpr std::string_view Space = "&nbsp;";
 constexpr std::string_view ShareEnd = " </option>";
 
 constexpr size_t NameColumn = 21;
+constexpr int StandardFtpPort = 21;
+constexpr int FirstFreeFtpPort = 1025;
+constexpr int LastFtpPort = 65500;
 constexpr size_t FieldGap = 11;
 
 // Drops up to `count` entities from the front of the text, no further than they run.
@@ -65,6 +68,23 @@ std::vector<FtpAccountRow> FtpAccountRows(std::string_view list) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+bool IsFtpPort(int port) {
+    return port == StandardFtpPort || (port >= FirstFreeFtpPort && port <= LastFtpPort);
+}
+
+std::string MaskedPassword(std::string_view password) {
+    return std::string(password.size(), '*');
+}
+
+size_t HomeFolderEntry(const std::vector<std::string>& shownFolders, std::string_view shownHome) {
+    size_t entry = 0;
+    for (size_t index = 0; index < shownFolders.size(); ++index) {
+        if (shownFolders[index] == shownHome)
+            entry = index;
+    }
+    return entry;
 }
 
 std::vector<std::string> FtpAccountFolders(std::string_view list) {

@@ -23,6 +23,16 @@ struct FtpAccountRow {
 // closing marker ends the list; nothing outside the text is ever read.
 std::vector<FtpAccountRow> FtpAccountRows(std::string_view accountList);
 
+// The ports the FTP server may be given: 21, or 1025 to 65500.
+bool IsFtpPort(int port);
+
+// What the account list's Password column shows: one asterisk for each byte of the password.
+std::string MaskedPassword(std::string_view password);
+
+// The folder to select as the anonymous users' home among the folders as shown: the last one equal
+// to the home the box names, else the first.
+size_t HomeFolderEntry(const std::vector<std::string>& shownFolders, std::string_view shownHome);
+
 // The folders of the account being edited, as the box's bytes: the display texts of its options,
 // each ending in one blank before "</option>".
 std::vector<std::string> FtpAccountFolders(std::string_view shareList);

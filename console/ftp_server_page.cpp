@@ -1,9 +1,17 @@
 #include "console/ftp_server_page.h"
 
+#include "console/command_builders.h"
+#include "console/folder_items.h"
+#include "console/ftp_rules.h"
 #include "console/page_controls.h"
+#include "console/page_tabs.h"
 #include "gui/qt_translation.h"
+#include "net/state_page.h"
+#include "platform/conversion.h"
+#include "platform/text_codec.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 namespace tessel {
 namespace {
@@ -11,6 +19,33 @@ namespace {
 constexpr int PortLength = 5;
 // The fifth column holds the box's handle of an account; it is never shown.
 constexpr int HandleColumn = 4;
+// The server's status entries, never translated; the first switches it on.
+constexpr const char* EnableEntry = "Enable";
+constexpr const char* DisableEntry = "Disable";
+constexpr int BoxBytesRole = Qt::UserRole;
+
+// As in the system's list views, a click below the rows leaves no row selected.
+class ClickBesideRowsClears final : public QObject {
+  public:
+    explicit ClickBesideRowsClears(QTableWidget* table) : QObject(table), m_table(table) {
+        table->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress &&
+            !m_table->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+            m_table->clearSelection();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QTableWidget* m_table;
+};
+
+QTableWidgetItem* Cell(const std::string& text) {
+    return new QTableWidgetItem(ToQString(text));
+}
 
 QWidget* NewPanel(QWidget* parent, const char* name, const QRect& geometry) {
     auto* panel = new QWidget(parent);
@@ -22,12 +57,11 @@ QWidget* NewPanel(QWidget* parent, const char* name, const QRect& geometry) {
 } // namespace
 
 FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
-    : StaticConsolePage(context, host, "TabSheet5"),
-      m_accountDialog(std::make_unique<TForm9>(context, host)) {
+    : ConsolePage(context, host, "TabSheet5"), m_accountDialog(std::make_unique<TForm9>(context, host)) {
     QGroupBox* configuration = NewGroup(this, "FTPConfGB", Tr("FTP Configuration"), {6, 2, 552, 178});
     NewLabel(configuration, "Label41", Tr("FTP Status"), {12, 26, 110, 20});
     FTPStatusCB = NewCombo(configuration, "FTPStatusCB", {126, 24, 90, 22});
-    FTPStatusCB->addItems({"Enable", "Disable"});
+    FTPStatusCB->addItems({EnableEntry, DisableEntry});
     NewLabel(configuration, "Label43", Tr("Port"), {226, 26, 36, 20});
     FTPPortEdit = NewEdit(configuration, "FTPPortEdit", {264, 24, 52, 22}, PortLength);
     NewLabel(configuration, "Label44", Tr("(21 or 1025-65500)"), {322, 26, 132, 20});
@@ -56,10 +90,142 @@ FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, const QStri
     AccountLV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AccountLV->setSelectionBehavior(QAbstractItemView::SelectRows);
     AccountLV->setSelectionMode(QAbstractItemView::SingleSelection);
+    new ClickBesideRowsClears(AccountLV);
     AccAddBtn = NewButton(accounts, "AccAddBtn", Tr("Create"), {12, 268, 96, 26});
     AccModifyBtn = NewButton(accounts, "AccModifyBtn", Tr("Modify"), {114, 268, 96, 26});
     AccStatusBtn = NewButton(accounts, "AccStatusBtn", Tr("Enable/Disable"), {216, 268, 120, 26});
     AccDelBtn = NewButton(accounts, "AccDelBtn", Tr("Delete"), {342, 268, 96, 26});
+    connectHandlers();
+}
+
+void FtpServerPage::connectHandlers() {
+    on(FTPStatusBtn, &QPushButton::clicked, [this] { FTPStatusBtnClick(); });
+    on(AnonyBtn, &QPushButton::clicked, [this] { AnonyBtnClick(); });
+    on(AccountLV, &QTableWidget::itemSelectionChanged, [this] { AccountLVClick(); });
+    on(AccAddBtn, &QPushButton::clicked, [this] { AccAddBtnClick(); });
+    on(AccModifyBtn, &QPushButton::clicked, [this] { AccModifyBtnClick(); });
+    on(AccStatusBtn, &QPushButton::clicked, [this] { AccStatusBtnClick(); });
+    on(AccDelBtn, &QPushButton::clicked, [this] { AccDelBtnClick(); });
+    on(m_accountDialog.get(), &ConsoleDialog::closed, [this] { AccAddBtn->setEnabled(true); });
+}
+
+// A page that could not be read fills the controls as an empty page would.
+void FtpServerPage::TabSheet5Show() {
+    ResetFtpAccountControls();
+    const BoxState box = m_host.readState().value_or(BoxState{});
+    FTPStatusCB->setCurrentIndex(FTPStatusCB->findText(box.ftpEnabled() ? EnableEntry : DisableEntry));
+    FTPPortEdit->setText(ToQString(box.ftpPort));
+    (box.ftpAnonymous ? AnonyEnRB : AnonyDisRB)->setChecked(true);
+    (box.ftpAnonymousReadOnly ? AnonyReadORB : AnonyWriteRB)->setChecked(true);
+
+    const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
+    FillFolders(AnonyHDCB, folders);
+    std::vector<std::string> shownFolders;
+    for (const std::string& folder : folders)
+        shownFolders.push_back(Utf8ToCodePage(folder));
+    AnonyHDCB->setCurrentIndex(int(HomeFolderEntry(shownFolders, Utf8ToCodePage(box.ftpAnonymousHome))));
+
+    showAccounts(box.ftpAccountList);
+}
+
+// The account texts are shown as the box sends them; the password only as asterisks.
+void FtpServerPage::showAccounts(const std::string& accountList) {
+    AccountLV->setRowCount(0);
+    for (const FtpAccountRow& account : FtpAccountRows(accountList)) {
+        const int row = AccountLV->rowCount();
+        AccountLV->insertRow(row);
+        AccountLV->setItem(row, 0, Cell(account.name));
+        AccountLV->setItem(row, 1, Cell(MaskedPassword(account.password)));
+        AccountLV->setItem(row, 2, Cell(account.access));
+        AccountLV->setItem(row, 3, Cell(account.status));
+        QTableWidgetItem* value = Cell(account.value);
+        value->setData(BoxBytesRole, QByteArray(account.value.data(), qsizetype(account.value.size())));
+        AccountLV->setItem(row, HandleColumn, value);
+    }
+}
+
+void FtpServerPage::ResetFtpAccountControls() {
+    AccModifyBtn->setEnabled(false);
+    AccStatusBtn->setEnabled(false);
+    AccDelBtn->setEnabled(false);
+    m_host.setPageTabVisible(ModifyFtpPageIndex, false);
+}
+
+std::optional<int> FtpServerPage::selectedRow() const {
+    const QModelIndexList rows = AccountLV->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.front().row();
+}
+
+std::string FtpServerPage::selectedAccountValue() const {
+    const std::optional<int> row = selectedRow();
+    if (!row)
+        return {};
+    return AccountLV->item(*row, HandleColumn)->data(BoxBytesRole).toByteArray().toStdString();
+}
+
+void FtpServerPage::AccountLVClick() {
+    ResetFtpAccountControls();
+    const bool chosen = selectedRow().has_value();
+    AccModifyBtn->setEnabled(chosen);
+    AccStatusBtn->setEnabled(chosen);
+    AccDelBtn->setEnabled(chosen);
+}
+
+// Only digits make a port: the text goes out as typed, so " 21" or "+21" must not pass as 21.
+void FtpServerPage::FTPStatusBtnClick() {
+    const std::string port = ToText(FTPPortEdit->text());
+    if (!IsFtpPort(DigitsToInt(port))) {
+        m_host.message("Invalid port number", "FTP Configuration", MessageIcon::Information);
+        return;
+    }
+    const int entry = FTPStatusCB->currentIndex();
+    const bool enabled = entry >= 0 && FTPStatusCB->itemText(entry) == EnableEntry;
+    m_host.send(FtpServerCommand(enabled, port));
+}
+
+void FtpServerPage::AnonyBtnClick() {
+    m_host.send(FtpAnonymousCommand(AnonyEnRB->isChecked(), AnonyReadORB->isChecked(),
+                                    SelectedFolder(AnonyHDCB).value_or(std::string())));
+}
+
+// The dialog works on the entry the box selected; a selection the box never took opens nothing.
+void FtpServerPage::AccAddBtnClick() {
+    ResetFtpAccountControls();
+    if (m_host.sendOrReload(SelectFtpAccountCommand(NewFtpAccountValue), FtpServerPageIndex) !=
+        CommandResult::Done)
+        return;
+    m_accountDialog->Open();
+}
+
+// The Modify FTP page reads the account the box selected; nothing of the row is handed over.
+void FtpServerPage::AccModifyBtnClick() {
+    const std::optional<int> row = selectedRow();
+    if (!row)
+        return;
+    if (m_host.sendOrReload(SelectFtpAccountCommand(selectedAccountValue()), FtpServerPageIndex) !=
+        CommandResult::Done)
+        return;
+    ResetFtpAccountControls();
+    // Qt activates only a page whose tab is shown.
+    m_host.setPageTabVisible(ModifyFtpPageIndex, true);
+    m_host.showPage(ModifyFtpPageIndex);
+}
+
+// The box names an account by its row here, not by its value.
+void FtpServerPage::AccStatusBtnClick() {
+    if (const std::optional<int> row = selectedRow())
+        m_host.sendOrReload(ToggleFtpAccountCommand(size_t(*row)), FtpServerPageIndex);
+}
+
+void FtpServerPage::AccDelBtnClick() {
+    if (!selectedRow())
+        return;
+    if (m_host.message("Selected account will be deleted. Are you sure?", "Account List",
+                       MessageIcon::Question, MessageButtons::OkCancel) != MessageAnswer::Ok)
+        return;
+    m_host.sendOrReload(DeleteFtpAccountCommand(selectedAccountValue()), FtpServerPageIndex);
 }
 
 } // namespace tessel

@@ -13,12 +13,31 @@
 namespace tessel {
 
 // The console's FTP Server page: the server's status and port, anonymous access, and the accounts.
-class FtpServerPage final : public StaticConsolePage {
+// Every value lives in the controls and is read anew from the box whenever the page is shown;
+// the box itself remembers which account the account dialog and the Modify FTP page work on.
+class FtpServerPage final : public ConsolePage {
     Q_OBJECT
   public:
     FtpServerPage(AppContext& context, ConsoleHost& host, const QString& setCaption);
 
+    void load() override { TabSheet5Show(); }
+
+    void TabSheet5Show();
+    void ResetFtpAccountControls();
+    void FTPStatusBtnClick();
+    void AnonyBtnClick();
+    void AccountLVClick();
+    void AccAddBtnClick();
+    void AccModifyBtnClick();
+    void AccStatusBtnClick();
+    void AccDelBtnClick();
+
   private:
+    void connectHandlers();
+    void showAccounts(const std::string& accountList);
+    std::optional<int> selectedRow() const;
+    std::string selectedAccountValue() const;
+
     QComboBox* FTPStatusCB;
     QLineEdit* FTPPortEdit;
     QPushButton* FTPStatusBtn;

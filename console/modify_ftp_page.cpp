@@ -1,17 +1,27 @@
 #include "console/modify_ftp_page.h"
 
+#include "console/command_builders.h"
+#include "console/folder_items.h"
+#include "console/ftp_rules.h"
+#include "console/name_rules.h"
 #include "console/page_controls.h"
+#include "console/page_tabs.h"
+#include "core/translation.h"
 #include "gui/qt_translation.h"
+#include "net/state_page.h"
 
 namespace tessel {
 namespace {
 
 constexpr int PasswordLength = 12;
+constexpr const char* AccountTitle = "Modify FTP Account";
+constexpr const char* FoldersTitle = "Modify FTP Account Folder List";
+constexpr const char* OverMaximum = "Over Maximum (12 characters).";
 
 } // namespace
 
 ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
-    : StaticConsolePage(context, host, "TabSheet6"), m_createDialog(std::make_unique<TForm10>(context, host)),
+    : ConsolePage(context, host, "TabSheet6"), m_createDialog(std::make_unique<TForm10>(context, host)),
       m_renameDialog(std::make_unique<TForm11>(context, host)) {
     QGroupBox* account = NewGroup(this, "ModifyFTPGB", Tr("Modify FTP Account"), {6, 2, 552, 128});
     NewLabel(account, "Label46", Tr("Account"), {12, 26, 100, 20});
@@ -33,6 +43,143 @@ ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, const QStri
     ShowModRenameBtn = NewButton(folders, "ShowModRenameBtn", Tr("Rename"), {108, 306, 88, 26});
     ModDelBtn = NewButton(folders, "ModDelBtn", Tr("Delete"), {200, 306, 88, 26});
     BackBtn = NewButton(folders, "BackBtn", Tr("Back"), {456, 318, 84, 26});
+    connectHandlers();
+}
+
+void ModifyFtpPage::connectHandlers() {
+    on(ModFTPBtn, &QPushButton::clicked, [this] { ModFTPBtnClick(); });
+    on(m_folders->addButton(), &QPushButton::clicked, [this] { ModMovetoSharBtnClick(); });
+    on(m_folders->removeButton(), &QPushButton::clicked, [this] { ModMovetoFolderBtnClick(); });
+    on(ShowModCreateBtn, &QPushButton::clicked, [this] { ShowModCreateBtnClick(); });
+    on(ShowModRenameBtn, &QPushButton::clicked, [this] { ShowModRenameBtnClick(); });
+    on(ModDelBtn, &QPushButton::clicked, [this] { ModDelBtnClick(); });
+    on(BackBtn, &QPushButton::clicked, [this] { BackBtnClick(); });
+    // A list that lost its selection to the other one has nothing to tell.
+    on(m_folders->available(), &QListWidget::itemSelectionChanged, [this] {
+        if (SelectedFolder(m_folders->available()))
+            FTPSFLBClick();
+    });
+    on(m_folders->chosen(), &QListWidget::itemSelectionChanged, [this] {
+        if (SelectedFolder(m_folders->chosen()))
+            FTPSSharLBClick();
+    });
+    for (ConsoleDialog* dialog : {static_cast<ConsoleDialog*>(m_createDialog.get()),
+                                  static_cast<ConsoleDialog*>(m_renameDialog.get())})
+        on(dialog, &ConsoleDialog::closed, [this] { ShowModCreateBtn->setEnabled(true); });
+}
+
+// A page that could not be read fills the controls as an empty page would, with no account.
+void ModifyFtpPage::TabSheet6Show() {
+    ResetFtpFolderControls();
+    const BoxState box = m_host.readState().value_or(BoxState{});
+    m_account = box.ftpAccount;
+    ModFTPAccLabel->setText(ToQString(m_account));
+    // The box's password is shown whole, however long, so Set can tell it is too long.
+    ModFTPPassEdit->setMaxLength(std::max(PasswordLength, int(box.ftpAccountPassword.size())));
+    ModFTPPassEdit->setText(ToQString(box.ftpAccountPassword));
+    (box.ftpAccountReadOnly ? ModFTPReadRB : ModFTPWriteRB)->setChecked(true);
+    FillFolders(m_folders->available(), OptionListValues(box.ftpFolders));
+    FillFolders(m_folders->chosen(), FtpAccountFolders(box.ftpAccountFolders));
+}
+
+void ModifyFtpPage::ResetFtpFolderControls() {
+    ShowModRenameBtn->setEnabled(false);
+    ModDelBtn->setEnabled(false);
+    m_folders->addButton()->setEnabled(false);
+    m_folders->removeButton()->setEnabled(false);
+    ShowModCreateBtn->setEnabled(true);
+    m_host.setPageTabVisible(ModifyFtpPageIndex, true);
+}
+
+void ModifyFtpPage::clearFolderSelections() {
+    m_folders->available()->clearSelection();
+    m_folders->chosen()->clearSelection();
+}
+
+void ModifyFtpPage::tell(const char* textKey) const {
+    m_host.message(textKey, FoldersTitle, MessageIcon::Information);
+}
+
+// Without an account (the box's page could not be read) there is nothing to set.
+void ModifyFtpPage::ModFTPBtnClick() {
+    if (m_account.empty())
+        return;
+    const std::string password = ToText(ModFTPPassEdit->text());
+    if (password.size() > MaxNameBytes) {
+        m_host.message(OverMaximum, AccountTitle, MessageIcon::Information);
+        return;
+    }
+    m_host.send(SetFtpAccountCommand(m_account, password, ModFTPReadRB->isChecked()));
+}
+
+void ModifyFtpPage::ModMovetoSharBtnClick() {
+    ResetFtpFolderControls();
+    if (const std::optional<std::string> folder = SelectedFolder(m_folders->available())) {
+        if (folder->size() > MaxNameBytes)
+            tell(OverMaximum);
+        else
+            m_host.sendOrReload(AddFtpAccountFolderCommand(m_account, *folder), ModifyFtpPageIndex);
+    }
+    clearFolderSelections();
+    ShowModCreateBtn->setEnabled(true);
+}
+
+void ModifyFtpPage::ModMovetoFolderBtnClick() {
+    ResetFtpFolderControls();
+    if (const std::optional<std::string> folder = SelectedFolder(m_folders->chosen()))
+        m_host.sendOrReload(RemoveFtpAccountFolderCommand(m_account, *folder), ModifyFtpPageIndex);
+    clearFolderSelections();
+    ShowModCreateBtn->setEnabled(true);
+}
+
+void ModifyFtpPage::ModDelBtnClick() {
+    ResetFtpFolderControls();
+    const std::optional<std::string> folder = SelectedFolder(m_folders->available());
+    // Two sentences, each translated on its own.
+    const std::string question = TranslateText("Selected folder and its contents will be deleted!") + "\n" +
+                                 TranslateText("Are you sure?");
+    if (folder &&
+        m_context.services.messages.show(question, TranslateText(FoldersTitle), MessageIcon::Question,
+                                         MessageButtons::OkCancel) == MessageAnswer::Ok)
+        m_host.sendOrReload(DeleteFolderCommand(*folder, ModifyFtpCommandPage), ModifyFtpPageIndex);
+    clearFolderSelections();
+}
+
+void ModifyFtpPage::ShowModCreateBtnClick() {
+    ResetFtpFolderControls();
+    clearFolderSelections();
+    m_createDialog->Open();
+}
+
+void ModifyFtpPage::ShowModRenameBtnClick() {
+    ResetFtpFolderControls();
+    const std::optional<std::string> folder = SelectedFolder(m_folders->available());
+    clearFolderSelections();
+    ShowModCreateBtn->setEnabled(true);
+    if (folder)
+        m_renameDialog->OpenFor(*folder);
+}
+
+// Showing the FTP Server page loads it, and it is loaded once more after its tab is settled.
+void ModifyFtpPage::BackBtnClick() {
+    m_host.showPage(FtpServerPageIndex);
+    m_host.setPageTabVisible(ModifyFtpPageIndex, false);
+    m_host.setPageTabVisible(FtpServerPageIndex, true);
+    m_host.reloadPage(FtpServerPageIndex);
+}
+
+void ModifyFtpPage::FTPSFLBClick() {
+    ResetFtpFolderControls();
+    m_folders->chosen()->clearSelection();
+    m_folders->addButton()->setEnabled(true);
+    ShowModRenameBtn->setEnabled(true);
+    ModDelBtn->setEnabled(true);
+}
+
+void ModifyFtpPage::FTPSSharLBClick() {
+    ResetFtpFolderControls();
+    m_folders->available()->clearSelection();
+    m_folders->removeButton()->setEnabled(true);
 }
 
 } // namespace tessel

@@ -9,16 +9,39 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <memory>
+#include <string>
 
 namespace tessel {
 
 // The console's Modify FTP page: one account's password, access and folders.
-class ModifyFtpPage final : public StaticConsolePage {
+// The box describes the account it selected last; the page shows that one and names it in every
+// command. Its tab is shown only while an account is being modified.
+class ModifyFtpPage final : public ConsolePage {
     Q_OBJECT
   public:
     ModifyFtpPage(AppContext& context, ConsoleHost& host, const QString& setCaption);
 
+    void load() override { TabSheet6Show(); }
+
+    void TabSheet6Show();
+    void ResetFtpFolderControls();
+    void ModFTPBtnClick();
+    void ModMovetoSharBtnClick();
+    void ModMovetoFolderBtnClick();
+    void ShowModCreateBtnClick();
+    void ShowModRenameBtnClick();
+    void ModDelBtnClick();
+    void BackBtnClick();
+    void FTPSFLBClick();
+    void FTPSSharLBClick();
+
   private:
+    void connectHandlers();
+    void clearFolderSelections();
+    void tell(const char* textKey) const;
+
+    // The account's name as the box sent it.
+    std::string m_account;
     QLabel* ModFTPAccLabel;
     QLineEdit* ModFTPPassEdit;
     QRadioButton* ModFTPReadRB;

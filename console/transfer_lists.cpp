@@ -2,8 +2,6 @@
 
 #include "console/page_controls.h"
 #include "gui/qt_translation.h"
-#include "net/state_page.h"
-#include "platform/text_codec.h"
 
 namespace tessel {
 namespace {
@@ -30,21 +28,6 @@ TransferLists::TransferLists(QWidget* parent, const TransferListNames& names, co
                          {ButtonX, firstButtonY + ButtonHeight + ButtonGap, 80, ButtonHeight});
     NewLabel(this, names.chosenCaption, chosenCaption, {ChosenX, 0, ListWidth, 20});
     m_chosen = NewList(this, names.chosenList, {ChosenX, ListTop, ListWidth, listHeight});
-}
-
-void ShowFolders(QListWidget* list, std::string_view optionList) {
-    list->clear();
-    for (const std::string& folder : OptionListValues(optionList)) {
-        auto* item = new QListWidgetItem(ToQString(Utf8ToCodePage(folder)), list);
-        item->setData(Qt::UserRole, QByteArray::fromStdString(folder));
-    }
-}
-
-std::optional<std::string> SelectedFolder(const QListWidget* list) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    if (selected.isEmpty())
-        return std::nullopt;
-    return selected.front()->data(Qt::UserRole).toByteArray().toStdString();
 }
 
 } // namespace tessel

@@ -3,9 +3,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWidget>
-#include <optional>
-#include <string>
-#include <string_view>
 
 namespace tessel {
 
@@ -39,12 +36,5 @@ class TransferLists final : public QWidget {
     QPushButton* m_add;
     QPushButton* m_remove;
 };
-
-// Fills a list with the folders of one of the box's option lists. Each item shows the name in the
-// system code page and keeps the box's own bytes for it, which are what goes back to the box.
-void ShowFolders(QListWidget* list, std::string_view optionList);
-
-// The box's bytes for the folder selected in the list, if one is.
-std::optional<std::string> SelectedFolder(const QListWidget* list);
 
 } // namespace tessel

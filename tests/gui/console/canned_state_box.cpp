@@ -12,8 +12,8 @@ namespace {
 constexpr int PollSliceMs = 50;
 constexpr int WebPort = 80;
 
-// Reads until the end of the request head, bounded in time.
-std::string ReadRequest(int connection) {
+// Reads until the end of the request head, bounded in time; gives the target of its first line.
+std::string ReadRequestTarget(int connection) {
     std::string request;
     char buffer[4096];
     pollfd wait{connection, POLLIN, 0};
@@ -23,16 +23,11 @@ std::string ReadRequest(int connection) {
             break;
         request.append(buffer, size_t(received));
     }
-    return request;
-}
-
-// The second word of the request line; empty for a connection that sent nothing.
-std::string RequestTarget(const std::string& request) {
     const size_t start = request.find(' ');
     const size_t end = request.find(' ', start + 1);
-    return start == std::string::npos || end == std::string::npos
-               ? std::string()
-               : request.substr(start + 1, end - start - 1);
+    if (start == std::string::npos || end == std::string::npos)
+        return {};
+    return request.substr(start + 1, end - start - 1);
 }
 
 } // namespace
@@ -67,13 +62,19 @@ void CannedStateBox::setPage(const std::string& lines) {
     m_page = "<HTML><BODY>\r\n" + lines + "</BODY></HTML>\r\n";
 }
 
-std::vector<std::string> CannedStateBox::requestTargets() const {
+std::vector<std::string> CannedStateBox::targets() const {
     const std::lock_guard lock(m_mutex);
     return m_targets;
 }
 
-std::string CannedStateBox::reply() {
+std::string CannedStateBox::reply(const std::string& target) {
     const std::lock_guard lock(m_mutex);
+    // A connection that asks nothing is the console's check that the box is there.
+    if (target.empty())
+        return {};
+    m_targets.push_back(target);
+    if (m_failCommands && target.find(".cgi") != std::string::npos)
+        return "HTTP/1.1 302 Found\r\nLocation: /fail.htm\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(m_page.size()) +
            "\r\nConnection: close\r\n\r\n" + m_page;
 }
@@ -86,12 +87,7 @@ void CannedStateBox::serve() {
         const int connection = accept(m_listener, nullptr, nullptr);
         if (connection < 0)
             continue;
-        const std::string target = RequestTarget(ReadRequest(connection));
-        if (!target.empty()) {
-            const std::lock_guard lock(m_mutex);
-            m_targets.push_back(target);
-        }
-        const std::string answer = reply();
+        const std::string answer = reply(ReadRequestTarget(connection));
         send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
         close(connection);
     }

@@ -21,17 +21,20 @@ class CannedStateBox final {
     bool listening() const { return m_listener >= 0; }
     // The page lines, key="value"; each, between <HTML> and </HTML>.
     void setPage(const std::string& lines);
-    // The path and query of every request so far, as the request line carried them.
-    std::vector<std::string> requestTargets() const;
+    // From now on every command is answered with a redirect to the failure page.
+    void failCommands() { m_failCommands = true; }
+    // What each request asked for ("/nas.cgi?type=..."), in order.
+    std::vector<std::string> targets() const;
 
   private:
     void serve();
-    std::string reply();
+    std::string reply(const std::string& target);
 
     int m_listener = -1;
     mutable std::mutex m_mutex;
     std::string m_page;
     std::vector<std::string> m_targets;
+    std::atomic<bool> m_failCommands = false;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
 };

@@ -116,15 +116,13 @@ TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
     }
 }
 
-// The File Server page's dialogs, shown as the page opens them.
-TEST_P(ConsoleLayout, FileServerDialogsShowTheirTextsWhole) {
-    const QString language = GetParam() ? "german" : "english";
-    for (const char* name : {"Form6", "Form7", "Form8"}) {
+TEST_P(ConsoleLayout, EveryDialogShowsItsTextsWhole) {
+    for (const char* name : {"Form6", "Form7", "Form8", "Form9", "Form10", "Form11"}) {
         QWidget& dialog = window(name);
         dialog.show();
         for (const std::string& fault : LayoutFaults(&dialog))
-            ADD_FAILURE() << language.toStdString() << ", " << name << ": " << fault;
-        dialog.close();
+            ADD_FAILURE() << (GetParam() ? "german, " : "english, ") << name << ": " << fault;
+        dialog.hide();
     }
 }
 

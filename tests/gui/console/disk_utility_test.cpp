@@ -170,7 +170,7 @@ TEST_F(DiskUtility, LoadShowsTheSleepTimeTheErrorMarkAndTheReport) {
 
     const auto commandsSent = [&box] {
         std::vector<std::string> commands;
-        for (const std::string& target : box.requestTargets()) {
+        for (const std::string& target : box.targets()) {
             if (target.starts_with("/nas.cgi"))
                 commands.push_back(target);
         }
@@ -198,7 +198,7 @@ TEST_F(DiskUtility, ScanReportIsReadAgainEveryThirtiethTick) {
     // Real ticks must not mix with the test's own.
     timer()->setInterval(3600 * 1000);
     const auto pageReads = [&box] {
-        const std::vector<std::string> targets = box->requestTargets();
+        const std::vector<std::string> targets = box->targets();
         return std::count(targets.begin(), targets.end(), "/utility_use.htm");
     };
 

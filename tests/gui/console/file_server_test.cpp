@@ -401,9 +401,9 @@ TEST_F(FileServer, FolderNamesGoBackAsTheBoxesOwnBytes) {
     EXPECT_EQ(shares()->count(), 0);
 
     const auto sentTarget = [&box](const std::function<void()>& action) {
-        const size_t before = box.requestTargets().size();
+        const size_t before = box.targets().size();
         action();
-        const std::vector<std::string> targets = box.requestTargets();
+        const std::vector<std::string> targets = box.targets();
         const auto command =
             std::find_if(targets.begin() + std::ptrdiff_t(before), targets.end(),
                          [](const std::string& target) { return target.starts_with("/nas.cgi"); });

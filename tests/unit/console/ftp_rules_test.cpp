@@ -81,5 +81,43 @@ TEST(FtpAccountFolders, TakesTheDisplayTexts) {
         EXPECT_EQ(FtpAccountFolders(list), folders) << name;
 }
 
+TEST(IsFtpPort, TakesTwentyOneAndTheFreeRange) {
+    const struct {
+        int port;
+        bool taken;
+    } cases[] = {{21, true},    {1025, true},   {65500, true}, {20, false}, {22, false},
+                 {1024, false}, {65501, false}, {0, false},    {-21, false}};
+    for (const auto& [port, taken] : cases)
+        EXPECT_EQ(IsFtpPort(port), taken) << port;
+}
+
+TEST(MaskedPassword, OneAsteriskForEachByte) {
+    const struct {
+        std::string password;
+        std::string shown;
+    } cases[] = {{"", ""}, {"abcde", "*****"}, {"a*b", "***"}, {"\xC3\xA9", "**"}};
+    for (const auto& [password, shown] : cases)
+        EXPECT_EQ(MaskedPassword(password), shown) << password;
+}
+
+TEST(HomeFolderEntry, LastEqualFolderElseTheFirst) {
+    using Folders = std::vector<std::string>;
+    const struct {
+        const char* name;
+        Folders folders;
+        std::string home;
+        size_t entry;
+    } cases[] = {
+        {"the matching folder", Folders{"PUBLIC", "music", "video"}, "music", 1},
+        {"the last of two equal folders", Folders{"a", "b", "a"}, "a", 2},
+        {"no match: the first", Folders{"PUBLIC", "music"}, "gone", 0},
+        {"case counts", Folders{"PUBLIC", "public"}, "Public", 0},
+        {"empty home matches an empty folder", Folders{"a", ""}, "", 1},
+        {"no folders", Folders{}, "PUBLIC", 0},
+    };
+    for (const auto& [name, folders, home, entry] : cases)
+        EXPECT_EQ(HomeFolderEntry(folders, home), entry) << name;
+}
+
 } // namespace
 } // namespace tessel
