@@ -79,8 +79,7 @@ class DriveMappingOnLan : public AppFixture {
         ControlOf<QLineEdit>(login, "PassEdit")->setText(QString::fromStdString(m_password));
         QTest::mouseClick(ControlOf<QPushButton>(login, "MenBtn"), Qt::LeftButton);
         ASSERT_TRUE(window("Form2").isVisible()) << "the login was not accepted";
-        auto* tabs = control<ConsoleTabBar>("Form2", "PageControl1")->findChild<ConsoleTabBar*>();
-        ASSERT_NE(tabs, nullptr);
+        ConsoleTabBar* tabs = control<ConsolePageControl>("Form2", "PageControl1")->consoleTabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(FileServerPageIndex)).center());
     }
 
@@ -163,11 +162,13 @@ TEST_F(DriveMappingOnLan, AShareMadeInTheConsoleIsMappedWithItsPassword) {
     press("Form2", "ShowCreateBtn");
     type("Form6", "FoldernameEdit", "Projects");
     press("Form6", "CreateFBtn");
-    QTRY_COMPARE(control<QListWidget>("Form2", "SMBFolderLB")->findItems("Projects", Qt::MatchExactly).size(), 1);
+    QTRY_COMPARE(control<QListWidget>("Form2", "SMBFolderLB")->findItems("Projects", Qt::MatchExactly).size(),
+                 1);
     pick("SMBFolderLB", "Projects");
     press("Form2", "MovetoPublicBtn");
-    QTRY_COMPARE(control<QListWidget>("Form2", "SMBPublicFolderLB")->findItems("Projects", Qt::MatchExactly).size(),
-                 1);
+    QTRY_COMPARE(
+        control<QListWidget>("Form2", "SMBPublicFolderLB")->findItems("Projects", Qt::MatchExactly).size(),
+        1);
     pick("SMBPublicFolderLB", "Projects");
     press("Form2", "ShowPublicPassBtn");
     type("Form8", "PublicPassEdit", sharePassword);
@@ -195,8 +196,9 @@ TEST_F(DriveMappingOnLan, AShareMadeInTheConsoleIsMappedWithItsPassword) {
     openFileServerPage();
     pick("SMBPublicFolderLB", "Projects");
     press("Form2", "MovetoSMBBtn");
-    QTRY_COMPARE(control<QListWidget>("Form2", "SMBPublicFolderLB")->findItems("Projects", Qt::MatchExactly).size(),
-                 0);
+    QTRY_COMPARE(
+        control<QListWidget>("Form2", "SMBPublicFolderLB")->findItems("Projects", Qt::MatchExactly).size(),
+        0);
     window("Form2").close();
     QTest::mouseClick(control<QPushButton>("Form4", "MountBtn"), Qt::LeftButton);
     ASSERT_TRUE(mapping().isVisible());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drive mapping against real SMB shares. Each box of the test LAN also runs Samba in its namespace:
-# the first speaks SMB2/3 with PUBLIC and the password share MUSIC, the second only SMB1 (NT1).
+# the first speaks SMB2/3 with PUBLIC and the password share MUSIC, the second only SMB1 (NT1), and
+# the third serves whatever its simulator shares, changed through the console.
 # The PC side is a desktop session of its own (session bus, GVfs daemons started on demand, an
 # unlocked keyring) with its home in a temporary folder.
 #
@@ -37,7 +38,10 @@ if [ "${1:-}" != --in-session ]; then
     start_samba 0 --share PUBLIC --password-share MUSIC
     start_samba 1 --share PUBLIC --nt1-only
 
+    # The third box's Samba follows its shares (tessel-sim --on-share-change).
+    following_disk=$(sed -n "s/^tessel-sim: ${lan_boxes[2]} keeps its folders in //p" "$TESSEL_LAN_LOGS/box3.stderr.log")
     PATH=$(dirname "$TESSEL_CLI"):$PATH TESSEL_SMB2_BOX=${lan_boxes[0]} TESSEL_NT1_BOX=${lan_boxes[1]} \
+        TESSEL_FOLLOWING_BOX=${lan_boxes[2]} TESSEL_FOLLOWING_DISK=$following_disk \
         "$repo/scripts/desktop-session.sh" "$work" "$0" --in-session 2>"$work/session.log"
     status=$?
     # The daemons' chatter goes to the log; it is shown only when something failed.
