@@ -53,29 +53,37 @@ TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTra
     CommandPauseMs = StandardCommandPauseMs;
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(PageControlGeometry);
-
-    // Captions are translated tabs first, then page by page; "Set" once for all ten buttons.
-    QStringList tabCaptions;
-    for (const char* key : PageCaptionKeys)
-        tabCaptions << Tr(key);
-    const QString setCaption = Tr("Set");
-    m_pages = {new StatusPage(context, *this, flow, setCaption),
-               new IpConfigPage(context, *this, flow, setCaption),
-               new MaintenancePage(context, *this, flow, *m_upload),
-               new FileServerPage(context, *this),
-               new FtpServerPage(context, *this, setCaption),
-               new ModifyFtpPage(context, *this, setCaption),
-               new DiskUtilityPage(context, *this, setCaption)};
-    for (size_t index = 0; index < m_pages.size(); ++index) {
-        PageControl1->addTab(m_pages[index], tabCaptions[qsizetype(index)]);
-        m_pages[index]->installEventFilter(this);
-    }
     on(PageControl1, &ConsolePageControl::pageChosenByUser, [this] { PageControl1Change(); });
 }
 
 TForm2::~TForm2() = default;
 
+// The pages and their dialogs are built when the console is first opened, so the program's start
+// pays only for the window it shows.
+void TForm2::CreatePages() {
+    if (m_pages.front())
+        return;
+    // Captions are translated tabs first, then page by page; "Set" once for all ten buttons.
+    QStringList tabCaptions;
+    for (const char* key : PageCaptionKeys)
+        tabCaptions << Tr(key);
+    const QString setCaption = Tr("Set");
+    m_pages = {new StatusPage(m_context, *this, m_flow, setCaption),
+               new IpConfigPage(m_context, *this, m_flow, setCaption),
+               new MaintenancePage(m_context, *this, m_flow, *m_upload),
+               new FileServerPage(m_context, *this),
+               new FtpServerPage(m_context, *this, setCaption),
+               new ModifyFtpPage(m_context, *this, setCaption),
+               new DiskUtilityPage(m_context, *this, setCaption)};
+    // Added while the console is hidden, the pages load nothing yet.
+    for (size_t index = 0; index < m_pages.size(); ++index) {
+        PageControl1->addTab(m_pages[index], tabCaptions[qsizetype(index)]);
+        m_pages[index]->installEventFilter(this);
+    }
+}
+
 void TForm2::OpenOn(size_t pageIndex) {
+    CreatePages();
     PageControl1->setCurrentIndex(int(pageIndex));
     for (ConsolePage* page : m_pages)
         page->consoleOpened();
@@ -84,7 +92,8 @@ void TForm2::OpenOn(size_t pageIndex) {
 
 void TForm2::Leave() {
     for (ConsolePage* page : m_pages)
-        page->consoleClosed();
+        if (page)
+            page->consoleClosed();
     hide();
     PageControl1->setTabVisible(int(ModifyFtpPageIndex), false);
     PageControl1->setTabVisible(int(FtpServerPageIndex), true);
@@ -95,6 +104,7 @@ void TForm2::ShowDeviceCaption() {
 }
 
 void TForm2::FormShow() {
+    CreatePages();
     ShowDeviceCaption();
     PageControl1->setTabVisible(int(StatusPageIndex), true);
     PageControl1->setTabVisible(int(ModifyFtpPageIndex), false);

@@ -47,6 +47,7 @@ class TForm2 final : public FormWindow, public ConsoleHost, private CommandConso
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void CreatePages();
     DeviceCredentials loginState() const override;
     void setLoginPassword(const std::string& password) override;
     void setCurrentDeviceAddress(const std::string& address) override;

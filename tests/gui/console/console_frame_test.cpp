@@ -34,8 +34,7 @@ class ConsoleFrame : public ConsoleFixture {
         // The device list hides itself when it opens the login window.
         window("Form1").hide();
         Login().CurrentDeviceAddress = "127.0.0.9";
-        pageControl()->setCurrentIndex(int(MaintenancePageIndex));
-        console().showAndRaise();
+        console().OpenOn(MaintenancePageIndex);
     }
 };
 

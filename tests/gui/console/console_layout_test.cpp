@@ -134,6 +134,9 @@ class ConsoleCaptions : public ConsoleFixture {};
 TEST_F(ConsoleCaptions, ControlsShowTheirTranslatedKeys) {
     writeLanguageFile(GermanCaptions().toStdString());
     startApp();
+    // The console builds its pages when it is first opened; its Maintenance page reads nothing.
+    window("Form1").hide();
+    console().OpenOn(MaintenancePageIndex);
     const struct {
         const char* control;
         QString caption;

@@ -118,11 +118,15 @@ TEST_F(LoginWindow, ManagementOpensTheConsoleOnItsThirdPage) {
     SimulatedBox box("127.0.0.5", {"--user", "operator"}, BoxPassword);
     openLoginFor("127.0.0.5");
     QWidget& console = window("Form2");
+    typeCredentials("operator", BoxPassword);
+    QTest::mouseClick(managementButton(), Qt::LeftButton);
+    ASSERT_TRUE(console.isVisible());
+    // What one user left typed on another page is gone when the console is opened again.
     QTabWidget* pages = ControlOf<QTabWidget>(console, "PageControl1");
     pages->setCurrentIndex(0);
     ControlOf<QLineEdit>(console, "PassEdit")->setText("left over");
     ControlOf<QLineEdit>(console, "VerifyEdit")->setText("left over");
-    typeCredentials("operator", BoxPassword);
+    console.close();
     QTest::mouseClick(managementButton(), Qt::LeftButton);
     EXPECT_TRUE(m_messages.shown().empty());
     EXPECT_FALSE(login().isVisible());
