@@ -252,7 +252,7 @@ void TForm8::clearPasswords() {
 
 TForm9::TForm9(AppContext& context, ConsoleHost& host)
     : NewNameDialog(context, host,
-                    {"Form9", "FTPS Create Account", 235, 78, "FTP Server", OnlyAlphanumeric,
+                    {"Form9", "FTPS Create Account", 262, 78, "FTP Server", OnlyAlphanumeric,
                      unsigned(FtpServerPageIndex)},
                     {"Account Name", "FTPAddAccEdit", "FTPAddAccBtn"},
                     [](const std::string& name) { return AddFtpAccountCommand(name); }) {}

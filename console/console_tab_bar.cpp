@@ -37,7 +37,8 @@ void ReportUserChoice(Control& control, BaseHandler handleEvent) {
 ConsoleTabBar::ConsoleTabBar(QWidget* parent) : QTabBar(parent) {
     setFont(TabFont(font()));
     setElideMode(Qt::ElideNone);
-    setUsesScrollButtons(true);
+    // Every tab stays in view; long captions squeeze the tabs instead (tabSizeHint).
+    setUsesScrollButtons(false);
     setDrawBase(false);
 }
 
@@ -71,10 +72,27 @@ QString ConsoleTabBar::captionAt(int position) const {
     return tabText(int(CaptionPageOfTab(size_t(position), visible)));
 }
 
+// Each tab as wide as its caption and the padding. When a language's captions do not fit the page
+// control that way, the padding shrinks, and when even the bare captions do not fit, every tab
+// gets its share of the width and its caption is cut short when drawn.
 QSize ConsoleTabBar::tabSizeHint(int index) const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(tabText(index)) + 2 * CaptionPaddingX,
-            metrics.height() + 2 * CaptionPaddingY};
+    const int height = metrics.height() + 2 * CaptionPaddingY;
+    const int caption = metrics.horizontalAdvance(tabText(index));
+    const int available = parentWidget() ? parentWidget()->width() : 0;
+    int captions = 0;
+    int tabs = 0;
+    for (int other = 0; other < count(); ++other) {
+        if (isTabVisible(other)) {
+            captions += metrics.horizontalAdvance(tabText(other));
+            ++tabs;
+        }
+    }
+    if (available <= 0 || captions + 2 * CaptionPaddingX * tabs <= available)
+        return {caption + 2 * CaptionPaddingX, height};
+    if (captions <= available)
+        return {caption + 2 * ((available - captions) / (2 * tabs)), height};
+    return {caption * available / captions, height};
 }
 
 void ConsoleTabBar::paintEvent(QPaintEvent*) {
@@ -91,8 +109,8 @@ void ConsoleTabBar::PageControl1DrawTab(QPainter& painter, int position, const Q
     const QColor fill = selected ? buttonFace : UnselectedFill;
     const QColor text = selected ? QColor(Qt::black) : buttonFace;
     painter.fillRect(rect, fill);
-    const QString caption = captionAt(position);
     const QFontMetrics metrics(painter.font());
+    const QString caption = metrics.elidedText(captionAt(position), Qt::ElideRight, rect.width());
     const int textWidth = metrics.horizontalAdvance(caption);
     const int textHeight = metrics.height();
     // Integer halves, rounded toward zero, as the tabs were always placed.

@@ -103,7 +103,7 @@ TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
         const bool modifyFtp = index == ModifyFtpPageIndex;
         pages->setTabVisible(int(ModifyFtpPageIndex), modifyFtp);
         pages->setCurrentIndex(int(index));
-        if (modifyFtp && !GetParam()) {
+        if (modifyFtp) {
             EXPECT_TRUE(TabsFit(pages)) << "all seven tabs";
         }
         const QWidget* page = pages->widget(int(index));
