@@ -10,6 +10,10 @@ constexpr std::string_view Space = "&nbsp;";
 constexpr std::string_view ShareEnd = " </option>";
 
 constexpr size_t NameColumn = 21;
+
+constexpr int StandardFtpPort = 21;
+constexpr int LowestOtherPort = 1025;
+constexpr int HighestOtherPort = 65500;
 constexpr size_t FieldGap = 11;
 
 // Drops up to `count` entities from the front of the text, no further than they run.
@@ -85,6 +89,10 @@ std::vector<std::string> FtpAccountFolders(std::string_view list) {
         list.remove_prefix(shareEnd + ShareEnd.size());
     }
     return folders;
+}
+
+bool IsAcceptedFtpPort(int port) {
+    return port == StandardFtpPort || (port >= LowestOtherPort && port <= HighestOtherPort);
 }
 
 } // namespace tessel

@@ -27,4 +27,7 @@ std::vector<FtpAccountRow> FtpAccountRows(std::string_view accountList);
 // each ending in one blank before "</option>".
 std::vector<std::string> FtpAccountFolders(std::string_view shareList);
 
+// Whether the box's FTP server may listen on this port: 21, or 1025 to 65500.
+bool IsAcceptedFtpPort(int port);
+
 } // namespace tessel
