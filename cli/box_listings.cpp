@@ -71,7 +71,8 @@ std::vector<FolderEntry> FolderEntries(const BoxState& box) {
 std::string FoldersJson(const std::vector<FolderEntry>& folders) {
     std::string out = "[";
     for (size_t i = 0; i < folders.size(); ++i) {
-        const Json folder = {{"name", WithInvalidBytesReplaced(folders[i].name)}, {"shared", folders[i].shared}};
+        const Json folder = {{"name", WithInvalidBytesReplaced(folders[i].name)},
+                             {"shared", folders[i].shared}};
         out += (i ? ",\n " : "") + folder.dump();
     }
     return out + "]";
@@ -108,8 +109,8 @@ bool ScanIsOver(std::string_view result) {
 }
 
 FtpListing FtpListingOf(const BoxState& box) {
-    FtpListing ftp{box.ftpEnabled(), box.ftpPort,          box.ftpAnonymous, box.ftpAnonymousReadOnly,
-                   AnonymousHomeOf(box), {}};
+    FtpListing ftp{box.ftpEnabled(),         box.ftpPort,          box.ftpAnonymous,
+                   box.ftpAnonymousReadOnly, AnonymousHomeOf(box), {}};
     for (FtpAccountRow& row : FtpAccountRows(box.ftpAccountList))
         ftp.accounts.push_back({std::move(row), false, {}});
     return ftp;
@@ -133,13 +134,12 @@ std::string FtpJson(const FtpListing& ftp, bool showSecrets) {
                             {"status", WithInvalidBytesReplaced(row.status)},
                             {"folders", TextArray(account.folders)}});
     }
-    const Json json = {
-        {"server", {{"enabled", ftp.enabled}, {"port", WithInvalidBytesReplaced(ftp.port)}}},
-        {"anonymous",
-         {{"enabled", ftp.anonymous},
-          {"read_only", ftp.anonymousReadOnly},
-          {"home", WithInvalidBytesReplaced(ftp.anonymousHome)}}},
-        {"accounts", accounts}};
+    const Json json = {{"server", {{"enabled", ftp.enabled}, {"port", WithInvalidBytesReplaced(ftp.port)}}},
+                       {"anonymous",
+                        {{"enabled", ftp.anonymous},
+                         {"read_only", ftp.anonymousReadOnly},
+                         {"home", WithInvalidBytesReplaced(ftp.anonymousHome)}}},
+                       {"accounts", accounts}};
     return json.dump();
 }
 

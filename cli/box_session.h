@@ -19,7 +19,8 @@ int SendAsConsole(const DeviceCommand& command, CommandConsole& console);
 // each command reads back what it shows itself.
 class BoxSession final : public CommandConsole {
   public:
-    BoxSession(DeviceCredentials login, size_t pageIndex) : m_login(std::move(login)), m_pageIndex(pageIndex) {}
+    BoxSession(DeviceCredentials login, size_t pageIndex)
+        : m_login(std::move(login)), m_pageIndex(pageIndex) {}
 
     // The state page now; none, with "Connection Fail" told, when it could not be read.
     std::optional<BoxState> readState();

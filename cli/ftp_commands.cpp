@@ -132,7 +132,8 @@ int RunFtpShow(const FtpOptions& options) {
         account.readOnly = selected->ftpAccountReadOnly;
         account.folders = FtpAccountFolders(selected->ftpAccountFolders);
     }
-    std::cout << (options.json ? FtpJson(ftp, options.showSecrets) + "\n" : FtpText(ftp, options.showSecrets));
+    std::cout << (options.json ? FtpJson(ftp, options.showSecrets) + "\n"
+                               : FtpText(ftp, options.showSecrets));
     return ExitStatus::Done;
 }
 
@@ -290,13 +291,15 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
         return std::pair{AddBoxCommand(group, run, name, description, body, options), options};
     };
 
-    const auto [show, shown] = command(*ftp, "show", "print the server, anonymous access and accounts", RunFtpShow);
+    const auto [show, shown] =
+        command(*ftp, "show", "print the server, anonymous access and accounts", RunFtpShow);
     AddJsonFlag(*show, shown->json);
     show->add_flag("--show-secrets", shown->showSecrets, "print passwords instead of asterisks");
     show->footer("An account's access and folders are read by selecting the account on the box, as the "
                  "console's\nModify button does.");
 
-    const auto [server, served] = command(*ftp, "server", "switch the FTP server and set its port", RunFtpServer);
+    const auto [server, served] =
+        command(*ftp, "server", "switch the FTP server and set its port", RunFtpServer);
     AddSwitchFlags(*server, *served, "the server");
     server->add_option("--port", served->port, "21, or 1025 to 65500; digits only (default: the box's port)");
 
@@ -318,14 +321,15 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
     named("enable", "let an account log in", RunAccountEnable);
     named("disable", "stop an account from logging in", RunAccountDisable);
 
-    const auto [set, changed] = named("set", "set an account's access and password; what is not given stays",
-                                      RunAccountSet);
+    const auto [set, changed] =
+        named("set", "set an account's access and password; what is not given stays", RunAccountSet);
     AddAccessFlags(*set, *changed);
     set->add_flag("--password", changed->newPassword, "set a new password (at most 12 bytes; empty: none)");
     set->footer("The new password is asked twice; with --password-stdin it is the next line of standard "
                 "input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
 
-    const auto [folders, given] = named("folders", "give an account folders or take them away", RunAccountFolders);
+    const auto [folders, given] =
+        named("folders", "give an account folders or take them away", RunAccountFolders);
     folders->add_option("--add", given->addFolders, "a folder to give the account (at most 12 bytes)")
         ->allow_extra_args(false);
     folders->add_option("--remove", given->removeFolders, "a folder to take away")->allow_extra_args(false);

@@ -117,9 +117,8 @@ int RunFolderShare(const FolderOptions& options) {
 
 int RunFolderUnshare(const FolderOptions& options) {
     BoxSession session = FileServerSession(options.login);
-    return WithFolder(session, options.name, FolderList::Shared, [&](const std::string& folder) {
-        return session.send(UnshareFolderCommand(folder));
-    });
+    return WithFolder(session, options.name, FolderList::Shared,
+                      [&](const std::string& folder) { return session.send(UnshareFolderCommand(folder)); });
 }
 
 // The share password dialog trims both entries before it checks them.
@@ -203,7 +202,8 @@ int RunDiskClear(const DiskOptions& options) {
 }
 
 int RunDiskFormat(const DiskOptions& options) {
-    if (!Confirmed(options.yes, "This will format the hard disk and erase all data from the disk! Are you sure?"))
+    if (!Confirmed(options.yes,
+                   "This will format the hard disk and erase all data from the disk! Are you sure?"))
         return ExitStatus::InputRefused;
     return DiskSession(options.login).send(FormatDiskCommand());
 }
@@ -211,7 +211,8 @@ int RunDiskFormat(const DiskOptions& options) {
 } // namespace
 
 void AddFolderCommands(CLI::App& tessel, CommandRun& run) {
-    CLI::App* folder = AddCommandGroup(tessel, "folder", "list, create, rename, delete and share the box's folders");
+    CLI::App* folder =
+        AddCommandGroup(tessel, "folder", "list, create, rename, delete and share the box's folders");
     folder->footer("Folders are named as `tessel folder list` prints them. New names: at most 12 letters,\n"
                    "digits, '-', '_' or '='.");
     const auto command = [&](const char* name, const char* description, int (*body)(const FolderOptions&)) {

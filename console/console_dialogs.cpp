@@ -161,8 +161,8 @@ TForm6::TForm6(AppContext& context, ConsoleHost& host)
 TForm7::TForm7(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
-          {"Form7", "SMB Rename Folder", 246, 103, "File Server",
-           NameMessage::OnlyEnglish, unsigned(FileServerPageIndex), "SMB Server"},
+          {"Form7", "SMB Rename Folder", 246, 103, "File Server", NameMessage::OnlyEnglish,
+           unsigned(FileServerPageIndex), "SMB Server"},
           {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
 
 namespace {
