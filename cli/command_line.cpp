@@ -22,6 +22,7 @@ constexpr const char* ExitStatuses =
     "  2   the box refused the input, or answered with an unexpected status\n"
     "  3   no answer from the box\n"
     "  4   firmware: the box cut the transfer (the image is too large)\n"
+    "  5   disk scan --follow: the scan was not over in time\n"
     "  64  the command line is wrong, or no password could be read\n"
     "  70  an unexpected failure\n"
     "  mount: the drive mapping's result code, less 1000 from 1200 up";
@@ -39,6 +40,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
     AddMountCommand(tessel, parsed.run);
     AddConsoleCommands(tessel, parsed.run);
     AddMaintenanceCommands(tessel, parsed.run);
+    AddFolderCommands(tessel, parsed.run);
+    AddDiskCommands(tessel, parsed.run);
+    AddFtpCommands(tessel, parsed.run);
     try {
         tessel.parse(argc, argv);
         parsed.commandName = tessel.get_subcommands().front()->get_name();

@@ -15,6 +15,7 @@ constexpr int Refused = 1;
 constexpr int InputRefused = 2;
 constexpr int Unreachable = 3;
 constexpr int TransferCut = 4;
+constexpr int TimedOut = 5;
 constexpr int Usage = 64;
 constexpr int Internal = 70;
 } // namespace ExitStatus
@@ -26,10 +27,28 @@ void AddLoginCommands(CLI::App& tessel, CommandRun& run);
 void AddMountCommand(CLI::App& tessel, CommandRun& run);
 void AddConsoleCommands(CLI::App& tessel, CommandRun& run);
 void AddMaintenanceCommands(CLI::App& tessel, CommandRun& run);
+void AddFolderCommands(CLI::App& tessel, CommandRun& run);
+void AddDiskCommands(CLI::App& tessel, CommandRun& run);
+void AddFtpCommands(CLI::App& tessel, CommandRun& run);
 
 // Sets run to body once the command has been parsed.
 inline void RunWhenChosen(CLI::App& command, CommandRun& run, CommandRun body) {
     command.callback([&run, body = std::move(body)] { run = body; });
+}
+
+// A command word that only groups subcommands (tessel folder ...): one of them must follow.
+inline CLI::App* AddCommandGroup(CLI::App& tessel, const char* name, const char* description) {
+    CLI::App* group = tessel.add_subcommand(name, description);
+    group->require_subcommand(1);
+    return group;
+}
+
+inline void AddJsonFlag(CLI::App& command, bool& json) {
+    command.add_flag("--json", json, "print JSON (texts from the box made valid UTF-8)");
+}
+
+inline void AddYesFlag(CLI::App& command, bool& yes) {
+    command.add_flag("--yes", yes, "do not ask first (needed without a terminal)");
 }
 
 } // namespace tessel::cli

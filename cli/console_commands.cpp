@@ -1,28 +1,24 @@
+#include "cli/box_checks.h"
+#include "cli/box_session.h"
 #include "cli/commands.h"
 #include "cli/credentials.h"
-#include "cli/password_source.h"
 #include "cli/state_listing.h"
 #include "cli/usage_error.h"
 #include "console/command_builders.h"
 #include "console/status_rules.h"
 #include "discovery/subnet.h"
 #include "net/box_state.h"
-#include "net/curl_command_transport.h"
 #include "platform/network_adapter.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 namespace tessel::cli {
 namespace {
 
-constexpr const char* NewPasswordVariable = "TESSEL_NEW_PASSWORD";
-
-constexpr int BoxRefused = ExitStatus::Refused;
 constexpr int InputRefused = ExitStatus::InputRefused;
 constexpr int BoxUnreachable = ExitStatus::Unreachable;
 
@@ -70,45 +66,10 @@ class TerminalConsole final : public CommandConsole {
     std::vector<std::string> m_keysToShow;
 };
 
-// Remembers the last reply, so that a command the box answered with its failure page is told
-// apart from one it took.
-class RememberingTransport final : public CommandTransport {
-  public:
-    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
-                     const std::string& referer) override {
-        m_last = m_curl.get(url, user, password, referer);
-        return m_last;
-    }
-    bool probe(const std::string& host) override { return m_curl.probe(host); }
-
-    // The box answered the command with a redirect, and not to its failure page.
-    bool taken() const {
-        return m_last.headers.find(" 302") != std::string::npos &&
-               m_last.headers.find("fail.htm") == std::string::npos;
-    }
-
-  private:
-    CurlCommandTransport m_curl;
-    CommandReply m_last;
-};
-
-// Sends a command as the console does and turns the outcome into the exit status.
+// Sends a command as the console does; a reload that found the box gone counts as well.
 int Send(const DeviceCommand& command, TerminalConsole& console) {
-    CommandPauseMs = StandardCommandPauseMs;
-    RememberingTransport transport;
-    SendDeviceCommandTries(command, console, transport);
-    if (console.unreachable)
-        return BoxUnreachable;
-    if (!transport.taken()) {
-        std::fprintf(stderr, "the box did not take the command\n");
-        return BoxRefused;
-    }
-    return 0;
-}
-
-int Refuse(const Refusal& refusal) {
-    std::fprintf(stderr, "%s: %s\n", refusal.title.c_str(), refusal.text.c_str());
-    return InputRefused;
+    const int status = SendAsConsole(command, console);
+    return console.unreachable ? BoxUnreachable : status;
 }
 
 // "2024/05/06" or "07:08:09" in its three parts.
@@ -147,15 +108,6 @@ bool ParseSwitch(const std::string& word) {
 const std::vector<std::string> DateTimeKeys = {StateKey::CurrentTime, StateKey::SntpAuto,
                                                StateKey::TimeServerMode, StateKey::TimeServer,
                                                StateKey::TimeZone};
-
-// The new password from where the login's comes from: standard input, TESSEL_NEW_PASSWORD, or
-// the terminal.
-std::string ReadNewPassword(bool fromStdin, const std::string& prompt) {
-    const std::optional<std::string> password = ReadSecret(fromStdin, NewPasswordVariable, prompt);
-    if (!password)
-        throw UsageError(NoPasswordMessage(NewPasswordVariable));
-    return *password;
-}
 
 struct NamesOptions {
     LoginOptions login;
@@ -198,10 +150,7 @@ int RunSetNames(const NamesOptions& options) {
 
 int RunSetPassword(const LoginOptions& login) {
     TerminalConsole console(CredentialsFrom(login), 0, {});
-    const bool fromStdin = login.passwordStdin;
-    const std::string password = ReadNewPassword(fromStdin, "New password: ");
-    const bool typedTwice = !fromStdin && !std::getenv(NewPasswordVariable);
-    const std::string verification = typedTwice ? ReadNewPassword(false, "New password again: ") : password;
+    const auto [password, verification] = ReadNewPassword(login.passwordStdin, "New password");
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification))
         return Refuse(*refusal);
     const int status = Send(AdminPasswordCommand(password, verification), console);

@@ -4,6 +4,7 @@
 #include "cli/usage_error.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 
 namespace tessel::cli {
 
@@ -20,6 +21,23 @@ DeviceCredentials CredentialsFrom(const LoginOptions& login) {
     if (!password)
         throw UsageError(NoPasswordMessage(PasswordVariable));
     return DeviceCredentials{login.address, login.user, *password};
+}
+
+namespace {
+
+std::string ReadNewSecret(bool fromStdin, const std::string& prompt) {
+    const std::optional<std::string> password = ReadSecret(fromStdin, NewPasswordVariable, prompt);
+    if (!password)
+        throw UsageError(NoPasswordMessage(NewPasswordVariable));
+    return *password;
+}
+
+} // namespace
+
+NewPassword ReadNewPassword(bool fromStdin, const std::string& what) {
+    const std::string password = ReadNewSecret(fromStdin, what + ": ");
+    const bool typedTwice = !fromStdin && !std::getenv(NewPasswordVariable);
+    return {password, typedTwice ? ReadNewSecret(false, what + " again: ") : password};
 }
 
 } // namespace tessel::cli

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "cli/commands.h"
 #include "net/state_page.h"
 
 #include <CLI/App.hpp>
+#include <memory>
 #include <string>
 
 namespace tessel::cli {
@@ -18,8 +20,31 @@ struct LoginOptions {
 // ADDRESS as the command's first word, --user NAME and --password-stdin.
 void AddLoginOptions(CLI::App& command, LoginOptions& login);
 
+// A subcommand of parent that logs in to a box: ADDRESS and the login options, then whatever the
+// caller adds; once chosen, run calls body with the parsed options (which have a `login`).
+template <typename Options>
+CLI::App* AddBoxCommand(CLI::App& parent, CommandRun& run, const char* name, const char* description,
+                        int (*body)(const Options&), const std::shared_ptr<Options>& options) {
+    CLI::App* command = parent.add_subcommand(name, description);
+    AddLoginOptions(*command, options->login);
+    RunWhenChosen(*command, run, [options, body] { return body(*options); });
+    return command;
+}
+
 // The box, the user and the password (see ReadPassword); the prompt names the user and the box.
 // A UsageError when there is no password to be had.
 DeviceCredentials CredentialsFrom(const LoginOptions& login);
+
+constexpr const char* NewPasswordVariable = "TESSEL_NEW_PASSWORD";
+
+// A new password and its verification: the next line of standard input when fromStdin is set
+// (the login's password, if read from there, came first), else TESSEL_NEW_PASSWORD, else typed
+// twice at prompts that name what it is for. Only the typed one can differ from its verification.
+// A UsageError when there is no password to be had.
+struct NewPassword {
+    std::string password;
+    std::string verification;
+};
+NewPassword ReadNewPassword(bool fromStdin, const std::string& what);
 
 } // namespace tessel::cli

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/confirmation.h"
 #include "cli/credentials.h"
 #include "console/command_builders.h"
 #include "console/page_tabs.h"
@@ -9,7 +10,6 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <thread>
@@ -54,21 +54,6 @@ class TerminalConsole final : public CommandConsole {
     DeviceCredentials m_login;
 };
 
-// Asked on the terminal itself, so a password piped to standard input is not taken for the answer.
-bool Confirmed(const MaintenanceOptions& options, const std::string& question) {
-    if (options.yes)
-        return true;
-    std::fstream terminal("/dev/tty");
-    if (!terminal) {
-        std::fprintf(stderr, "no terminal to ask \"%s\" on; give --yes\n", question.c_str());
-        return false;
-    }
-    terminal << question << " [y/N] " << std::flush;
-    std::string answer;
-    std::getline(terminal, answer);
-    return answer == "y" || answer == "Y" || answer == "yes";
-}
-
 int SendEach(const DeviceCredentials& login, std::initializer_list<DeviceCommand> commands) {
     CommandPauseMs = StandardCommandPauseMs;
     TerminalConsole console(login);
@@ -107,13 +92,13 @@ int Restart(const MaintenanceOptions& options, std::initializer_list<DeviceComma
 }
 
 int RunReboot(const MaintenanceOptions& options) {
-    if (!Confirmed(options, "Reboot the box? All open connections will reset."))
+    if (!Confirmed(options.yes, "Reboot the box? All open connections will reset."))
         return ExitStatus::InputRefused;
     return Restart(options, {RebootCommand()});
 }
 
 int RunReset(const MaintenanceOptions& options) {
-    if (!Confirmed(options, "Restore the box's default settings and reboot it?"))
+    if (!Confirmed(options.yes, "Restore the box's default settings and reboot it?"))
         return ExitStatus::InputRefused;
     return Restart(options, {FactoryDefaultsCommand(), RebootCommand()});
 }

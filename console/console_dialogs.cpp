@@ -29,7 +29,7 @@ QRect SetButtonOf(int width, int height) {
     return {width - ButtonWidth - Margin, height - ButtonHeight - 8, ButtonWidth, ButtonHeight};
 }
 
-constexpr const char* OnlyAlphanumeric = "Only alpha-numberic characters accepted (a-z, 0-9).";
+constexpr const char* OnlyAlphanumeric = NameMessage::OnlyAlphanumeric;
 
 // The key and title of the message a refused name gets; empty and over-long names read alike
 // everywhere, a title of null is the dialog's own.
@@ -38,15 +38,9 @@ struct ProblemMessage {
     const char* title;
 };
 ProblemMessage MessageFor(NameProblem problem, const NameDialogDesign& design) {
-    switch (problem) {
-    case NameProblem::Empty:
-        return {"Value is empty", nullptr};
-    case NameProblem::TooLong:
-        return {"Over Maximum (12 characters).", nullptr};
-    case NameProblem::RefusedCharacter:
-        break;
-    }
-    return {design.refusedCharacterMessage, design.refusedCharacterTitle};
+    const bool ownTitle = problem == NameProblem::RefusedCharacter;
+    return {NameProblemMessage(problem, design.refusedCharacterMessage),
+            ownTitle ? design.refusedCharacterTitle : nullptr};
 }
 
 // The name field trimmed and written back, as the checks see it.
@@ -168,8 +162,8 @@ TForm6::TForm6(AppContext& context, ConsoleHost& host)
 TForm7::TForm7(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
-          {"Form7", "SMB Rename Folder", 246, 103, "File Server",
-           "Only English characters or numbers accepted.", unsigned(FileServerPageIndex), "SMB Server"},
+          {"Form7", "SMB Rename Folder", 246, 103, "File Server", NameMessage::OnlyEnglish,
+           unsigned(FileServerPageIndex), "SMB Server"},
           {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
 
 namespace {
@@ -227,13 +221,8 @@ void TForm8::OpenFor(const std::string& folder) {
 void TForm8::PublicPassBtnClick() {
     const std::string password = TrimmedField(PublicPassEdit);
     const std::string verification = TrimmedField(VerifyPassEdit);
-    if (password.size() > MaxNameBytes || verification.size() > MaxNameBytes) {
-        tell("Over Maximum (12 characters).");
-        clearPasswords();
-        return;
-    }
-    if (password != verification) {
-        tell("New password entries do not match!");
+    if (const std::optional<const char*> problem = PasswordEntriesProblem(password, verification)) {
+        tell(*problem);
         clearPasswords();
         return;
     }

@@ -41,4 +41,24 @@ std::optional<NameProblem> CheckNewName(std::string_view name) {
     return std::nullopt;
 }
 
+const char* NameProblemMessage(NameProblem problem, const char* refusedCharacterMessage) {
+    switch (problem) {
+    case NameProblem::Empty:
+        return NameMessage::Empty;
+    case NameProblem::TooLong:
+        return NameMessage::TooLong;
+    case NameProblem::RefusedCharacter:
+        break;
+    }
+    return refusedCharacterMessage;
+}
+
+std::optional<const char*> PasswordEntriesProblem(std::string_view password, std::string_view verification) {
+    if (password.size() > MaxNameBytes || verification.size() > MaxNameBytes)
+        return NameMessage::TooLong;
+    if (password != verification)
+        return NameMessage::EntriesDiffer;
+    return std::nullopt;
+}
+
 } // namespace tessel

@@ -23,4 +23,21 @@ enum class NameProblem { Empty, TooLong, RefusedCharacter };
 // Checks a name already trimmed: empty, then over MaxNameBytes, then a refused character.
 std::optional<NameProblem> CheckNewName(std::string_view name);
 
+// The texts the name and password checks tell, as the console's dialogs word them.
+namespace NameMessage {
+constexpr const char* Empty = "Value is empty";
+constexpr const char* TooLong = "Over Maximum (12 characters).";
+constexpr const char* OnlyAlphanumeric = "Only alpha-numberic characters accepted (a-z, 0-9).";
+constexpr const char* OnlyEnglish = "Only English characters or numbers accepted.";
+constexpr const char* EntriesDiffer = "New password entries do not match!";
+} // namespace NameMessage
+
+// The message of a refused name: empty and over-long names read alike everywhere, a refused
+// character gets the caller's own message.
+const char* NameProblemMessage(NameProblem problem, const char* refusedCharacterMessage);
+
+// Why a share or FTP account password and its verification are refused: either over
+// MaxNameBytes, then the two differing (byte by byte). Empty passwords are allowed.
+std::optional<const char*> PasswordEntriesProblem(std::string_view password, std::string_view verification);
+
 } // namespace tessel

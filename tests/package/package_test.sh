@@ -66,5 +66,8 @@ check "bash completes the set- commands" "set-names set-password set-time set-dh
     "$(complete_words tessel se)"
 check "bash completes an option of state" "--json" "$(complete_words tessel state 10.0.0.5 --js)"
 check "bash completes the values of --sntp" "enable" "$(complete_words tessel set-time 10.0.0.5 --sntp en)"
+check "bash completes a folder subcommand" "rename" "$(complete_words tessel folder ren)"
+check "bash completes an option of ftp account set" "--read-write" \
+    "$(complete_words tessel ftp account set 10.0.0.5 bob --read-w)"
 
 finish

@@ -1,7 +1,9 @@
 #include "cli/command_line.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace tessel::cli {
@@ -56,7 +58,76 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"login", "10.0.0.5", "--password", "x"}, false, "", 64},
         CommandLineCase{{"set-dhcp-server", "10.0.0.5", "maybe"}, false, "", 64},
         CommandLineCase{{"set-language", "10.0.0.5", "two"}, false, "", 64},
-        CommandLineCase{{"set-ip", "10.0.0.5", "dhcp"}, false, "", 64}));
+        CommandLineCase{{"set-ip", "10.0.0.5", "dhcp"}, false, "", 64},
+        // The folder, disk and FTP commands: a group word needs its subcommand.
+        CommandLineCase{{"folder", "rename", "10.0.0.5", "music", "songs"}, true, "folder", 0},
+        CommandLineCase{{"disk", "scan", "10.0.0.5", "--follow", "--timeout", "30"}, true, "disk", 0},
+        CommandLineCase{
+            {"ftp", "account", "folders", "10.0.0.5", "bob", "--add", "a", "--add", "b"}, true, "ftp", 0},
+        CommandLineCase{
+            {"ftp", "anonymous", "10.0.0.5", "--enable", "--read-only", "--home", "PUBLIC"}, true, "ftp", 0},
+        CommandLineCase{{"folder", "--help"}, false, "", 0},
+        CommandLineCase{{"ftp", "account", "set", "--help"}, false, "", 0},
+        CommandLineCase{{"folder"}, false, "", 64}, CommandLineCase{{"ftp", "account"}, false, "", 64},
+        CommandLineCase{{"folder", "rename", "10.0.0.5", "music"}, false, "", 64},
+        CommandLineCase{{"disk", "scan", "10.0.0.5", "--timeout", "0"}, false, "", 64},
+        CommandLineCase{{"ftp", "server", "10.0.0.5", "--enable", "--disable"}, false, "", 64},
+        CommandLineCase{
+            {"ftp", "account", "set", "10.0.0.5", "bob", "--read-only", "--read-write"}, false, "", 64},
+        CommandLineCase{{"ftp", "account", "set", "10.0.0.5", "bob", "--password", "x"}, false, "", 64}));
+
+int RunLine(const std::vector<std::string>& words) {
+    const ParsedCommandLine parsed = Parse(words);
+    return parsed.run ? RunParsedCommand(parsed) : parsed.exitStatus;
+}
+
+struct RefusedLine {
+    std::vector<std::string> words;
+    int exitStatus;
+};
+
+class RefusedLineTest : public ::testing::TestWithParam<RefusedLine> {};
+
+// Each is refused before any password is asked or the box is reached (nothing listens on the
+// address).
+TEST_P(RefusedLineTest, StopsBeforeTheBox) {
+    // Should a check let the line through, the login fails fast instead of waiting at a prompt.
+    setenv("TESSEL_PASSWORD", "", 1);
+    EXPECT_EQ(RunLine(GetParam().words), GetParam().exitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RefusedLineTest,
+    ::testing::Values(RefusedLine{{"disk", "sleep", "127.0.0.9", "4"}, 2},
+                      RefusedLine{{"disk", "sleep", "127.0.0.9", "61"}, 2},
+                      RefusedLine{{"disk", "sleep", "127.0.0.9", "05x"}, 2},
+                      RefusedLine{{"disk", "sleep", "127.0.0.9", " 5"}, 2},
+                      RefusedLine{{"ftp", "server", "127.0.0.9", "--enable", "--port", "1024"}, 2},
+                      RefusedLine{{"ftp", "server", "127.0.0.9", "--enable", "--port", "21x"}, 2},
+                      RefusedLine{{"folder", "create", "127.0.0.9", "two words"}, 2},
+                      RefusedLine{{"folder", "create", "127.0.0.9", "   "}, 2},
+                      RefusedLine{{"folder", "rename", "127.0.0.9", "music", "thirteen_byte"}, 2},
+                      RefusedLine{{"ftp", "account", "add", "127.0.0.9", "b.b"}, 2},
+                      // Run-time usage errors: what the line must say one way or the other.
+                      RefusedLine{{"ftp", "server", "127.0.0.9"}, 64},
+                      RefusedLine{{"ftp", "anonymous", "127.0.0.9", "--read-only"}, 64},
+                      RefusedLine{{"ftp", "account", "folders", "127.0.0.9", "bob"}, 64}));
+
+// Without a controlling terminal nobody can answer the question, so only --yes lets these run.
+TEST(Confirmation, IsRefusedWithoutATerminalAndWithoutYes) {
+    const std::vector<std::vector<std::string>> lines = {{"folder", "delete", "127.0.0.9", "music"},
+                                                         {"disk", "format", "127.0.0.9"},
+                                                         {"ftp", "account", "delete", "127.0.0.9", "bob"}};
+    for (const auto& words : lines) {
+        EXPECT_EXIT(
+            {
+                setsid();
+                std::exit(RunLine(words));
+            },
+            ::testing::ExitedWithCode(2), "give --yes")
+            << words[0];
+    }
+}
 
 } // namespace
 } // namespace tessel::cli

@@ -1,0 +1,158 @@
+#include "cli/box_listings.h"
+
+#include "cli/json_text.h"
+#include "console/disk_rules.h"
+#include "net/state_page.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace tessel::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Json TextArray(const std::vector<std::string>& texts) {
+    Json array = Json::array();
+    for (const std::string& text : texts)
+        array.push_back(WithInvalidBytesReplaced(text));
+    return array;
+}
+
+std::string Masked(const std::string& password, bool showSecrets) {
+    return showSecrets ? password : std::string(password.size(), '*');
+}
+
+const char* Switch(bool on) {
+    return on ? "enabled" : "disabled";
+}
+
+const char* Access(bool readOnly) {
+    return readOnly ? "read-only" : "read-write";
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : " ") + text;
+    return joined;
+}
+
+} // namespace
+
+std::optional<std::string> MatchBoxName(const std::vector<std::string>& names, std::string_view typed) {
+    if (Contains(names, std::string(typed)))
+        return std::string(typed);
+    std::optional<std::string> match;
+    for (const std::string& name : names) {
+        if (WithInvalidBytesReplaced(name) != typed)
+            continue;
+        if (match)
+            return std::nullopt;
+        match = name;
+    }
+    return match;
+}
+
+std::vector<FolderEntry> FolderEntries(const BoxState& box) {
+    const std::vector<std::string> shares = OptionListValues(box.allowedShares);
+    std::vector<FolderEntry> folders;
+    for (std::string& name : OptionListValues(box.folders)) {
+        const bool shared = Contains(shares, name);
+        folders.push_back({std::move(name), shared});
+    }
+    return folders;
+}
+
+std::string FoldersJson(const std::vector<FolderEntry>& folders) {
+    std::string out = "[";
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const Json folder = {{"name", WithInvalidBytesReplaced(folders[i].name)},
+                             {"shared", folders[i].shared}};
+        out += (i ? ",\n " : "") + folder.dump();
+    }
+    return out + "]";
+}
+
+std::string FoldersText(const std::vector<FolderEntry>& folders) {
+    std::string out;
+    for (const FolderEntry& folder : folders)
+        out += folder.name + (folder.shared ? "\tshared\n" : "\n");
+    return out;
+}
+
+DiskReport DiskReportOf(const BoxState& box) {
+    return {ShownSleepTime(box.diskSleep), box.scanErrorsToClear(), ScanReportLines(box.diskScanResult)};
+}
+
+std::string DiskJson(const DiskReport& disk) {
+    const Json json = {{"sleep_minutes", WithInvalidBytesReplaced(disk.sleepMinutes)},
+                       {"scan_messages", disk.scanMessages},
+                       {"scan_result", TextArray(disk.scanResult)}};
+    return json.dump();
+}
+
+std::string DiskText(const DiskReport& disk) {
+    std::string out = "sleep time: " + disk.sleepMinutes + " min\n";
+    out += std::string("scan messages to clear: ") + (disk.scanMessages ? "yes" : "no") + "\n";
+    for (const std::string& line : disk.scanResult)
+        out += line + "\n";
+    return out;
+}
+
+bool ScanIsOver(std::string_view result) {
+    return !result.empty() && result.find("please wait") == std::string_view::npos;
+}
+
+FtpListing FtpListingOf(const BoxState& box) {
+    FtpListing ftp{box.ftpEnabled(),         box.ftpPort,          box.ftpAnonymous,
+                   box.ftpAnonymousReadOnly, AnonymousHomeOf(box), {}};
+    for (FtpAccountRow& row : FtpAccountRows(box.ftpAccountList))
+        ftp.accounts.push_back({std::move(row), false, {}});
+    return ftp;
+}
+
+std::string AnonymousHomeOf(const BoxState& box) {
+    const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
+    if (Contains(folders, box.ftpAnonymousHome))
+        return box.ftpAnonymousHome;
+    return folders.empty() ? std::string() : folders.front();
+}
+
+std::string FtpJson(const FtpListing& ftp, bool showSecrets) {
+    Json accounts = Json::array();
+    for (const FtpAccountEntry& account : ftp.accounts) {
+        const FtpAccountRow& row = account.row;
+        accounts.push_back({{"name", WithInvalidBytesReplaced(row.name)},
+                            {"password", WithInvalidBytesReplaced(Masked(row.password, showSecrets))},
+                            {"access", WithInvalidBytesReplaced(row.access)},
+                            {"read_only", account.readOnly},
+                            {"status", WithInvalidBytesReplaced(row.status)},
+                            {"folders", TextArray(account.folders)}});
+    }
+    const Json json = {{"server", {{"enabled", ftp.enabled}, {"port", WithInvalidBytesReplaced(ftp.port)}}},
+                       {"anonymous",
+                        {{"enabled", ftp.anonymous},
+                         {"read_only", ftp.anonymousReadOnly},
+                         {"home", WithInvalidBytesReplaced(ftp.anonymousHome)}}},
+                       {"accounts", accounts}};
+    return json.dump();
+}
+
+std::string FtpText(const FtpListing& ftp, bool showSecrets) {
+    std::string out = std::string("server: ") + Switch(ftp.enabled) + ", port " + ftp.port + "\n";
+    out += std::string("anonymous: ") + Switch(ftp.anonymous) + ", " + Access(ftp.anonymousReadOnly) +
+           ", home " + ftp.anonymousHome + "\n";
+    for (const FtpAccountEntry& account : ftp.accounts) {
+        const FtpAccountRow& row = account.row;
+        out += "account " + row.name + ": password " + Masked(row.password, showSecrets) + ", " +
+               Access(account.readOnly) + ", " + row.status + ", folders: " + Joined(account.folders) + "\n";
+    }
+    return out;
+}
+
+} // namespace tessel::cli

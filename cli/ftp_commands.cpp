@@ -1,0 +1,338 @@
+// tessel ftp: the FTP Server and Modify FTP pages on the command line.
+#include "cli/box_checks.h"
+#include "cli/box_listings.h"
+#include "cli/box_session.h"
+#include "cli/commands.h"
+#include "cli/confirmation.h"
+#include "cli/credentials.h"
+#include "cli/usage_error.h"
+#include "console/command_builders.h"
+#include "console/ftp_rules.h"
+#include "console/name_rules.h"
+#include "console/page_tabs.h"
+#include "net/state_page.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+
+namespace tessel::cli {
+namespace {
+
+constexpr const char* ModifyAccountTitle = "Modify FTP Account";
+constexpr const char* AccountFoldersTitle = "Modify FTP Account Folder List";
+// The status texts of the account list.
+constexpr const char* EnabledStatus = "Enable";
+constexpr const char* DisabledStatus = "Disable";
+
+struct FtpOptions {
+    LoginOptions login;
+    bool json = false;
+    bool showSecrets = false;
+    bool enable = false;
+    bool disable = false;
+    bool readOnly = false;
+    bool readWrite = false;
+    std::optional<std::string> port;
+    std::optional<std::string> home;
+    std::string account;
+    bool newPassword = false;
+    bool yes = false;
+    std::vector<std::string> addFolders;
+    std::vector<std::string> removeFolders;
+};
+
+// --enable or --disable, one of them required (the command line lets only one through).
+bool Enabled(const FtpOptions& options) {
+    if (!options.enable && !options.disable)
+        throw UsageError("give --enable or --disable");
+    return options.enable;
+}
+
+// --read-only or --read-write, else what the box has now.
+bool ReadOnly(const FtpOptions& options, bool current) {
+    return options.readOnly || (current && !options.readWrite);
+}
+
+BoxSession FtpSession(const LoginOptions& login) {
+    return BoxSession(CredentialsFrom(login), FtpServerPageIndex);
+}
+
+// Tells that the box has nothing of that name; the exit status of refused input.
+int Unlisted(const char* what, const std::string& typed) {
+    std::fprintf(stderr, "no %s \"%s\" on the box\n", what, typed.c_str());
+    return ExitStatus::InputRefused;
+}
+
+// An account of the account list and its row.
+struct ListedAccount {
+    FtpAccountRow row;
+    size_t index = 0;
+};
+
+// Reads the account list and finds the account the user named in it.
+std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string& typed, int& status) {
+    const std::optional<BoxState> box = session.readState();
+    if (!box) {
+        status = ExitStatus::Unreachable;
+        return std::nullopt;
+    }
+    const std::vector<FtpAccountRow> rows = FtpAccountRows(box->ftpAccountList);
+    std::vector<std::string> names;
+    for (const FtpAccountRow& row : rows)
+        names.push_back(row.name);
+    const std::optional<std::string> name = MatchBoxName(names, typed);
+    if (!name) {
+        status = Unlisted("FTP account", typed);
+        return std::nullopt;
+    }
+    const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
+    return ListedAccount{rows[index], index};
+}
+
+// Selects the account on the box as Modify does and reads the state page, which then describes it.
+std::optional<BoxState> SelectAccount(BoxSession& session, const FtpAccountRow& row, int& status) {
+    status = session.send(SelectFtpAccountCommand(row.value));
+    if (status != ExitStatus::Done)
+        return std::nullopt;
+    std::optional<BoxState> box = session.readState();
+    if (!box) {
+        status = ExitStatus::Unreachable;
+    } else if (box->ftpAccount != row.name) {
+        std::fprintf(stderr, "the box did not select the account \"%s\"\n", row.name.c_str());
+        status = ExitStatus::Refused;
+        box.reset();
+    }
+    return box;
+}
+
+// Finds the account, selects it, and hands act the state page that describes it.
+int WithSelectedAccount(const FtpOptions& options, BoxSession& session,
+                        const std::function<int(const BoxState&)>& act) {
+    int status = ExitStatus::Done;
+    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    if (!account)
+        return status;
+    const std::optional<BoxState> box = SelectAccount(session, account->row, status);
+    return box ? act(*box) : status;
+}
+
+int RunFtpShow(const FtpOptions& options) {
+    BoxSession session = FtpSession(options.login);
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatus::Unreachable;
+    FtpListing ftp = FtpListingOf(*box);
+    for (FtpAccountEntry& account : ftp.accounts) {
+        int status = ExitStatus::Done;
+        const std::optional<BoxState> selected = SelectAccount(session, account.row, status);
+        if (!selected)
+            return status;
+        account.readOnly = selected->ftpAccountReadOnly;
+        account.folders = FtpAccountFolders(selected->ftpAccountFolders);
+    }
+    std::cout << (options.json ? FtpJson(ftp, options.showSecrets) + "\n"
+                               : FtpText(ftp, options.showSecrets));
+    return ExitStatus::Done;
+}
+
+// Without --port the box keeps the port it reports.
+int RunFtpServer(const FtpOptions& options) {
+    const bool enabled = Enabled(options);
+    if (options.port) {
+        if (const std::optional<Refusal> refusal = FtpPortRefusal(*options.port))
+            return Refuse(*refusal);
+    }
+    BoxSession session = FtpSession(options.login);
+    std::string port = options.port.value_or("");
+    if (!options.port) {
+        const std::optional<BoxState> box = session.readState();
+        if (!box)
+            return ExitStatus::Unreachable;
+        port = box->ftpPort;
+    }
+    return session.send(FtpServerCommand(enabled, port));
+}
+
+int RunFtpAnonymous(const FtpOptions& options) {
+    const bool enabled = Enabled(options);
+    BoxSession session = FtpSession(options.login);
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatus::Unreachable;
+    std::optional<std::string> home = AnonymousHomeOf(*box);
+    if (options.home)
+        home = MatchBoxName(OptionListValues(box->ftpFolders), *options.home);
+    if (!home)
+        return Unlisted("folder", *options.home);
+    return session.send(FtpAnonymousCommand(enabled, ReadOnly(options, box->ftpAnonymousReadOnly), *home));
+}
+
+// As Create and the account dialog: select a new entry, then name the account.
+int RunAccountAdd(const FtpOptions& options) {
+    const std::string name = TrimBlanks(options.account);
+    if (const std::optional<Refusal> refusal = NewNameRefusal(name, NewAccountWording))
+        return Refuse(*refusal);
+    BoxSession session = FtpSession(options.login);
+    const int status = session.send(SelectFtpAccountCommand(NewFtpAccountValue));
+    return status == ExitStatus::Done ? session.send(AddFtpAccountCommand(name)) : status;
+}
+
+int RunAccountDelete(const FtpOptions& options) {
+    if (!Confirmed(options.yes, "Selected account will be deleted. Are you sure?"))
+        return ExitStatus::InputRefused;
+    BoxSession session = FtpSession(options.login);
+    int status = ExitStatus::Done;
+    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    return account ? session.send(DeleteFtpAccountCommand(account->row.value)) : status;
+}
+
+// En/Disable switches the account at a row, so it is sent only when the account is not in the
+// wanted state yet, and the list is read again to see that it is now.
+int SwitchAccount(const FtpOptions& options, bool enable) {
+    const std::string wanted = enable ? EnabledStatus : DisabledStatus;
+    BoxSession session = FtpSession(options.login);
+    int status = ExitStatus::Done;
+    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    if (!account)
+        return status;
+    if (account->row.status == wanted)
+        return ExitStatus::Done;
+    status = session.send(ToggleFtpAccountCommand(account->index));
+    if (status != ExitStatus::Done)
+        return status;
+    const std::optional<ListedAccount> after = FindAccount(session, account->row.name, status);
+    if (!after)
+        return status;
+    if (after->row.status != wanted) {
+        std::fprintf(stderr, "the box lists the account as \"%s\"\n", after->row.status.c_str());
+        return ExitStatus::Refused;
+    }
+    return ExitStatus::Done;
+}
+
+int RunAccountEnable(const FtpOptions& options) {
+    return SwitchAccount(options, true);
+}
+
+int RunAccountDisable(const FtpOptions& options) {
+    return SwitchAccount(options, false);
+}
+
+// What is not given stays as the box has it for the account.
+int RunAccountSet(const FtpOptions& options) {
+    BoxSession session = FtpSession(options.login);
+    std::optional<std::string> password;
+    if (options.newPassword) {
+        const NewPassword typed = ReadNewPassword(options.login.passwordStdin, "New FTP password");
+        if (const std::optional<Refusal> refusal =
+                PasswordRefusal(typed.password, typed.verification, ModifyAccountTitle))
+            return Refuse(*refusal);
+        password = typed.password;
+    }
+    return WithSelectedAccount(options, session, [&](const BoxState& box) {
+        return session.send(SetFtpAccountCommand(box.ftpAccount, password.value_or(box.ftpAccountPassword),
+                                                 ReadOnly(options, box.ftpAccountReadOnly)));
+    });
+}
+
+// Every folder named is found first, so that a wrong name sends nothing.
+int RunAccountFolders(const FtpOptions& options) {
+    if (options.addFolders.empty() && options.removeFolders.empty())
+        throw UsageError("give --add FOLDER or --remove FOLDER");
+    BoxSession session = FtpSession(options.login);
+    return WithSelectedAccount(options, session, [&](const BoxState& box) {
+        std::vector<DeviceCommand> commands;
+        const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
+        for (const std::string& typed : options.addFolders) {
+            const std::optional<std::string> folder = MatchBoxName(folders, typed);
+            if (!folder)
+                return Unlisted("folder", typed);
+            if (const std::optional<Refusal> refusal = LongFolderRefusal(*folder, AccountFoldersTitle))
+                return Refuse(*refusal);
+            commands.push_back(AddFtpAccountFolderCommand(box.ftpAccount, *folder));
+        }
+        const std::vector<std::string> given = FtpAccountFolders(box.ftpAccountFolders);
+        for (const std::string& typed : options.removeFolders) {
+            const std::optional<std::string> folder = MatchBoxName(given, typed);
+            if (!folder)
+                return Unlisted("folder of the account", typed);
+            commands.push_back(RemoveFtpAccountFolderCommand(box.ftpAccount, *folder));
+        }
+        for (const DeviceCommand& command : commands) {
+            if (const int status = session.send(command); status != ExitStatus::Done)
+                return status;
+        }
+        return int(ExitStatus::Done);
+    });
+}
+
+void AddSwitchFlags(CLI::App& command, FtpOptions& options, const char* what) {
+    CLI::Option* enable = command.add_flag("--enable", options.enable, std::string("switch ") + what + " on");
+    CLI::Option* disable =
+        command.add_flag("--disable", options.disable, std::string("switch ") + what + " off");
+    enable->excludes(disable);
+}
+
+void AddAccessFlags(CLI::App& command, FtpOptions& options) {
+    CLI::Option* readOnly = command.add_flag("--read-only", options.readOnly, "read-only access");
+    CLI::Option* readWrite = command.add_flag("--read-write", options.readWrite, "read and write access");
+    readOnly->excludes(readWrite);
+}
+
+} // namespace
+
+void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
+    CLI::App* ftp = AddCommandGroup(tessel, "ftp", "the box's FTP server, anonymous access and accounts");
+    const auto command = [&run](CLI::App& group, const char* name, const char* description,
+                                int (*body)(const FtpOptions&)) {
+        auto options = std::make_shared<FtpOptions>();
+        return std::pair{AddBoxCommand(group, run, name, description, body, options), options};
+    };
+
+    const auto [show, shown] =
+        command(*ftp, "show", "print the server, anonymous access and accounts", RunFtpShow);
+    AddJsonFlag(*show, shown->json);
+    show->add_flag("--show-secrets", shown->showSecrets, "print passwords instead of asterisks");
+    show->footer("An account's access and folders are read by selecting the account on the box, as the "
+                 "console's\nModify button does.");
+
+    const auto [server, served] =
+        command(*ftp, "server", "switch the FTP server and set its port", RunFtpServer);
+    AddSwitchFlags(*server, *served, "the server");
+    server->add_option("--port", served->port, "21, or 1025 to 65500; digits only (default: the box's port)");
+
+    const auto [anonymous, anonymized] =
+        command(*ftp, "anonymous", "set anonymous access; what is not given stays", RunFtpAnonymous);
+    AddSwitchFlags(*anonymous, *anonymized, "anonymous access");
+    AddAccessFlags(*anonymous, *anonymized);
+    anonymous->add_option("--home", anonymized->home, "the anonymous users' home folder");
+
+    CLI::App* account = AddCommandGroup(*ftp, "account", "add, delete, switch and change FTP accounts");
+    const auto named = [&](const char* name, const char* description, int (*body)(const FtpOptions&)) {
+        const auto [subcommand, options] = command(*account, name, description, body);
+        subcommand->add_option("NAME", options->account, "the account's name")->required();
+        return std::pair{subcommand, options};
+    };
+    named("add", "create an account (read-only, no password, no folders)", RunAccountAdd);
+    const auto [remove, removed] = named("delete", "delete an account", RunAccountDelete);
+    AddYesFlag(*remove, removed->yes);
+    named("enable", "let an account log in", RunAccountEnable);
+    named("disable", "stop an account from logging in", RunAccountDisable);
+
+    const auto [set, changed] =
+        named("set", "set an account's access and password; what is not given stays", RunAccountSet);
+    AddAccessFlags(*set, *changed);
+    set->add_flag("--password", changed->newPassword, "set a new password (at most 12 bytes; empty: none)");
+    set->footer("The new password is asked twice; with --password-stdin it is the next line of standard "
+                "input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
+
+    const auto [folders, given] =
+        named("folders", "give an account folders or take them away", RunAccountFolders);
+    folders->add_option("--add", given->addFolders, "a folder to give the account (at most 12 bytes)")
+        ->allow_extra_args(false);
+    folders->add_option("--remove", given->removeFolders, "a folder to take away")->allow_extra_args(false);
+}
+
+} // namespace tessel::cli

@@ -1,0 +1,278 @@
+// tessel folder and tessel disk: the File Server and Disk Utility pages on the command line.
+#include "cli/box_checks.h"
+#include "cli/box_listings.h"
+#include "cli/box_session.h"
+#include "cli/commands.h"
+#include "cli/confirmation.h"
+#include "cli/credentials.h"
+#include "console/command_builders.h"
+#include "console/disk_rules.h"
+#include "console/name_rules.h"
+#include "console/page_tabs.h"
+#include "net/state_page.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <thread>
+
+namespace tessel::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* FileServerTitle = "File Server";
+constexpr auto ScanPollInterval = 2s;
+constexpr int DefaultScanTimeoutSeconds = 300;
+constexpr int LongestScanTimeoutSeconds = 24 * 3600;
+
+struct FolderOptions {
+    LoginOptions login;
+    std::string name;
+    std::string newName;
+    bool json = false;
+    bool yes = false;
+};
+
+struct DiskOptions {
+    LoginOptions login;
+    std::string minutes;
+    bool json = false;
+    bool yes = false;
+    bool follow = false;
+    int timeoutSeconds = DefaultScanTimeoutSeconds;
+};
+
+// Which of the box's folder lists a folder is looked up in.
+enum class FolderList { All, Shared };
+
+// Logs in, reads the state page and finds the folder the user named in the given list; then
+// act gets the session and the box's own bytes for the folder.
+int WithFolder(BoxSession& session, const std::string& typed, FolderList list,
+               const std::function<int(const std::string&)>& act) {
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatus::Unreachable;
+    const bool shared = list == FolderList::Shared;
+    const std::optional<std::string> folder =
+        MatchBoxName(OptionListValues(shared ? box->allowedShares : box->folders), typed);
+    if (!folder) {
+        std::fprintf(stderr, "no folder \"%s\" in the box's %s\n", typed.c_str(),
+                     shared ? "sharing list" : "folder list");
+        return ExitStatus::InputRefused;
+    }
+    return act(*folder);
+}
+
+BoxSession FileServerSession(const LoginOptions& login) {
+    return BoxSession(CredentialsFrom(login), FileServerPageIndex);
+}
+
+int RunFolderList(const FolderOptions& options) {
+    BoxSession session = FileServerSession(options.login);
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatus::Unreachable;
+    const std::vector<FolderEntry> folders = FolderEntries(*box);
+    std::cout << (options.json ? FoldersJson(folders) + "\n" : FoldersText(folders));
+    return ExitStatus::Done;
+}
+
+int RunFolderCreate(const FolderOptions& options) {
+    const std::string name = TrimBlanks(options.name);
+    if (const std::optional<Refusal> refusal = NewNameRefusal(name, CreateFolderWording))
+        return Refuse(*refusal);
+    return FileServerSession(options.login).send(CreateFolderCommand(name, FileServerCommandPage));
+}
+
+int RunFolderRename(const FolderOptions& options) {
+    const std::string newName = TrimBlanks(options.newName);
+    if (const std::optional<Refusal> refusal = NewNameRefusal(newName, RenameFolderWording))
+        return Refuse(*refusal);
+    BoxSession session = FileServerSession(options.login);
+    return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
+        return session.send(RenameFolderCommand(newName, folder, FileServerCommandPage));
+    });
+}
+
+int RunFolderDelete(const FolderOptions& options) {
+    if (!Confirmed(options.yes, "Selected folder and its contents will be deleted! Are you sure?"))
+        return ExitStatus::InputRefused;
+    BoxSession session = FileServerSession(options.login);
+    return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
+        return session.send(DeleteFolderCommand(folder, FileServerCommandPage));
+    });
+}
+
+int RunFolderShare(const FolderOptions& options) {
+    BoxSession session = FileServerSession(options.login);
+    return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
+        if (const std::optional<Refusal> refusal = LongFolderRefusal(folder, FileServerTitle))
+            return Refuse(*refusal);
+        return session.send(ShareFolderCommand(folder));
+    });
+}
+
+int RunFolderUnshare(const FolderOptions& options) {
+    BoxSession session = FileServerSession(options.login);
+    return WithFolder(session, options.name, FolderList::Shared,
+                      [&](const std::string& folder) { return session.send(UnshareFolderCommand(folder)); });
+}
+
+// The share password dialog trims both entries before it checks them.
+int RunFolderPassword(const FolderOptions& options) {
+    BoxSession session = FileServerSession(options.login);
+    const NewPassword typed = ReadNewPassword(options.login.passwordStdin, "New share password");
+    const std::string password = TrimBlanks(typed.password);
+    const std::string verification = TrimBlanks(typed.verification);
+    if (const std::optional<Refusal> refusal = PasswordRefusal(password, verification, FileServerTitle))
+        return Refuse(*refusal);
+    return WithFolder(session, options.name, FolderList::Shared, [&](const std::string& folder) {
+        return session.send(SharePasswordCommand(folder, password, verification));
+    });
+}
+
+BoxSession DiskSession(const LoginOptions& login) {
+    return BoxSession(CredentialsFrom(login), DiskUtilityPageIndex);
+}
+
+int RunDiskShow(const DiskOptions& options) {
+    BoxSession session = DiskSession(options.login);
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatus::Unreachable;
+    const DiskReport disk = DiskReportOf(*box);
+    std::cout << (options.json ? DiskJson(disk) + "\n" : DiskText(disk));
+    return ExitStatus::Done;
+}
+
+int RunDiskSleep(const DiskOptions& options) {
+    if (const std::optional<Refusal> refusal = SleepTimeRefusal(options.minutes))
+        return Refuse(*refusal);
+    return DiskSession(options.login).send(DiskSleepCommand(options.minutes));
+}
+
+// Reads the scan result every few seconds and prints it whenever it changed, until the result
+// says the scan is over or the time is up.
+int FollowScan(BoxSession& session, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::optional<std::string> shown;
+    while (true) {
+        const std::optional<BoxState> box = session.readState();
+        if (!box)
+            return ExitStatus::Unreachable;
+        if (box->diskScanResult != shown) {
+            shown = box->diskScanResult;
+            for (const std::string& line : ScanReportLines(*shown))
+                std::cout << line << "\n";
+            std::cout << std::flush;
+        }
+        if (ScanIsOver(*shown))
+            return ExitStatus::Done;
+        if (std::chrono::steady_clock::now() + ScanPollInterval > deadline) {
+            std::fprintf(stderr, "the scan was not over within %lld seconds\n",
+                         static_cast<long long>(limit.count()));
+            return ExitStatus::TimedOut;
+        }
+        std::this_thread::sleep_for(ScanPollInterval);
+    }
+}
+
+int RunDiskScan(const DiskOptions& options) {
+    BoxSession session = DiskSession(options.login);
+    const int status = session.send(StartDiskScanCommand());
+    if (status != ExitStatus::Done || !options.follow)
+        return status;
+    return FollowScan(session, std::chrono::seconds(options.timeoutSeconds));
+}
+
+// The console offers to delete the scan's messages only when the box reports some.
+int RunDiskClear(const DiskOptions& options) {
+    BoxSession session = DiskSession(options.login);
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatus::Unreachable;
+    if (!box->scanErrorsToClear()) {
+        std::printf("There are no scan messages to clear.\n");
+        return ExitStatus::Done;
+    }
+    return session.send(ClearScanErrorsCommand());
+}
+
+int RunDiskFormat(const DiskOptions& options) {
+    if (!Confirmed(options.yes,
+                   "This will format the hard disk and erase all data from the disk! Are you sure?"))
+        return ExitStatus::InputRefused;
+    return DiskSession(options.login).send(FormatDiskCommand());
+}
+
+} // namespace
+
+void AddFolderCommands(CLI::App& tessel, CommandRun& run) {
+    CLI::App* folder =
+        AddCommandGroup(tessel, "folder", "list, create, rename, delete and share the box's folders");
+    folder->footer("Folders are named as `tessel folder list` prints them. New names: at most 12 letters,\n"
+                   "digits, '-', '_' or '='.");
+    const auto command = [&](const char* name, const char* description, int (*body)(const FolderOptions&)) {
+        auto options = std::make_shared<FolderOptions>();
+        return std::pair{AddBoxCommand(*folder, run, name, description, body, options), options};
+    };
+
+    const auto [list, listed] = command("list", "list every folder and whether it is shared", RunFolderList);
+    AddJsonFlag(*list, listed->json);
+
+    const auto [create, created] = command("create", "create a folder", RunFolderCreate);
+    create->add_option("NAME", created->name, "the new folder's name")->required();
+
+    const auto [rename, renamed] = command("rename", "rename a folder", RunFolderRename);
+    rename->add_option("OLD", renamed->name, "the folder")->required();
+    rename->add_option("NEW", renamed->newName, "its new name")->required();
+
+    const auto [remove, removed] = command("delete", "delete a folder and everything in it", RunFolderDelete);
+    remove->add_option("NAME", removed->name, "the folder")->required();
+    AddYesFlag(*remove, removed->yes);
+
+    const auto [share, shared] = command("share", "share a folder on the network", RunFolderShare);
+    share->add_option("NAME", shared->name, "the folder (at most 12 bytes)")->required();
+
+    const auto [unshare, unshared] = command("unshare", "stop sharing a folder", RunFolderUnshare);
+    unshare->add_option("NAME", unshared->name, "the shared folder")->required();
+
+    const auto [password, protectedFolder] =
+        command("password", "set a shared folder's password (empty: none)", RunFolderPassword);
+    password->add_option("NAME", protectedFolder->name, "the shared folder")->required();
+    password->footer("The new password (at most 12 bytes) is asked twice; with --password-stdin it is the "
+                     "next line\nof standard input, or it comes from the TESSEL_NEW_PASSWORD variable.");
+}
+
+void AddDiskCommands(CLI::App& tessel, CommandRun& run) {
+    CLI::App* disk = AddCommandGroup(tessel, "disk", "the box's disk: sleep time, scan, format");
+    const auto command = [&](const char* name, const char* description, int (*body)(const DiskOptions&)) {
+        auto options = std::make_shared<DiskOptions>();
+        return std::pair{AddBoxCommand(*disk, run, name, description, body, options), options};
+    };
+
+    const auto [show, shown] =
+        command("show", "print the sleep time and the last scan's result", RunDiskShow);
+    AddJsonFlag(*show, shown->json);
+
+    const auto [sleep, slept] = command("sleep", "set the minutes before the disk sleeps", RunDiskSleep);
+    sleep->add_option("MINUTES", slept->minutes, "0 (never), or 5 to 60; digits only")->required();
+
+    const auto [scan, scanned] = command("scan", "start a scan of the disk", RunDiskScan);
+    scan->add_flag("--follow", scanned->follow,
+                   "print the result as it changes until the scan is over (it no longer says \"please "
+                   "wait\")");
+    scan->add_option("--timeout", scanned->timeoutSeconds, "seconds --follow waits at most")
+        ->capture_default_str()
+        ->check(CLI::Range(1, LongestScanTimeoutSeconds));
+
+    command("clear", "delete the scan's error messages", RunDiskClear);
+
+    const auto [format, formatted] = command("format", "format the disk, erasing all data", RunDiskFormat);
+    AddYesFlag(*format, formatted->yes);
+}
+
+} // namespace tessel::cli

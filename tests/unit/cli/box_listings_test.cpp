@@ -1,0 +1,146 @@
+#include "cli/box_listings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace tessel::cli {
+namespace {
+
+const std::string Fffd = "\xEF\xBF\xBD";
+// A name in a legacy code page, as an old box sends it.
+const std::string Legacy = "Caf\xE9";
+
+std::string Options(const std::vector<std::string>& values) {
+    std::string list;
+    for (const std::string& value : values)
+        list += "<option value=\"" + value + "\">" + value + "</option>";
+    return list;
+}
+
+nlohmann::json Parsed(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << text;
+    return json;
+}
+
+TEST(MatchBoxName, FindsTheBoxsOwnBytes) {
+    const std::vector<std::string> names = {"music", Legacy, "M\xFC" "1", "M\xFD" "1"};
+    const struct {
+        std::string typed;
+        std::optional<std::string> match;
+    } cases[] = {
+        {"music", "music"},
+        {Legacy, Legacy},
+        {"Caf" + Fffd, Legacy},   // as the listings print it
+        {"Music", std::nullopt},  // case counts
+        {"M" + Fffd + "1", std::nullopt}, // two entries read alike
+        {"", std::nullopt},
+    };
+    for (const auto& [typed, match] : cases)
+        EXPECT_EQ(MatchBoxName(names, typed), match) << typed;
+}
+
+TEST(FoldersJson, ListsEveryFolderWithItsShareAsValidJson) {
+    BoxState box;
+    box.folders = Options({"PUBLIC", Legacy, "music"});
+    box.allowedShares = Options({Legacy});
+    const nlohmann::json folders = Parsed(FoldersJson(FolderEntries(box)));
+    ASSERT_EQ(folders.size(), 3U);
+    EXPECT_EQ(folders[0], nlohmann::json({{"name", "PUBLIC"}, {"shared", false}}));
+    EXPECT_EQ(folders[1], nlohmann::json({{"name", "Caf" + Fffd}, {"shared", true}}));
+    EXPECT_EQ(folders[2]["name"], "music");
+    EXPECT_EQ(Parsed(FoldersJson({})), nlohmann::json::array());
+}
+
+TEST(DiskJson, HoldsTheSleepTimeMessagesAndResultLines) {
+    BoxState box;
+    box.diskSleep = "15\";garbage";
+    box.diskScanErrors = "ENABLE";
+    box.diskScanResult = "Scan of " + Legacy + "\n\n3 errors found:\n";
+    const nlohmann::json disk = Parsed(DiskJson(DiskReportOf(box)));
+    EXPECT_EQ(disk["sleep_minutes"], "15");
+    EXPECT_EQ(disk["scan_messages"], true);
+    EXPECT_EQ(disk["scan_result"], nlohmann::json({"Scan of Caf" + Fffd, "", "3 errors found:"}));
+
+    box.diskScanErrors = "DISABLE";
+    box.diskSleep.clear();
+    box.diskScanResult.clear();
+    EXPECT_EQ(Parsed(DiskJson(DiskReportOf(box))),
+              nlohmann::json({{"sleep_minutes", "0"}, {"scan_messages", false}, {"scan_result", nlohmann::json::array()}}));
+}
+
+TEST(ScanIsOver, WhenTheResultNoLongerSaysPleaseWait) {
+    const struct {
+        std::string result;
+        bool over;
+    } cases[] = {
+        {"Scanning HDD, please wait ...", false},
+        {"", false},
+        {"Scan of HDD finished.\nNo errors found.", true},
+    };
+    for (const auto& [result, over] : cases)
+        EXPECT_EQ(ScanIsOver(result), over) << result;
+}
+
+TEST(AnonymousHomeOf, IsTheBoxsHomeWhenOfferedElseTheFirstFolder) {
+    const struct {
+        std::vector<std::string> folders;
+        std::string home;
+        std::string chosen;
+    } cases[] = {
+        {{"PUBLIC", "music"}, "music", "music"},
+        {{"PUBLIC", "music"}, "gone", "PUBLIC"},
+        {{"PUBLIC", "music"}, "", "PUBLIC"},
+        {{}, "music", ""},
+    };
+    for (const auto& [folders, home, chosen] : cases) {
+        BoxState box;
+        box.ftpFolders = Options(folders);
+        box.ftpAnonymousHome = home;
+        EXPECT_EQ(AnonymousHomeOf(box), chosen) << home;
+    }
+}
+
+std::string AccountOption(const std::string& value, const std::string& name, const std::string& password,
+                          const std::string& access, const std::string& status) {
+    std::string spaces;
+    for (size_t i = name.size(); i < 21; ++i)
+        spaces += "&nbsp;";
+    std::string gap;
+    for (int i = 0; i < 11; ++i)
+        gap += "&nbsp;";
+    return "<option value=\"" + value + "\">" + name + spaces + password + gap + access + gap + status +
+           "&nbsp;</option>";
+}
+
+TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
+    BoxState box;
+    box.ftpStatus = "ENABLE";
+    box.ftpPort = "2121";
+    box.ftpAnonymous = true;
+    box.ftpFolders = Options({"PUBLIC", Legacy});
+    box.ftpAnonymousHome = Legacy;
+    box.ftpAccountList = AccountOption("3", "bob", "p\xE9ss", "Read only", "Disable");
+    FtpListing ftp = FtpListingOf(box);
+    ASSERT_EQ(ftp.accounts.size(), 1U);
+    ftp.accounts[0].readOnly = true;
+    ftp.accounts[0].folders = {Legacy, "PUBLIC"};
+
+    const nlohmann::json masked = Parsed(FtpJson(ftp, false));
+    EXPECT_EQ(masked["server"], nlohmann::json({{"enabled", true}, {"port", "2121"}}));
+    EXPECT_EQ(masked["anonymous"],
+              nlohmann::json({{"enabled", true}, {"read_only", false}, {"home", "Caf" + Fffd}}));
+    const nlohmann::json& account = masked["accounts"][0];
+    EXPECT_EQ(account["name"], "bob");
+    EXPECT_EQ(account["password"], "****");
+    EXPECT_EQ(account["access"], "Read only");
+    EXPECT_EQ(account["read_only"], true);
+    EXPECT_EQ(account["status"], "Disable");
+    EXPECT_EQ(account["folders"], nlohmann::json({"Caf" + Fffd, "PUBLIC"}));
+
+    EXPECT_EQ(Parsed(FtpJson(ftp, true))["accounts"][0]["password"], "p" + Fffd + "ss");
+    EXPECT_EQ(FtpText(ftp, false).find("p\xE9ss"), std::string::npos);
+}
+
+} // namespace
+} // namespace tessel::cli
