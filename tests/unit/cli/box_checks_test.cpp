@@ -63,7 +63,8 @@ TEST(NewNameRefusal, WordsEachRefusalAsItsDialog) {
         {"two words", &CreateFolderWording,
          "File Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
         {"last.", &RenameFolderWording, "SMB Server: Only English characters or numbers accepted."},
-        {"Caf\xC3\xA9", &NewAccountWording, "FTP Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
+        {"Caf\xC3\xA9", &NewAccountWording,
+         "FTP Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
     };
     for (const auto& [name, wording, refusal] : cases)
         EXPECT_EQ(Told(NewNameRefusal(name, *wording)), refusal) << name;

@@ -24,15 +24,19 @@ nlohmann::json Parsed(const std::string& text) {
 }
 
 TEST(MatchBoxName, FindsTheBoxsOwnBytes) {
-    const std::vector<std::string> names = {"music", Legacy, "M\xFC" "1", "M\xFD" "1"};
+    const std::vector<std::string> names = {"music", Legacy,
+                                            "M\xFC"
+                                            "1",
+                                            "M\xFD"
+                                            "1"};
     const struct {
         std::string typed;
         std::optional<std::string> match;
     } cases[] = {
         {"music", "music"},
         {Legacy, Legacy},
-        {"Caf" + Fffd, Legacy},   // as the listings print it
-        {"Music", std::nullopt},  // case counts
+        {"Caf" + Fffd, Legacy},           // as the listings print it
+        {"Music", std::nullopt},          // case counts
         {"M" + Fffd + "1", std::nullopt}, // two entries read alike
         {"", std::nullopt},
     };
@@ -65,8 +69,10 @@ TEST(DiskJson, HoldsTheSleepTimeMessagesAndResultLines) {
     box.diskScanErrors = "DISABLE";
     box.diskSleep.clear();
     box.diskScanResult.clear();
-    EXPECT_EQ(Parsed(DiskJson(DiskReportOf(box))),
-              nlohmann::json({{"sleep_minutes", "0"}, {"scan_messages", false}, {"scan_result", nlohmann::json::array()}}));
+    EXPECT_EQ(
+        Parsed(DiskJson(DiskReportOf(box))),
+        nlohmann::json(
+            {{"sleep_minutes", "0"}, {"scan_messages", false}, {"scan_result", nlohmann::json::array()}}));
 }
 
 TEST(ScanIsOver, WhenTheResultNoLongerSaysPleaseWait) {
