@@ -166,7 +166,7 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
                         a NUL byte, on its standard input
   --scan-seconds N      a disk scan takes N seconds (3)
   --scan-errors         disk scans find errors
-  --request-log FILE    append one JSON line per HTTP request
+  --request-log FILE    append one JSON line per HTTP request (passwords redacted)
   --auth-no-html        answer a wrong password with 401 and no body
   --keep-alive          keep connections open after a reply
   --no-answer           accept connections and never answer
