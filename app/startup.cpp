@@ -3,6 +3,7 @@
 #include "access/Logindisk.h"
 #include "access/Mountform.h"
 #include "console/Menuform.h"
+#include "console/console_dialogs.h"
 #include "discovery/Mainform.h"
 
 #include <QApplication>
@@ -38,6 +39,22 @@ ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<Discover
     m_console = Create<TForm2>(m_windows, m_context, flow, std::move(commands), std::move(upload));
     m_login = Create<TForm4>(m_windows, m_context, flow);
     m_connectDisk = Create<TForm5>(m_windows, m_context, flow);
+    m_createFolder = Create<TForm6>(m_windows, m_context, *m_console);
+    m_renameFolder = Create<TForm7>(m_windows, m_context, *m_console);
+    m_sharePassword = Create<TForm8>(m_windows, m_context, *m_console);
+    m_createFtpAccount = Create<TForm9>(m_windows, m_context, *m_console);
+    m_createFtpFolder = Create<TForm10>(m_windows, m_context, *m_console);
+    m_renameFtpFolder = Create<TForm11>(m_windows, m_context, *m_console);
+    const std::pair<ConsoleDialog*, ConsoleDialogKind> dialogs[] = {
+        {m_createFolder, ConsoleDialogKind::CreateFolder},
+        {m_renameFolder, ConsoleDialogKind::RenameFolder},
+        {m_sharePassword, ConsoleDialogKind::SharePassword},
+        {m_createFtpAccount, ConsoleDialogKind::CreateFtpAccount},
+        {m_createFtpFolder, ConsoleDialogKind::CreateFtpFolder},
+        {m_renameFtpFolder, ConsoleDialogKind::RenameFtpFolder}};
+    for (const auto& [dialog, kind] : dialogs)
+        QObject::connect(dialog, &ConsoleDialog::closed, m_console,
+                         [this, kind] { m_console->DialogClosed(kind); });
     // Whenever the login window shows, the console behind it works again.
     QObject::connect(m_login, &TForm4::shown, m_console, [this] { m_console->setEnabled(true); });
 }
@@ -71,6 +88,23 @@ void ScanTesselApp::showConnectDisk(const std::vector<std::string>& sharedFolder
 
 void ScanTesselApp::openConsole(size_t pageIndex) {
     m_console->OpenOn(pageIndex);
+}
+
+void ScanTesselApp::openConsoleDialog(ConsoleDialogKind kind, const std::string& folder) {
+    switch (kind) {
+    case ConsoleDialogKind::CreateFolder:
+        return m_createFolder->Open();
+    case ConsoleDialogKind::RenameFolder:
+        return m_renameFolder->OpenFor(folder);
+    case ConsoleDialogKind::SharePassword:
+        return m_sharePassword->OpenFor(folder);
+    case ConsoleDialogKind::CreateFtpAccount:
+        return m_createFtpAccount->Open();
+    case ConsoleDialogKind::CreateFtpFolder:
+        return m_createFtpFolder->Open();
+    case ConsoleDialogKind::RenameFtpFolder:
+        return m_renameFtpFolder->OpenFor(folder);
+    }
 }
 
 void ScanTesselApp::endProgram(int status) {

@@ -16,6 +16,12 @@ class TForm1;
 class TForm2;
 class TForm4;
 class TForm5;
+class TForm6;
+class TForm7;
+class TForm8;
+class TForm9;
+class TForm10;
+class TForm11;
 
 // The whole program: every window created once, in the fixed order, and kept until the end. It
 // is the one place that knows every window, so it carries out every move between them.
@@ -36,6 +42,7 @@ class ScanTesselApp final : private WindowFlow {
     void showLogin() override;
     void showConnectDisk(const std::vector<std::string>& sharedFolders) override;
     void openConsole(size_t pageIndex) override;
+    void openConsoleDialog(ConsoleDialogKind kind, const std::string& folder) override;
     void endProgram(int status) override;
 
     AppContext m_context;
@@ -44,6 +51,12 @@ class ScanTesselApp final : private WindowFlow {
     TForm2* m_console = nullptr;
     TForm4* m_login = nullptr;
     TForm5* m_connectDisk = nullptr;
+    TForm6* m_createFolder = nullptr;
+    TForm7* m_renameFolder = nullptr;
+    TForm8* m_sharePassword = nullptr;
+    TForm9* m_createFtpAccount = nullptr;
+    TForm10* m_createFtpFolder = nullptr;
+    TForm11* m_renameFtpFolder = nullptr;
 };
 
 } // namespace tessel

@@ -71,9 +71,9 @@ void TForm2::CreatePages() {
     m_pages = {new StatusPage(m_context, *this, m_flow, setCaption),
                new IpConfigPage(m_context, *this, m_flow, setCaption),
                new MaintenancePage(m_context, *this, m_flow, *m_upload),
-               new FileServerPage(m_context, *this),
-               new FtpServerPage(m_context, *this, setCaption),
-               new ModifyFtpPage(m_context, *this, setCaption),
+               new FileServerPage(m_context, *this, m_flow),
+               new FtpServerPage(m_context, *this, m_flow, setCaption),
+               new ModifyFtpPage(m_context, *this, m_flow, setCaption),
                new DiskUtilityPage(m_context, *this, setCaption)};
     // Added while the console is hidden, the pages load nothing yet.
     for (size_t index = 0; index < m_pages.size(); ++index) {
@@ -110,6 +110,12 @@ void TForm2::FormShow() {
     PageControl1->setTabVisible(int(ModifyFtpPageIndex), false);
     for (ConsolePage* page : m_pages)
         page->consoleShown();
+}
+
+void TForm2::DialogClosed(ConsoleDialogKind kind) {
+    for (ConsolePage* page : m_pages)
+        if (page)
+            page->dialogClosed(kind);
 }
 
 void TForm2::PageControl1Change() {

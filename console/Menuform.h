@@ -30,6 +30,8 @@ class TForm2 final : public FormWindow, public ConsoleHost, private CommandConso
     // "Management" and the address of the box being worked on.
     void ShowDeviceCaption();
     void PageControl1Change();
+    // Tells the pages that one of the console's dialogs was closed.
+    void DialogClosed(ConsoleDialogKind kind);
     void FormClose() override;
 
     std::optional<BoxState> readState() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/app_context.h"
+#include "gui/window_flow.h"
 #include "net/box_state.h"
 #include "net/command_sender.h"
 
@@ -51,6 +52,8 @@ class ConsolePage : public QWidget {
     virtual void consoleShown() {}
     // The console was closed or left; what runs in the background stops.
     virtual void consoleClosed() {}
+    // One of the console's dialogs was closed, by its close box or after its command.
+    virtual void dialogClosed(ConsoleDialogKind) {}
 
   protected:
     // Connects a control's signal to a handler of this page through the handler guard.

@@ -15,10 +15,8 @@ constexpr const char* MessageTitle = "File Server";
 
 } // namespace
 
-FileServerPage::FileServerPage(AppContext& context, ConsoleHost& host)
-    : ConsolePage(context, host, "TabSheet4"), m_createDialog(std::make_unique<TForm6>(context, host)),
-      m_renameDialog(std::make_unique<TForm7>(context, host)),
-      m_passwordDialog(std::make_unique<TForm8>(context, host)) {
+FileServerPage::FileServerPage(AppContext& context, ConsoleHost& host, WindowFlow& flow)
+    : ConsolePage(context, host, "TabSheet4"), m_flow(flow) {
     QGroupBox* group = NewGroup(this, "SMBGB", Tr("File Server"), {6, 2, 552, 372});
     m_folders = new TransferLists(
         group, {"Label39", "SMBFolderLB", "MovetoPublicBtn", "MovetoSMBBtn", "Label40", "SMBPublicFolderLB"},
@@ -55,9 +53,12 @@ void FileServerPage::connectHandlers() {
     on(ShowCreateBtn, &QPushButton::clicked, [this] { ShowCreateBtnClick(); });
     on(ShowRenameBtn, &QPushButton::clicked, [this] { ShowRenameBtnClick(); });
     on(ShowPublicPassBtn, &QPushButton::clicked, [this] { ShowPublicPassBtnClick(); });
-    for (ConsoleDialog* dialog : std::initializer_list<ConsoleDialog*>{
-             m_createDialog.get(), m_renameDialog.get(), m_passwordDialog.get()})
-        connect(dialog, &ConsoleDialog::closed, ShowCreateBtn, [this] { ShowCreateBtn->setEnabled(true); });
+}
+
+void FileServerPage::dialogClosed(ConsoleDialogKind kind) {
+    if (kind == ConsoleDialogKind::CreateFolder || kind == ConsoleDialogKind::RenameFolder ||
+        kind == ConsoleDialogKind::SharePassword)
+        ShowCreateBtn->setEnabled(true);
 }
 
 // A page that could not be read shows two empty lists.
@@ -129,21 +130,21 @@ void FileServerPage::endListCommand() {
 void FileServerPage::ShowCreateBtnClick() {
     ResetShareControls();
     SMBFolderLB->clearSelection();
-    m_createDialog->Open();
+    m_flow.openConsoleDialog(ConsoleDialogKind::CreateFolder);
 }
 
 void FileServerPage::ShowRenameBtnClick() {
     ResetShareControls();
     const std::optional<std::string> folder = SelectedFolder(SMBFolderLB);
     SMBFolderLB->clearSelection();
-    m_renameDialog->OpenFor(folder.value_or(std::string()));
+    m_flow.openConsoleDialog(ConsoleDialogKind::RenameFolder, folder.value_or(std::string()));
 }
 
 void FileServerPage::ShowPublicPassBtnClick() {
     ResetShareControls();
     const std::optional<std::string> folder = SelectedFolder(SMBPublicFolderLB);
     SMBPublicFolderLB->clearSelection();
-    m_passwordDialog->OpenFor(folder.value_or(std::string()));
+    m_flow.openConsoleDialog(ConsoleDialogKind::SharePassword, folder.value_or(std::string()));
 }
 
 } // namespace tessel

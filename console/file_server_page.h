@@ -1,11 +1,9 @@
 #pragma once
 
-#include "console/console_dialogs.h"
 #include "console/console_page.h"
 #include "console/transfer_lists.h"
 
 #include <QPushButton>
-#include <memory>
 
 namespace tessel {
 
@@ -15,7 +13,8 @@ namespace tessel {
 class FileServerPage final : public ConsolePage {
     Q_OBJECT
   public:
-    FileServerPage(AppContext& context, ConsoleHost& host);
+    FileServerPage(AppContext& context, ConsoleHost& host, WindowFlow& flow);
+    void dialogClosed(ConsoleDialogKind kind) override;
 
     void load() override { TabSheet4Show(); }
 
@@ -44,9 +43,7 @@ class FileServerPage final : public ConsolePage {
     QPushButton* ShowRenameBtn;
     QPushButton* ShowDeleteBtn;
     QPushButton* ShowPublicPassBtn;
-    std::unique_ptr<TForm6> m_createDialog;
-    std::unique_ptr<TForm7> m_renameDialog;
-    std::unique_ptr<TForm8> m_passwordDialog;
+    WindowFlow& m_flow;
 };
 
 } // namespace tessel

@@ -56,8 +56,9 @@ QWidget* NewPanel(QWidget* parent, const char* name, const QRect& geometry) {
 
 } // namespace
 
-FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
-    : ConsolePage(context, host, "TabSheet5"), m_accountDialog(std::make_unique<TForm9>(context, host)) {
+FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, WindowFlow& flow,
+                             const QString& setCaption)
+    : ConsolePage(context, host, "TabSheet5"), m_flow(flow) {
     QGroupBox* configuration = NewGroup(this, "FTPConfGB", Tr("FTP Configuration"), {6, 2, 552, 178});
     NewLabel(configuration, "Label41", Tr("FTP Status"), {12, 26, 110, 20});
     FTPStatusCB = NewCombo(configuration, "FTPStatusCB", {126, 24, 90, 22});
@@ -106,7 +107,11 @@ void FtpServerPage::connectHandlers() {
     on(AccModifyBtn, &QPushButton::clicked, [this] { AccModifyBtnClick(); });
     on(AccStatusBtn, &QPushButton::clicked, [this] { AccStatusBtnClick(); });
     on(AccDelBtn, &QPushButton::clicked, [this] { AccDelBtnClick(); });
-    on(m_accountDialog.get(), &ConsoleDialog::closed, [this] { AccAddBtn->setEnabled(true); });
+}
+
+void FtpServerPage::dialogClosed(ConsoleDialogKind kind) {
+    if (kind == ConsoleDialogKind::CreateFtpAccount)
+        AccAddBtn->setEnabled(true);
 }
 
 // A page that could not be read fills the controls as an empty page would.
@@ -196,7 +201,7 @@ void FtpServerPage::AccAddBtnClick() {
     if (m_host.sendOrReload(SelectFtpAccountCommand(NewFtpAccountValue), FtpServerPageIndex) !=
         CommandResult::Done)
         return;
-    m_accountDialog->Open();
+    m_flow.openConsoleDialog(ConsoleDialogKind::CreateFtpAccount);
 }
 
 // The Modify FTP page reads the account the box selected; nothing of the row is handed over.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "console/console_dialogs.h"
 #include "console/console_page.h"
 
 #include <QComboBox>
@@ -8,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <memory>
 
 namespace tessel {
 
@@ -18,7 +16,8 @@ namespace tessel {
 class FtpServerPage final : public ConsolePage {
     Q_OBJECT
   public:
-    FtpServerPage(AppContext& context, ConsoleHost& host, const QString& setCaption);
+    FtpServerPage(AppContext& context, ConsoleHost& host, WindowFlow& flow, const QString& setCaption);
+    void dialogClosed(ConsoleDialogKind kind) override;
 
     void load() override { TabSheet5Show(); }
 
@@ -52,7 +51,7 @@ class FtpServerPage final : public ConsolePage {
     QPushButton* AccModifyBtn;
     QPushButton* AccStatusBtn;
     QPushButton* AccDelBtn;
-    std::unique_ptr<TForm9> m_accountDialog;
+    WindowFlow& m_flow;
 };
 
 } // namespace tessel

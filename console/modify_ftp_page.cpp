@@ -20,9 +20,9 @@ constexpr const char* OverMaximum = "Over Maximum (12 characters).";
 
 } // namespace
 
-ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, const QString& setCaption)
-    : ConsolePage(context, host, "TabSheet6"), m_createDialog(std::make_unique<TForm10>(context, host)),
-      m_renameDialog(std::make_unique<TForm11>(context, host)) {
+ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, WindowFlow& flow,
+                             const QString& setCaption)
+    : ConsolePage(context, host, "TabSheet6"), m_flow(flow) {
     QGroupBox* account = NewGroup(this, "ModifyFTPGB", Tr("Modify FTP Account"), {6, 2, 552, 128});
     NewLabel(account, "Label46", Tr("Account"), {12, 26, 100, 20});
     ModFTPAccLabel = NewLabel(account, "ModFTPAccLabel", QString(), {120, 26, 220, 20});
@@ -63,9 +63,11 @@ void ModifyFtpPage::connectHandlers() {
         if (SelectedFolder(m_folders->chosen()))
             FTPSSharLBClick();
     });
-    for (ConsoleDialog* dialog : {static_cast<ConsoleDialog*>(m_createDialog.get()),
-                                  static_cast<ConsoleDialog*>(m_renameDialog.get())})
-        on(dialog, &ConsoleDialog::closed, [this] { ShowModCreateBtn->setEnabled(true); });
+}
+
+void ModifyFtpPage::dialogClosed(ConsoleDialogKind kind) {
+    if (kind == ConsoleDialogKind::CreateFtpFolder || kind == ConsoleDialogKind::RenameFtpFolder)
+        ShowModCreateBtn->setEnabled(true);
 }
 
 // A page that could not be read fills the controls as an empty page would, with no account.
@@ -148,7 +150,7 @@ void ModifyFtpPage::ModDelBtnClick() {
 void ModifyFtpPage::ShowModCreateBtnClick() {
     ResetFtpFolderControls();
     clearFolderSelections();
-    m_createDialog->Open();
+    m_flow.openConsoleDialog(ConsoleDialogKind::CreateFtpFolder);
 }
 
 void ModifyFtpPage::ShowModRenameBtnClick() {
@@ -157,7 +159,7 @@ void ModifyFtpPage::ShowModRenameBtnClick() {
     clearFolderSelections();
     ShowModCreateBtn->setEnabled(true);
     if (folder)
-        m_renameDialog->OpenFor(*folder);
+        m_flow.openConsoleDialog(ConsoleDialogKind::RenameFtpFolder, *folder);
 }
 
 // Showing the FTP Server page loads it, and it is loaded once more after its tab is settled.

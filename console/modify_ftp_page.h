@@ -1,6 +1,5 @@
 #pragma once
 
-#include "console/console_dialogs.h"
 #include "console/console_page.h"
 #include "console/transfer_lists.h"
 
@@ -8,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <memory>
 #include <string>
 
 namespace tessel {
@@ -19,7 +17,8 @@ namespace tessel {
 class ModifyFtpPage final : public ConsolePage {
     Q_OBJECT
   public:
-    ModifyFtpPage(AppContext& context, ConsoleHost& host, const QString& setCaption);
+    ModifyFtpPage(AppContext& context, ConsoleHost& host, WindowFlow& flow, const QString& setCaption);
+    void dialogClosed(ConsoleDialogKind kind) override;
 
     void load() override { TabSheet6Show(); }
 
@@ -52,8 +51,7 @@ class ModifyFtpPage final : public ConsolePage {
     QPushButton* ShowModRenameBtn;
     QPushButton* ModDelBtn;
     QPushButton* BackBtn;
-    std::unique_ptr<TForm10> m_createDialog;
-    std::unique_ptr<TForm11> m_renameDialog;
+    WindowFlow& m_flow;
 };
 
 } // namespace tessel

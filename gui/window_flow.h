@@ -6,6 +6,16 @@
 
 namespace tessel {
 
+// The console's small dialogs, opened by its pages.
+enum class ConsoleDialogKind {
+    CreateFolder,
+    RenameFolder,
+    SharePassword,
+    CreateFtpAccount,
+    CreateFtpFolder,
+    RenameFtpFolder
+};
+
 // Every move from one window to another. The program's start-up implements it; a window asks
 // for a move and never names the window it leads to.
 class WindowFlow {
@@ -23,6 +33,9 @@ class WindowFlow {
     virtual void showConnectDisk(const std::vector<std::string>& sharedFolders) = 0;
     // The management console, opened on the page of that index.
     virtual void openConsole(size_t pageIndex) = 0;
+    // One of the console's dialogs; the rename and password dialogs for the folder the box named
+    // with these bytes. When it closes, the console's pages hear of it (ConsolePage::dialogClosed).
+    virtual void openConsoleDialog(ConsoleDialogKind kind, const std::string& folder = {}) = 0;
     // Ends the program with the status.
     virtual void endProgram(int status) = 0;
 };

@@ -6,14 +6,13 @@
 set -euo pipefail
 cd "$1"
 
-# Each window's header and the units allowed to include it: the window's own, and for the
-# console's dialogs the pages that create and open them.
+# Each window's header and the unit allowed to include it.
 declare -A owner=(
     [discovery/Mainform.h]=discovery/Mainform
     [access/Logindisk.h]=access/Logindisk
     [access/Mountform.h]=access/Mountform
     [console/Menuform.h]=console/Menuform
-    [console/console_dialogs.h]="console/console_dialogs console/file_server_page console/ftp_server_page console/modify_ftp_page"
+    [console/console_dialogs.h]=console/console_dialogs
 )
 
 failures=0
@@ -21,7 +20,7 @@ while IFS= read -r file; do
     [ "$file" = app/startup.cpp ] && continue
     unit=${file%.*}
     for header in "${!owner[@]}"; do
-        if grep -q "^#include \"$header\"" "$file" && [[ " ${owner[$header]} " != *" $unit "* ]]; then
+        if grep -q "^#include \"$header\"" "$file" && [ "${owner[$header]}" != "$unit" ]; then
             echo "$file includes the window header $header" >&2
             failures=$((failures + 1))
         fi
