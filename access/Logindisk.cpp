@@ -60,7 +60,7 @@ LoginResult TForm4::CheckLogin() {
         login.LoginUserName = ToText(UserEdit->text());
         login.LoginPassword = ToText(PassEdit->text());
     }
-    return CheckCurrentLogin(m_context, this);
+    return CheckCurrentLogin(m_context, this).result;
 }
 
 LoginResult TForm4::CheckLoginAndTell() {

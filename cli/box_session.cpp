@@ -35,7 +35,7 @@ class RememberingTransport final : public CommandTransport {
 int SendAsConsole(const DeviceCommand& command, CommandConsole& console) {
     CommandPauseMs = StandardCommandPauseMs;
     RememberingTransport transport;
-    const CommandResult result = SendDeviceCommandTries(command, console, transport);
+    const CommandResult result = SendDeviceCommandTries(command, console, transport).result;
     if (result == CommandResult::Unreachable)
         return ExitStatus::Unreachable;
     if (result == CommandResult::SendAgain) {

@@ -32,7 +32,7 @@ constexpr FirstTry LoneRead = FirstTry::AtOnce;
 
 int RunLogin(const LoginOptions& login) {
     const DeviceCredentials credentials = CredentialsFrom(login);
-    const LoginResult result = CheckDeviceLogin(credentials, DevicePageFetcher(), LoneRead);
+    const LoginResult result = CheckDeviceLogin(credentials, DevicePageFetcher(), LoneRead).result;
     std::printf("%s: %s\n", credentials.address.c_str(), LoginMessage(result));
     return static_cast<int>(result);
 }

@@ -59,7 +59,7 @@ int SendEach(const DeviceCredentials& login, std::initializer_list<DeviceCommand
     TerminalConsole console(login);
     CurlCommandTransport transport;
     for (const DeviceCommand& command : commands) {
-        if (SendDeviceCommandTries(command, console, transport) == CommandResult::Unreachable)
+        if (SendDeviceCommandTries(command, console, transport).result == CommandResult::Unreachable)
             return ExitStatus::Unreachable;
     }
     return ExitStatus::Done;
@@ -148,6 +148,7 @@ int UploadStatus(const UploadResult& result) {
         std::fprintf(stderr, "Firmware Upload: the image could not be read whole; nothing was flashed\n");
         return ExitStatus::InputRefused;
     case Outcome::Failed:
+    case Outcome::Cancelled:
         break;
     }
     std::fprintf(stderr, "Firmware Upload: Upload fail!\n");

@@ -144,7 +144,7 @@ std::optional<BoxState> TForm2::readState() {
     return ReadBoxState(m_context, this);
 }
 
-CommandResult TForm2::send(const DeviceCommand& command) {
+CommandOutcome TForm2::send(const DeviceCommand& command) {
     WaitingTransport transport(m_context.wait, this, *m_transport);
     return SendDeviceCommandTries(command, *this, transport);
 }

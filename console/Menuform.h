@@ -35,7 +35,7 @@ class TForm2 final : public FormWindow, public ConsoleHost, private CommandConso
     void FormClose() override;
 
     std::optional<BoxState> readState() override;
-    CommandResult send(const DeviceCommand& command) override;
+    CommandOutcome send(const DeviceCommand& command) override;
     void reloadActivePage() override;
     void reloadPage(unsigned pageIndex) override;
     void setPageTabVisible(unsigned pageIndex, bool visible) override;

@@ -2,11 +2,11 @@
 
 namespace tessel {
 
-CommandResult ConsoleHost::sendOrReload(const DeviceCommand& command, unsigned reloadIndex) {
-    const CommandResult result = send(command);
-    if (result == CommandResult::SendAgain)
+CommandOutcome ConsoleHost::sendOrReload(const DeviceCommand& command, unsigned reloadIndex) {
+    const CommandOutcome outcome = send(command);
+    if (outcome.result == CommandResult::SendAgain)
         reloadPage(reloadIndex);
-    return result;
+    return outcome;
 }
 
 ConsolePage::ConsolePage(AppContext& context, ConsoleHost& host, const char* objectName)

@@ -21,11 +21,11 @@ class ConsoleHost {
     virtual std::optional<BoxState> readState() = 0;
     // Sends a command to the box being worked on as often as it asks, at most its tries; each
     // time the box took it, the active page is loaded again.
-    virtual CommandResult send(const DeviceCommand& command) = 0;
+    virtual CommandOutcome send(const DeviceCommand& command) = 0;
     // The command loop of the folder and FTP pages and their dialogs: the command is sent as
     // above; when the box asked for it again every time, the page at reloadIndex is loaded once
     // so that it shows what the box has now.
-    CommandResult sendOrReload(const DeviceCommand& command, unsigned reloadIndex);
+    CommandOutcome sendOrReload(const DeviceCommand& command, unsigned reloadIndex);
     virtual void reloadActivePage() = 0;
     virtual void reloadPage(unsigned pageIndex) = 0;
     // The Modify FTP tab comes and goes; showPage makes a page the active one, which loads it.

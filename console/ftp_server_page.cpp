@@ -198,7 +198,7 @@ void FtpServerPage::AnonyBtnClick() {
 // The dialog works on the entry the box selected; a selection the box never took opens nothing.
 void FtpServerPage::AccAddBtnClick() {
     ResetFtpAccountControls();
-    if (m_host.sendOrReload(SelectFtpAccountCommand(NewFtpAccountValue), FtpServerPageIndex) !=
+    if (m_host.sendOrReload(SelectFtpAccountCommand(NewFtpAccountValue), FtpServerPageIndex).result !=
         CommandResult::Done)
         return;
     m_flow.openConsoleDialog(ConsoleDialogKind::CreateFtpAccount);
@@ -209,7 +209,7 @@ void FtpServerPage::AccModifyBtnClick() {
     const std::optional<int> row = selectedRow();
     if (!row)
         return;
-    if (m_host.sendOrReload(SelectFtpAccountCommand(selectedAccountValue()), FtpServerPageIndex) !=
+    if (m_host.sendOrReload(SelectFtpAccountCommand(selectedAccountValue()), FtpServerPageIndex).result !=
         CommandResult::Done)
         return;
     ResetFtpAccountControls();

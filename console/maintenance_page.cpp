@@ -175,6 +175,9 @@ void MaintenancePage::judgeUpload(const UploadResult& result) {
         return;
     case Outcome::Succeeded:
         return;
+    case Outcome::Cancelled:
+        load();
+        return;
     case Outcome::CutByBox:
         showUploadFailure("Kernel Size is too large.");
         return;
@@ -216,7 +219,7 @@ void MaintenancePage::sendAndWait(std::initializer_list<DeviceCommand> commands)
     Label31->show();
     enableActions(false);
     for (const DeviceCommand& command : commands) {
-        if (m_host.send(command) == CommandResult::Unreachable) {
+        if (m_host.send(command).result == CommandResult::Unreachable) {
             // "Connection Fail" was told; a box that never got the command is not waited for.
             load();
             return;

@@ -254,7 +254,7 @@ void StatusPage::DatatimeBtnClick() {
 
 void StatusPage::NetinfoBtnClick() {
     // Asked to send it again every time: the page shows what the box has now.
-    if (m_host.send(DhcpServerCommand(DhcpsERB->isChecked())) == CommandResult::SendAgain)
+    if (m_host.send(DhcpServerCommand(DhcpsERB->isChecked())).result == CommandResult::SendAgain)
         TabSheet1Show();
 }
 

@@ -20,7 +20,7 @@ std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window) {
     return ParseBoxState(reply.Body);
 }
 
-LoginResult CheckCurrentLogin(AppContext& context, QWidget* window) {
+LoginCheck CheckCurrentLogin(AppContext& context, QWidget* window) {
     const DeviceCredentials credentials = CurrentCredentials();
     return context.wait.run(window, [&] { return CheckDeviceLogin(credentials, context.fetch); });
 }

@@ -18,6 +18,6 @@ DeviceCredentials CurrentCredentials();
 std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window);
 
 // Checks the login state's credentials against the box while `window` waits.
-LoginResult CheckCurrentLogin(AppContext& context, QWidget* window);
+LoginCheck CheckCurrentLogin(AppContext& context, QWidget* window);
 
 } // namespace tessel

@@ -1,6 +1,9 @@
 #include "net/command_sender.h"
 
+#include "net/stop_scope.h"
+
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 namespace tessel {
@@ -11,6 +14,7 @@ namespace {
 
 constexpr long HttpFound = 302;
 constexpr long FirstHttpErrorStatus = 400;
+constexpr long HttpUnauthorized = 401;
 
 void PauseAfterCommand() {
     std::this_thread::sleep_for(std::chrono::milliseconds(CommandPauseMs));
@@ -43,55 +47,97 @@ void FollowAddressChange(const AddressChange& change, const CommandReply& reply,
     console.showMessage("IP has been change, reconnect it success", "IP Infomation", MessageIcon::Question);
 }
 
+// A status line of a redirect the client follows (300 to 302) among the replies' header lines.
+bool Redirected(std::string_view headers) {
+    while (!headers.empty()) {
+        const size_t end = headers.find('\n');
+        const std::string_view line = headers.substr(0, end);
+        if (const size_t space = line.find(' ');
+            line.starts_with("HTTP/") && space != std::string_view::npos) {
+            const std::string_view code = line.substr(space + 1, 3);
+            if (code == "300" || code == "301" || code == "302")
+                return true;
+        }
+        if (end == std::string_view::npos)
+            break;
+        headers.remove_prefix(end + 1);
+    }
+    return false;
+}
+
 } // namespace
+
+Verdict CommandVerdict(const CommandReply& reply) {
+    if (!reply.connected)
+        return Verdict::NoAnswer;
+    if (reply.status == HttpUnauthorized)
+        return Verdict::LoginRefused;
+    if (Contains(reply.headers, "fail.htm"))
+        return Verdict::FailurePage;
+    if (Redirected(reply.headers))
+        return Verdict::Answered;
+    if (reply.transferFailed)
+        return Verdict::CutOff;
+    return Verdict::OtherAnswer;
+}
 
 std::string CommandUrl(const std::string& address, const DeviceCommand& command) {
     return "http://" + address + command.pathAndQuery;
 }
 
-CommandResult SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
-                                CommandTransport& transport) {
+CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
+                                 CommandTransport& transport) {
     const DeviceCredentials login = console.loginState();
     if (login.address.empty()) {
         console.showMessage("IP Address Error!", "Action", MessageIcon::Error);
-        return CommandResult::Done;
+        return {CommandResult::Done, Verdict::NoAnswer};
     }
     const std::string& page = command.page;
     const std::string url = CommandUrl(login.address, command);
     const CommandReply reply =
         transport.get(url, login.user, login.password, "http://" + login.address + "/" + page);
+    if (StopRequested())
+        return {CommandResult::Done, Verdict::Cancelled};
+    const Verdict verdict = CommandVerdict(reply);
     const bool reachable = transport.probe(login.address);
-    if (!reachable && page != AddressCommandPage) {
+    if (StopRequested())
+        return {CommandResult::Done, Verdict::Cancelled};
+    // A box told to restart goes quiet as soon as it answered; only one never reached is gone.
+    const bool restarting = page == MaintenanceCommandPage && Delivered(verdict);
+    if (!reachable && page != AddressCommandPage && !restarting) {
         console.showMessage("Connection Fail", "Connect", MessageIcon::Error);
         // Not SendAgain: a box that is gone is told once per user action, not once per try.
-        return CommandResult::Unreachable;
+        return {CommandResult::Unreachable, verdict};
     }
     if (page == PasswordCommandPage) {
         console.setLoginPassword(command.newAdminPassword.value_or(std::string()));
     } else if (page == AddressCommandPage) {
         FollowAddressChange(command.addressChange.value_or(AddressChange{}), reply, console);
-        return CommandResult::Done;
+        return {CommandResult::Done, verdict};
     } else if (page == FtpCommandPage) {
         if (!Contains(url, "ftps_user_enabled") &&
             (RequestFailed(reply) || Contains(reply.headers, "fail.htm"))) {
             PauseAfterCommand();
-            return CommandResult::SendAgain;
+            return {CommandResult::SendAgain, verdict};
         }
     } else if (page == MaintenanceCommandPage) {
-        return CommandResult::Done;
+        return {CommandResult::Done, verdict};
     }
     PauseAfterCommand();
     if (pageIndex < ConsolePageCount)
         console.reloadPage(pageIndex);
-    return CommandResult::Done;
+    return {CommandResult::Done, verdict};
 }
 
-CommandResult SendDeviceCommandTries(const DeviceCommand& command, CommandConsole& console,
-                                     CommandTransport& transport) {
-    CommandResult result = CommandResult::SendAgain;
-    for (int sent = 0; sent < command.tries && result == CommandResult::SendAgain; ++sent)
-        result = SendDeviceCommand(command, console.activePageIndex(), console, transport);
-    return result;
+CommandOutcome SendDeviceCommandTries(const DeviceCommand& command, CommandConsole& console,
+                                      CommandTransport& transport) {
+    CommandOutcome outcome{CommandResult::SendAgain, Verdict::NoAnswer};
+    for (int sent = 0; sent < command.tries && outcome.result == CommandResult::SendAgain; ++sent) {
+        if (StopRequested())
+            return {CommandResult::Done, Verdict::Cancelled};
+        outcome = SendDeviceCommand(command, console.activePageIndex(), console, transport);
+    }
+    return outcome;
 }
 
 } // namespace tessel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/state_page.h"
+#include "net/verdict.h"
 #include "platform/message_box.h"
 
 #include <optional>
@@ -77,19 +78,30 @@ class CommandConsole {
     virtual void reloadPage(unsigned pageIndex) = 0;
 };
 
-// Unreachable: the box could not be reached and "Connection Fail" was told; the command may not
-// have arrived, so nothing that waits for its effect may start.
+// Unreachable: the box could not be reached and "Connection Fail" was told.
 enum class CommandResult { SendAgain = 0, Done = 1, Unreachable = 2 };
+
+// The sender's 1/0 (and its unreachable case) and, beside it, what happened to the command.
+struct CommandOutcome {
+    CommandResult result = CommandResult::Done;
+    Verdict verdict = Verdict::NoAnswer;
+    bool operator==(const CommandOutcome&) const = default;
+};
+
+// What the GET of a command tells: the box's failure page, a redirect to its result page (taken,
+// also when the transfer broke while the redirect was followed), a refused login, or no answer.
+Verdict CommandVerdict(const CommandReply& reply);
 
 // Sends one command to the box of the login state with its credentials, checks that the box is
 // still there, handles the commands whose effects reach beyond their page (page names above) and
-// reloads the page given by pageIndex. SendAgain only when an FTP command was refused.
-CommandResult SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
-                                CommandTransport& transport);
+// reloads the page given by pageIndex. SendAgain only when an FTP command was refused. A restart
+// the box received is not judged by the probe: a restarting box goes quiet at once.
+CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
+                                 CommandTransport& transport);
 
 // Sends the command again while it is to be sent again, at most its tries in all, each time for
-// the page then active. The result of the last call.
-CommandResult SendDeviceCommandTries(const DeviceCommand& command, CommandConsole& console,
-                                     CommandTransport& transport);
+// the page then active; a cancelled wait sends no further try. The outcome of the last call.
+CommandOutcome SendDeviceCommandTries(const DeviceCommand& command, CommandConsole& console,
+                                      CommandTransport& transport);
 
 } // namespace tessel

@@ -1,6 +1,7 @@
 #include "net/curl_command_transport.h"
 
 #include "net/page_fetch.h"
+#include "net/stop_scope.h"
 
 #include <curl/curl.h>
 #include <memory>
@@ -27,6 +28,11 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+// libcurl asks at least once a second; a cancelled wait ends the transfer and closes its socket.
+int StopWhenCancelled(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return StopRequested() ? 1 : 0;
+}
+
 // Settings both requests share: plain HTTP only, straight to the box, never through a proxy
 // named in the environment.
 EasyHandle NewEasyHandle(const std::string& url) {
@@ -38,6 +44,8 @@ EasyHandle NewEasyHandle(const std::string& url) {
     curl_easy_setopt(easy.get(), CURLOPT_PROXY, "");
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
+    curl_easy_setopt(easy.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy.get(), CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
     return easy;
 }
 

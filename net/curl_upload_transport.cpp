@@ -1,5 +1,7 @@
 #include "net/curl_upload_transport.h"
 
+#include "net/stop_scope.h"
+
 #include <chrono>
 #include <curl/curl.h>
 #include <memory>
@@ -48,7 +50,7 @@ int WatchForStall(void* source, curl_off_t, curl_off_t downloaded, curl_off_t, c
         body->moved = downloaded + uploaded;
         body->lastMove = now;
     }
-    return now - body->lastMove >= body->stall ? 1 : 0;
+    return now - body->lastMove >= body->stall || StopRequested() ? 1 : 0;
 }
 
 size_t DiscardReply(char*, size_t size, size_t count, void*) {
@@ -106,11 +108,18 @@ UploadResult CurlUploadTransport::post(const UploadRequest& request, const THttp
         return result;
     }
     if (code != CURLE_OK) {
-        const bool bodyUnfinished = progress.sent < progress.total || result.status == 0;
-        // The box closing or resetting the connection before its answer shows as one of these.
-        const bool cut = code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING;
+        if (StopRequested()) {
+            result.outcome = UploadResult::Outcome::Cancelled;
+            return result;
+        }
+        // A box that aborts the connection resets it, which shows on sending or on waiting for
+        // the answer; one that took the whole body and closed without a word gave no answer.
+        curl_off_t uploaded = 0;
+        curl_easy_getinfo(handle, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+        const bool reset = code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR;
+        const bool closedEarly = code == CURLE_GOT_NOTHING && std::uint64_t(uploaded) < progress.total;
         result.outcome =
-            cut && bodyUnfinished ? UploadResult::Outcome::CutByBox : UploadResult::Outcome::Failed;
+            reset || closedEarly ? UploadResult::Outcome::CutByBox : UploadResult::Outcome::Failed;
         return result;
     }
     result.outcome = ByStatus(result.status);

@@ -2,11 +2,12 @@
 
 namespace tessel {
 
-LoginResult CheckDeviceLogin(const DeviceCredentials& credentials, const PageFetcher& fetch,
-                             FirstTry firstTry) {
+LoginCheck CheckDeviceLogin(const DeviceCredentials& credentials, const PageFetcher& fetch,
+                            FirstTry firstTry) {
     if (credentials.address.empty())
-        return LoginResult::NoAnswer;
-    return LoginResultOf(FetchWithRetries(credentials, UtilityPagePath, fetch, firstTry));
+        return {};
+    const HttpReply reply = FetchWithRetries(credentials, UtilityPagePath, fetch, firstTry);
+    return {LoginResultOf(reply), reply.verdict};
 }
 
 LoginResult LoginResultOf(const HttpReply& reply) {

@@ -1,6 +1,7 @@
 #include "net/page_fetch.h"
 
 #include "net/base64.h"
+#include "net/stop_scope.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -124,6 +125,30 @@ bool ChunkedBodyComplete(std::string_view body) {
     }
 }
 
+enum class FramingState { Unframed, Complete, Short };
+
+// Whether the header tells where the reply ends, and if so, whether it all came.
+FramingState Framing(std::string_view received) {
+    const size_t headerEnd = received.find(HeaderEnd);
+    if (headerEnd == std::string_view::npos)
+        return FramingState::Unframed;
+    const std::string_view header = received.substr(0, headerEnd + LineEnd.size());
+    const std::string_view body = received.substr(headerEnd + HeaderEnd.size());
+    // Chunked framing wins over a Content-Length that a server sends along with it.
+    if (const auto encoding = HeaderValue(header, "Transfer-Encoding");
+        encoding && ContainsIgnoringCase(*encoding, "chunked"))
+        return ChunkedBodyComplete(body) ? FramingState::Complete : FramingState::Short;
+    const auto length = ContentLength(header);
+    if (!length)
+        return FramingState::Unframed;
+    return body.size() >= *length ? FramingState::Complete : FramingState::Short;
+}
+
+// The header announced an end that has not come yet.
+bool ReplyIsShort(std::string_view received) {
+    return Framing(received) == FramingState::Short;
+}
+
 // Blanks, then a decimal number: a status line with two blanks before its code still gives it.
 std::optional<int32_t> LeadingInteger(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r\n\v\f");
@@ -160,18 +185,26 @@ std::optional<in_addr> ResolveIPv4(const std::string& host) {
     return address;
 }
 
-// True when `events` (or an error or hang-up, which the next call then reports) arrive in time.
+// A cancelled wait is noticed within this long.
+constexpr milliseconds StopCheckInterval{50};
+
+// True when `events` (or an error or hang-up, which the next call then reports) arrive in time;
+// false at once when the wait is cancelled.
 bool WaitFor(int fd, short events, milliseconds timeout) {
     const auto deadline = steady_clock::now() + timeout;
-    while (true) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    while (!StopRequested()) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
+        const auto slice = std::clamp(left, milliseconds::zero(), StopCheckInterval);
         pollfd entry{fd, events, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX)));
+        const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
         if (ready > 0)
             return true;
-        if (ready == 0 || errno != EINTR)
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready == 0 && left <= StopCheckInterval)
             return false;
     }
+    return false;
 }
 
 // The system's own connect time-out is far too long for a box that is switched off.
@@ -203,20 +236,38 @@ bool SendAll(int fd, std::string_view bytes, milliseconds timeout) {
     return true;
 }
 
-// Everything the box sends until it closes, a receive fails, the reply is complete, it falls
-// silent or the deadline passes; nothing when it sends more than the limit.
-std::optional<std::string> ReceiveReply(int fd, const FetchLimits& limits) {
+// Everything the box sends until it closes, a receive fails, the reply is complete or it falls
+// silent. The deadline, the size limit and a cancelled wait end it as no reply.
+RawReply ReceiveReply(int fd, const FetchLimits& limits) {
     const auto deadline = steady_clock::now() + limits.deadline;
+    RawReply raw;
     std::string text;
     std::array<char, 16 * 1024> piece;
     while (true) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        if (left <= milliseconds::zero() || !WaitFor(fd, POLLIN, std::min(limits.idleTimeout, left)))
+        if (left <= milliseconds::zero()) {
+            raw.verdict = Verdict::CutOff;
+            return raw;
+        }
+        if (!WaitFor(fd, POLLIN, std::min(limits.idleTimeout, left))) {
+            if (StopRequested()) {
+                raw.verdict = Verdict::Cancelled;
+                return raw;
+            }
+            // Silence ends a reply that did not say where it ends; one that did and fell silent
+            // before it was never finished.
+            if (steady_clock::now() >= deadline || ReplyIsShort(text)) {
+                raw.verdict = Verdict::CutOff;
+                return raw;
+            }
             break;
+        }
         const ssize_t received = ::recv(fd, piece.data(), piece.size(), 0);
         if (received > 0) {
-            if (text.size() + static_cast<size_t>(received) > limits.maxReplyBytes)
-                return std::nullopt;
+            if (text.size() + static_cast<size_t>(received) > limits.maxReplyBytes) {
+                raw.verdict = Verdict::CutOff;
+                return raw;
+            }
             text.append(piece.data(), static_cast<size_t>(received));
             if (ReplyIsComplete(text))
                 break;
@@ -226,7 +277,9 @@ std::optional<std::string> ReceiveReply(int fd, const FetchLimits& limits) {
             continue;
         break;
     }
-    return text;
+    raw.text = std::move(text);
+    raw.completion = 1;
+    return raw;
 }
 
 std::string BasicAuthRequest(const std::string& host, const std::string& user, const std::string& password,
@@ -234,6 +287,18 @@ std::string BasicAuthRequest(const std::string& host, const std::string& user, c
     return "GET " + path + " HTTP/1.1\r\nHost:" + host +
            "\r\nConnection: Keep-Alive\r\nAuthorization: Basic " + Base64Encode(user + ":" + password) +
            "\r\n\r\n";
+}
+
+Verdict ReplyVerdict(const RawReply& raw, std::optional<int32_t> status, std::string_view upper) {
+    if (raw.completion != 1)
+        return raw.verdict;
+    if (raw.text.empty())
+        return Verdict::NoAnswer;
+    if (status == HttpStatusUnauthorized)
+        return Verdict::LoginRefused;
+    if (status == HttpStatusOk && upper.find("<HTML>") != std::string_view::npos)
+        return Verdict::Answered;
+    return Verdict::OtherAnswer;
 }
 
 } // namespace
@@ -251,42 +316,34 @@ RawReply HttpGetWithBasicAuth(const std::string& host, const std::string& user, 
     peer.sin_family = AF_INET;
     peer.sin_port = htons(limits.port);
     peer.sin_addr = *address;
-    if (!ConnectWithin(socket.fd(), peer, limits.connectTimeout))
+    if (!ConnectWithin(socket.fd(), peer, limits.connectTimeout)) {
+        if (StopRequested())
+            raw.verdict = Verdict::Cancelled;
         return raw;
-    if (!SendAll(socket.fd(), BasicAuthRequest(host, user, password, path), limits.idleTimeout))
+    }
+    if (!SendAll(socket.fd(), BasicAuthRequest(host, user, password, path), limits.idleTimeout)) {
+        raw.verdict = StopRequested() ? Verdict::Cancelled : Verdict::NoAnswer;
         return raw;
-    std::optional<std::string> received = ReceiveReply(socket.fd(), limits);
-    if (!received)
-        return raw;
-    raw.text = std::move(*received);
-    raw.completion = 1;
-    return raw;
+    }
+    return ReceiveReply(socket.fd(), limits);
 }
 
 bool ReplyIsComplete(std::string_view received) {
-    const size_t headerEnd = received.find(HeaderEnd);
-    if (headerEnd == std::string_view::npos)
-        return false;
-    const std::string_view header = received.substr(0, headerEnd + LineEnd.size());
-    const std::string_view body = received.substr(headerEnd + HeaderEnd.size());
-    // Chunked framing wins over a Content-Length that a server sends along with it.
-    if (const auto encoding = HeaderValue(header, "Transfer-Encoding");
-        encoding && ContainsIgnoringCase(*encoding, "chunked"))
-        return ChunkedBodyComplete(body);
-    const auto length = ContentLength(header);
-    return length && body.size() >= *length;
+    return Framing(received) == FramingState::Complete;
 }
 
 HttpReply SplitReply(const RawReply& raw) {
     HttpReply reply;
     std::string upper = raw.text;
     std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+    const std::optional<int32_t> status = StatusAfterProtocol(upper);
+    reply.verdict = ReplyVerdict(raw, status, upper);
     const size_t marker = upper.find("<HTML>");
     if (marker == std::string::npos)
         return reply;
     reply.Header = raw.text.substr(0, marker);
     reply.Body = raw.text.substr(marker);
-    reply.StatusCode = StatusAfterProtocol(upper).value_or(raw.completion);
+    reply.StatusCode = status.value_or(raw.completion);
     return reply;
 }
 

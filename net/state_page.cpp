@@ -1,5 +1,7 @@
 #include "net/state_page.h"
 
+#include "net/stop_scope.h"
+
 #include <chrono>
 #include <thread>
 
@@ -34,7 +36,17 @@ size_t FindValueEnd(std::string_view page, size_t from) {
     return std::string_view::npos;
 }
 
+// A box that answered but never finished, or a wait the user cancelled, is not asked again: the
+// tries are for a box that has not answered yet.
+bool EndsTheTries(Verdict verdict) {
+    return verdict == Verdict::CutOff || verdict == Verdict::Cancelled;
+}
+
 } // namespace
+
+bool PageWasRead(const HttpReply& reply) {
+    return !reply.Body.empty() && reply.StatusCode == HttpStatusOk;
+}
 
 PageFetcher DevicePageFetcher() {
     return [](const DeviceCredentials& credentials, const std::string& path) {
@@ -48,8 +60,13 @@ HttpReply FetchWithRetries(const DeviceCredentials& credentials, const std::stri
     for (int attempt = 0; attempt < PageTries; ++attempt) {
         if (attempt > 0 || firstTry == FirstTry::AfterPause)
             std::this_thread::sleep_for(PauseBeforeTry);
+        if (StopRequested()) {
+            reply = HttpReply{};
+            reply.verdict = Verdict::Cancelled;
+            break;
+        }
         reply = fetch(credentials, path);
-        if (!reply.Body.empty() || reply.StatusCode > 0)
+        if (!reply.Body.empty() || reply.StatusCode > 0 || EndsTheTries(reply.verdict))
             break;
     }
     return reply;
@@ -58,7 +75,7 @@ HttpReply FetchWithRetries(const DeviceCredentials& credentials, const std::stri
 std::string ReadUtilityPage(const DeviceCredentials& credentials,
                             const std::function<void()>& reportConnectionFail, const PageFetcher& fetch) {
     HttpReply reply = FetchWithRetries(credentials, UtilityPagePath, fetch);
-    if (reply.Body.empty() || reply.StatusCode != HttpStatusOk)
+    if (!PageWasRead(reply) && reply.verdict != Verdict::Cancelled)
         reportConnectionFail();
     return std::move(reply.Body);
 }

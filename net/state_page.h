@@ -27,12 +27,16 @@ constexpr const char* UtilityPagePath = "/utility_use.htm";
 // pause to apply it; a read with nothing sent before it has nothing to wait for.
 enum class FirstTry { AfterPause, AtOnce };
 
-// Up to 8 tries, each after a 20 ms pause, until a body or a status comes back.
+// Up to 8 tries, each after a 20 ms pause, until a body or a status comes back, the box cut its
+// answer off or the wait was cancelled (then no further try is sent).
 HttpReply FetchWithRetries(const DeviceCredentials& credentials, const std::string& path,
                            const PageFetcher& fetch, FirstTry firstTry = FirstTry::AfterPause);
 
+// Whether a read gave the page: a 200 reply with a body. Everything else is "Connection Fail".
+bool PageWasRead(const HttpReply& reply);
+
 // The body of the state page, also an error page's. reportConnectionFail runs once when the page
-// could not be read as a 200 page; the caller decides how to tell the user.
+// could not be read as a 200 page (not when the wait was cancelled); the caller tells the user.
 std::string ReadUtilityPage(const DeviceCredentials& credentials,
                             const std::function<void()>& reportConnectionFail,
                             const PageFetcher& fetch = DevicePageFetcher());

@@ -24,7 +24,8 @@ struct UploadResult {
         OtherStatus, // any other reply
         CutByBox,    // the box aborted or reset the connection while the body was going out
         FileFailed,  // the image could not be read whole, or changed size; the transfer was aborted
-        Failed,      // no connection, a stalled transfer or any other transport failure
+        Failed,      // no connection, a stalled transfer, no reply after the whole body, ...
+        Cancelled,   // the user stopped the wait; nothing is reported
     };
     Outcome outcome = Outcome::Failed;
     long status = 0;

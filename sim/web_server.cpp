@@ -68,9 +68,15 @@ void CutConnection(const httplib::Request& request) {
         inet_ntop(AF_INET, &peer.sin_addr, address, sizeof address);
         if (ntohs(peer.sin_port) != request.remote_port || request.remote_addr != address)
             continue;
+        // Closing the connection without lingering resets it at once; httplib's descriptor then
+        // names a fresh unconnected socket, which it closes as usual.
         const linger reset{1, 0};
         setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-        shutdown(fd, SHUT_RDWR);
+        const int placeholder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (placeholder < 0 || dup2(placeholder, fd) < 0)
+            shutdown(fd, SHUT_RDWR);
+        if (placeholder >= 0)
+            close(placeholder);
         return;
     }
 }

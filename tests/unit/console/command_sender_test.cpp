@@ -85,7 +85,7 @@ DeviceCommand Command(std::string page, std::string path = Path, int tries = 1) 
 TEST(SendDeviceCommand, SendsWithTheLoginCredentialsAndReloadsThePage) {
     RecordingConsole console;
     ScriptedTransport transport;
-    EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport), CommandResult::Done);
+    EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport).result, CommandResult::Done);
     EXPECT_EQ(transport.sent,
               (std::vector<SentRequest>{{Url, "admin", "old", "http://192.168.77.21/id.htm"}}));
     EXPECT_EQ(transport.probes, std::vector<std::string>{"192.168.77.21"});
@@ -187,7 +187,7 @@ TEST(SendDeviceCommand, OutcomesByPageAndReply) {
         ScriptedTransport transport;
         transport.replies = {reply};
         transport.reachable = reachable;
-        EXPECT_EQ(SendDeviceCommand(Command(page), pageIndex, console, transport), result) << name;
+        EXPECT_EQ(SendDeviceCommand(Command(page), pageIndex, console, transport).result, result) << name;
         std::vector<unsigned> reloaded;
         for (const auto& reload : console.reloads)
             reloaded.push_back(reload.first);
@@ -203,7 +203,7 @@ TEST(SendDeviceCommand, AccountSwitchOfFtpIsNeverSentAgain) {
     transport.replies = {RedirectedToFailure};
     const DeviceCommand command =
         Command("ftp.htm", "/nas.cgi?redirect=ftp.htm&failure=fail.htm&type=ftps_user_enabled");
-    EXPECT_EQ(SendDeviceCommand(command, 4, console, transport), CommandResult::Done);
+    EXPECT_EQ(SendDeviceCommand(command, 4, console, transport).result, CommandResult::Done);
     EXPECT_EQ(console.reloads.size(), 1u);
 }
 
@@ -211,7 +211,7 @@ TEST(SendDeviceCommand, WithoutAnAddressNothingIsSent) {
     RecordingConsole console;
     console.login.address.clear();
     ScriptedTransport transport;
-    EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport), CommandResult::Done);
+    EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport).result, CommandResult::Done);
     EXPECT_TRUE(transport.sent.empty());
     EXPECT_TRUE(transport.probes.empty());
     EXPECT_EQ(console.messages,
@@ -223,7 +223,7 @@ TEST(SendDeviceCommand, NewAdministratorPasswordIsUsedForTheReload) {
     ScriptedTransport transport;
     DeviceCommand command = Command("sys_auth.htm");
     command.newAdminPassword = "new";
-    EXPECT_EQ(SendDeviceCommand(command, 0, console, transport), CommandResult::Done);
+    EXPECT_EQ(SendDeviceCommand(command, 0, console, transport).result, CommandResult::Done);
     EXPECT_EQ(transport.sent.at(0).password, "old");
     ASSERT_EQ(console.reloads.size(), 1u);
     EXPECT_EQ(console.reloads[0].second.password, "new");
@@ -289,7 +289,7 @@ TEST(SendDeviceCommand, AddressChangeFollowsTheBoxOnlyWhenItTookTheAddress) {
         ScriptedTransport transport;
         transport.replies = {reply};
         transport.reachable = reachable;
-        EXPECT_EQ(SendDeviceCommand(command, 1, console, transport), CommandResult::Done) << name;
+        EXPECT_EQ(SendDeviceCommand(command, 1, console, transport).result, CommandResult::Done) << name;
         EXPECT_EQ(console.login.address, addressAfter) << name;
         EXPECT_EQ(console.searches, searches) << name;
         EXPECT_EQ(console.messages, std::vector<ShownMessage>{message}) << name;
@@ -324,7 +324,7 @@ TEST(SendDeviceCommandTries, SendsAgainOnlyWhileAskedAndAtMostTheBound) {
         ScriptedTransport transport;
         transport.replies = replies;
         transport.reachable = reachable;
-        EXPECT_EQ(SendDeviceCommandTries(Command(page, Path, 15), console, transport), result) << name;
+        EXPECT_EQ(SendDeviceCommandTries(Command(page, Path, 15), console, transport).result, result) << name;
         EXPECT_EQ(transport.sent.size(), sent) << name;
         EXPECT_EQ(console.messages.size(), messages) << name;
     }

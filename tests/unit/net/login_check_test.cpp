@@ -38,7 +38,7 @@ TEST(CheckDeviceLogin, JudgesTheBoxAnswer) {
         SCOPED_TRACE(name);
         ScriptedFetcher box(script);
 
-        EXPECT_EQ(CheckDeviceLogin({address, "admin", "1234"}, box.fetcher()), result);
+        EXPECT_EQ(CheckDeviceLogin({address, "admin", "1234"}, box.fetcher()).result, result);
         EXPECT_EQ(box.calls(), calls);
         for (const std::string& path : box.paths())
             EXPECT_EQ(path, "/utility_use.htm");

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <stop_token>
+#include <utility>
+
+namespace tessel {
+
+// A wait that the user can cancel runs its box exchange under a StopScope: page reads, commands
+// and uploads on that thread look at the token, close their socket and end when a stop is asked
+// for, and no further try is sent.
+class StopScope final {
+  public:
+    explicit StopScope(std::stop_token token);
+    ~StopScope();
+    StopScope(const StopScope&) = delete;
+    StopScope& operator=(const StopScope&) = delete;
+
+  private:
+    std::stop_token m_previous;
+};
+
+// Whether the wait this thread works for was cancelled; false outside a StopScope.
+bool StopRequested();
+
+} // namespace tessel
