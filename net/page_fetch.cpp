@@ -249,14 +249,15 @@ RawReply ReceiveReply(int fd, const FetchLimits& limits) {
             raw.verdict = Verdict::CutOff;
             return raw;
         }
-        if (!WaitFor(fd, POLLIN, std::min(limits.idleTimeout, left))) {
+        const bool deadlineFirst = left < limits.idleTimeout;
+        if (!WaitFor(fd, POLLIN, deadlineFirst ? left : limits.idleTimeout)) {
             if (StopRequested()) {
                 raw.verdict = Verdict::Cancelled;
                 return raw;
             }
             // Silence ends a reply that did not say where it ends; one that did and fell silent
             // before it was never finished.
-            if (steady_clock::now() >= deadline || ReplyIsShort(text)) {
+            if (deadlineFirst || ReplyIsShort(text)) {
                 raw.verdict = Verdict::CutOff;
                 return raw;
             }

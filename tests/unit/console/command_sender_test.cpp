@@ -1,4 +1,5 @@
 #include "net/command_sender.h"
+#include "net/stop_scope.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -94,6 +95,31 @@ TEST(SendDeviceCommand, SendsWithTheLoginCredentialsAndReloadsThePage) {
     EXPECT_TRUE(console.messages.empty());
 }
 
+TEST(CommandVerdict, SaysWhatHappenedToTheCommand) {
+    const struct {
+        const char* name;
+        CommandReply reply;
+        Verdict verdict;
+    } cases[] = {
+        {"redirected to its result page", Redirected, Verdict::Answered},
+        {"redirected to the failure page", RedirectedToFailure, Verdict::FailurePage},
+        {"cut while the redirect was followed", CutWhileRedirected, Verdict::Answered},
+        {"never connected", NoConnection, Verdict::NoAnswer},
+        {"connected, cut before any answer", CutBeforeAnswer, Verdict::CutOff},
+        {"login refused", Unauthorized, Verdict::LoginRefused},
+        {"a page instead of a redirect", {200, "HTTP/1.1 200 OK\r\n", false, true}, Verdict::OtherAnswer},
+        {"not found", {404, "HTTP/1.1 404 Not Found\r\n", false, true}, Verdict::OtherAnswer},
+        {"a permanent redirect",
+         {200, "HTTP/1.0 301 Moved\r\nLocation: /x.htm\r\n\r\nHTTP/1.0 200 OK\r\n", false, true},
+         Verdict::Answered},
+        {"a redirect's code in a header value is no redirect",
+         {200, "HTTP/1.1 200 OK\r\nX-Note: 302\r\n", false, true},
+         Verdict::OtherAnswer},
+    };
+    for (const auto& [name, reply, verdict] : cases)
+        EXPECT_EQ(CommandVerdict(reply), verdict) << name;
+}
+
 TEST(SendDeviceCommand, OutcomesByPageAndReply) {
     const ShownMessage connectionFail{"Connection Fail", "Connect", MessageIcon::Error};
     const struct {
@@ -173,6 +199,24 @@ TEST(SendDeviceCommand, OutcomesByPageAndReply) {
          {}},
         {"FTP command that went through", "ftp.htm", 4, Redirected, true, CommandResult::Done, {4}, {}},
         {"maintenance: nothing reloaded", "maintain.htm", 2, Redirected, true, CommandResult::Done, {}, {}},
+        // A box told to restart goes quiet as soon as it answered: the probe must not judge it.
+        {"restart the box took", "maintain.htm", 2, Redirected, false, CommandResult::Done, {}, {}},
+        {"restart cut before its answer",
+         "maintain.htm",
+         2,
+         CutBeforeAnswer,
+         false,
+         CommandResult::Done,
+         {},
+         {}},
+        {"restart that never reached the box",
+         "maintain.htm",
+         2,
+         NoConnection,
+         false,
+         CommandResult::Unreachable,
+         {},
+         {connectionFail}},
         {"page names are compared exactly",
          "FTP.htm",
          4,
@@ -328,6 +372,34 @@ TEST(SendDeviceCommandTries, SendsAgainOnlyWhileAskedAndAtMostTheBound) {
         EXPECT_EQ(transport.sent.size(), sent) << name;
         EXPECT_EQ(console.messages.size(), messages) << name;
     }
+}
+
+// Escape while a command runs: no probe, no message, no reload and no further try.
+TEST(SendDeviceCommandTries, ACancelledWaitEndsTheCommand) {
+    class CancellingTransport final : public CommandTransport {
+      public:
+        std::stop_source stop;
+        int gets = 0;
+        int probes = 0;
+        CommandReply get(const std::string&, const std::string&, const std::string&,
+                         const std::string&) override {
+            ++gets;
+            stop.request_stop();
+            return CutBeforeAnswer;
+        }
+        bool probe(const std::string&) override { return ++probes, true; }
+    } transport;
+    RecordingConsole console;
+    console.activePage = 4;
+
+    const StopScope scope(transport.stop.get_token());
+    const CommandOutcome outcome = SendDeviceCommandTries(Command("ftp.htm", Path, 15), console, transport);
+
+    EXPECT_EQ(outcome, (CommandOutcome{CommandResult::Done, Verdict::Cancelled}));
+    EXPECT_EQ(transport.gets, 1);
+    EXPECT_EQ(transport.probes, 0);
+    EXPECT_TRUE(console.messages.empty());
+    EXPECT_TRUE(console.reloads.empty());
 }
 
 } // namespace

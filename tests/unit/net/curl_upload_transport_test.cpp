@@ -79,6 +79,20 @@ TEST(CurlUploadTransport, AStalledTransferEndsAsAFailure) {
     EXPECT_TRUE(server.Finish().clientHungUpFirst);
 }
 
+// Only a box that stops the transfer has cut it; one that read the whole image and closed without
+// a word simply failed to answer.
+TEST(CurlUploadTransport, ABoxThatTookTheWholeBodyAndClosedDidNotCutIt) {
+    CannedHttpServer server(CannedReply{{}});
+    const THttpDataStream body = SmallBody();
+    UploadProgress progress;
+    const UploadResult result = CurlUploadTransport().post(RequestTo(server.port()), body, progress);
+    const std::string request = server.Finish().request;
+    EXPECT_EQ(result.outcome, UploadResult::Outcome::Failed);
+    const size_t headerEnd = request.find("\r\n\r\n");
+    ASSERT_NE(headerEnd, std::string::npos);
+    EXPECT_EQ(request.size() - headerEnd - 4, body.Size()) << "the box read the body whole";
+}
+
 // An image that cannot be read whole is never sent as if it were: the transfer is aborted.
 TEST(CurlUploadTransport, AnImageThatVanishedAbortsTheTransfer) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "tessel-upload-vanished.bin";

@@ -1,11 +1,14 @@
 #include "canned_http_server.h"
 #include "net/base64.h"
 #include "net/page_fetch.h"
+#include "net/stop_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <stop_token>
+#include <thread>
 
 namespace tessel {
 namespace {
@@ -116,24 +119,38 @@ std::vector<ServedCase> ServedCases() {
     const std::string lengthHeader =
         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(StatePage.size()) + "\r\n\r\n";
     return {
-        {"Page", {{OkHeader + StatePage}}, {OkHeader, StatePage, 200}},
-        {"LowerCaseMarker", {{OkHeader + "<html>x</html>"}}, {OkHeader, "<html>x</html>", 200}},
-        {"NoMarker", {{OkHeader + "ip=\"1\";\r\n"}}, {"", "", 0}},
-        {"NoStatusLine", {{StatePage}}, {"", StatePage, 1}},
-        {"UnauthorizedWithoutHtml", {{Unauthorized + "\r\n"}}, {"", "", 0}},
+        {"Page", {{OkHeader + StatePage}}, {OkHeader, StatePage, 200, Verdict::Answered}},
+        {"LowerCaseMarker",
+         {{OkHeader + "<html>x</html>"}},
+         {OkHeader, "<html>x</html>", 200, Verdict::Answered}},
+        {"NoMarker", {{OkHeader + "ip=\"1\";\r\n"}}, {"", "", 0, Verdict::OtherAnswer}},
+        {"NoStatusLine", {{StatePage}}, {"", StatePage, 1, Verdict::OtherAnswer}},
+        {"UnauthorizedWithoutHtml", {{Unauthorized + "\r\n"}}, {"", "", 0, Verdict::LoginRefused}},
         {"UnauthorizedWithPage",
          {{Unauthorized + "\r\n<HTML>denied</HTML>"}},
-         {Unauthorized + "\r\n", "<HTML>denied</HTML>", 401}},
-        {"KeepAliveByLength", {{lengthHeader, StatePage}, true}, {lengthHeader, StatePage, 200}},
-        {"KeepAliveEmptyUnauthorized", {{Unauthorized + "Content-Length: 0\r\n\r\n"}, true}, {"", "", 0}},
+         {Unauthorized + "\r\n", "<HTML>denied</HTML>", 401, Verdict::LoginRefused}},
+        {"KeepAliveByLength",
+         {{lengthHeader, StatePage}, true},
+         {lengthHeader, StatePage, 200, Verdict::Answered}},
+        {"KeepAliveEmptyUnauthorized",
+         {{Unauthorized + "Content-Length: 0\r\n\r\n"}, true},
+         {"", "", 0, Verdict::LoginRefused}},
         {"KeepAliveChunked",
          {{ChunkedHeader, "6\r\n<HTML>\r\n", "8\r\nip=\"1\";\n\r\n", "0\r\n\r\n"}, true},
-         {ChunkedHeader + "6\r\n", "<HTML>\r\n8\r\nip=\"1\";\n\r\n0\r\n\r\n", 200}},
-        {"KeepAliveSilentEnd", {{OkHeader + StatePage}, true}, {OkHeader, StatePage, 200}, 300ms},
+         {ChunkedHeader + "6\r\n", "<HTML>\r\n8\r\nip=\"1\";\n\r\n0\r\n\r\n", 200, Verdict::Answered}},
+        {"KeepAliveSilentEnd",
+         {{OkHeader + StatePage}, true},
+         {OkHeader, StatePage, 200, Verdict::Answered},
+         300ms},
+        // Silent before the end its header announced: the box never finished the page.
+        {"KeepAliveSilentBeforeItsLength",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 9000\r\n\r\n", "<HTML>partial"}, true},
+         {"", "", 0, Verdict::CutOff},
+         300ms},
         {"ClosedMidReply",
          {{"HTTP/1.1 200 OK\r\nContent-Length: 9000\r\n\r\n", "<HTML>partial"}},
-         {"HTTP/1.1 200 OK\r\nContent-Length: 9000\r\n\r\n", "<HTML>partial", 200}},
-        {"MegabytePage", {{OkHeader + bigPage}}, {OkHeader, bigPage, 200}},
+         {"HTTP/1.1 200 OK\r\nContent-Length: 9000\r\n\r\n", "<HTML>partial", 200, Verdict::Answered}},
+        {"MegabytePage", {{OkHeader + bigPage}}, {OkHeader, bigPage, 200, Verdict::Answered}},
     };
 }
 
@@ -153,6 +170,7 @@ TEST_P(FetchDevicePageServed, SplitsWhatTheBoxSent) {
     EXPECT_EQ(reply.Header, served.expected.Header);
     EXPECT_EQ(reply.Body.size(), served.expected.Body.size());
     EXPECT_TRUE(reply.Body == served.expected.Body);
+    EXPECT_EQ(reply.verdict, served.expected.verdict);
     // A box that keeps the connection open must not hold us until it gives up: we hang up first.
     if (served.reply.keepOpen) {
         EXPECT_TRUE(visit.clientHungUpFirst)
@@ -258,8 +276,8 @@ TEST(HttpGetWithBasicAuth, HangUpWithoutReplyStillCompletes) {
     EXPECT_EQ(SplitReply(raw).StatusCode, 0);
 }
 
-// A box that drips its reply never falls silent for the idle time-out; the deadline ends the read
-// with what came so far.
+// A box that drips its reply never falls silent for the idle time-out; the deadline cuts it off,
+// and what came by then is no page.
 TEST(HttpGetWithBasicAuth, ADrippingBoxIsCutOffAtTheDeadline) {
     CannedReply reply;
     reply.pieces = {"HTTP/1.1 200 OK\r\n\r\n<HTML>"};
@@ -272,10 +290,35 @@ TEST(HttpGetWithBasicAuth, ADrippingBoxIsCutOffAtTheDeadline) {
 
     const RawReply raw = HttpGetWithBasicAuth(Loopback, "admin", "1234", "/utility_use.htm", limits);
 
-    EXPECT_EQ(raw.completion, 1);
-    ASSERT_TRUE(raw.text.starts_with(reply.pieces[0]));
-    EXPECT_LT(raw.text.size(), reply.pieces[0].size() + DrippedBytes);
-    EXPECT_EQ(SplitReply(raw).StatusCode, 200);
+    EXPECT_EQ(raw.completion, -1);
+    EXPECT_EQ(raw.text, "");
+    const HttpReply split = SplitReply(raw);
+    EXPECT_EQ(split.StatusCode, 0);
+    EXPECT_EQ(split.verdict, Verdict::CutOff);
+}
+
+// Escape on a waiting window: the read ends at once, its socket closed, and says it was cancelled.
+TEST(HttpGetWithBasicAuth, ACancelledWaitEndsTheRead) {
+    CannedHttpServer server({{}, true});
+    FetchLimits limits;
+    limits.port = server.port();
+    std::stop_source stop;
+    std::thread user([&stop] {
+        std::this_thread::sleep_for(100ms);
+        stop.request_stop();
+    });
+
+    RawReply raw;
+    {
+        const StopScope scope(stop.get_token());
+        raw = HttpGetWithBasicAuth(Loopback, "admin", "1234", "/utility_use.htm", limits);
+    }
+    user.join();
+
+    EXPECT_EQ(raw.verdict, Verdict::Cancelled);
+    EXPECT_EQ(raw.text, "");
+    EXPECT_TRUE(server.Finish().clientHungUpFirst);
+    EXPECT_FALSE(StopRequested()) << "the scope ended with the wait";
 }
 
 // A box that streams without end must not fill the memory: past the limit there is no reply.
@@ -285,6 +328,7 @@ TEST(HttpGetWithBasicAuth, AReplyOverTheSizeLimitGivesNoReply) {
         int completion;
     } cases[] = {{1000, 1}, {70 * 1024, -1}};
     for (const auto& [bodyBytes, completion] : cases) {
+        SCOPED_TRACE(bodyBytes);
         CannedHttpServer server({{"HTTP/1.0 200 OK\r\n\r\n<HTML>" + std::string(bodyBytes, 'x')}, false});
         FetchLimits limits;
         limits.port = server.port();
@@ -294,6 +338,7 @@ TEST(HttpGetWithBasicAuth, AReplyOverTheSizeLimitGivesNoReply) {
 
         EXPECT_EQ(raw.completion, completion) << bodyBytes;
         EXPECT_EQ(raw.text.empty(), completion < 0) << bodyBytes;
+        EXPECT_EQ(SplitReply(raw).verdict, completion < 0 ? Verdict::CutOff : Verdict::Answered);
     }
 }
 

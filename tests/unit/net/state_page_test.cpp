@@ -1,4 +1,5 @@
 #include "net/state_page.h"
+#include "net/stop_scope.h"
 #include "scripted_fetcher.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ const DeviceCredentials Box{"10.0.0.7", "admin", "1234"};
 const HttpReply OkPage{"HTTP/1.1 200 OK\r\n\r\n", "<HTML>ip=\"10.0.0.7\";\r\n</HTML>", 200};
 const HttpReply RefusedPage{"HTTP/1.1 401 Unauthorized\r\n\r\n", "<HTML>401</HTML>", 401};
 const HttpReply ErrorPage{"HTTP/1.1 500 Error\r\n\r\n", "<HTML>500</HTML>", 500};
+const HttpReply CutOff{"", "", 0, Verdict::CutOff};
 
 TEST(ReadUtilityPage, RetriesAndReports) {
     const struct {
@@ -84,6 +86,8 @@ TEST(ReadUtilityPage, RetriesAndReports) {
         {"state page", {OkPage}, 1, 0, OkPage.Body},
         {"refused with a page", {RefusedPage}, 1, 1, RefusedPage.Body},
         {"error page", {ErrorPage}, 1, 1, ErrorPage.Body},
+        // A box that started the page and never finished it is not asked again.
+        {"cut off", {CutOff, OkPage}, 1, 1, ""},
     };
     for (const auto& [name, script, calls, reports, body] : cases) {
         SCOPED_TRACE(name);
@@ -127,6 +131,29 @@ TEST(FetchWithRetries, AReadWithoutPauseFirstKeepsEveryTry) {
             EXPECT_EQ(reply.StatusCode, script.back().StatusCode);
         }
     }
+}
+
+// The user cancelled the wait: no try is sent after it, and no "Connection Fail" is told.
+TEST(ReadUtilityPage, ACancelledWaitSendsNoFurtherTryAndTellsNothing) {
+    std::stop_source stop;
+    ScriptedFetcher box({Silence});
+    const PageFetcher cancelAfterFirstTry = [&](const DeviceCredentials& credentials,
+                                                const std::string& path) {
+        const HttpReply reply = box.fetcher()(credentials, path);
+        stop.request_stop();
+        return reply;
+    };
+    int reported = 0;
+
+    const StopScope scope(stop.get_token());
+    const HttpReply reply = FetchWithRetries(Box, UtilityPagePath, cancelAfterFirstTry);
+    const std::string page = ReadUtilityPage(
+        Box, [&reported] { ++reported; }, cancelAfterFirstTry);
+
+    EXPECT_EQ(reply.verdict, Verdict::Cancelled);
+    EXPECT_EQ(box.calls(), 1);
+    EXPECT_EQ(page, "");
+    EXPECT_EQ(reported, 0);
 }
 
 } // namespace
