@@ -130,9 +130,10 @@ std::string FtpJson(const FtpListing& ftp, bool showSecrets) {
         accounts.push_back({{"name", WithInvalidBytesReplaced(row.name)},
                             {"password", WithInvalidBytesReplaced(Masked(row.password, showSecrets))},
                             {"access", WithInvalidBytesReplaced(row.access)},
-                            {"read_only", account.readOnly},
+                            {"read", account.read},
+                            {"read_only", account.read ? Json(account.readOnly) : Json()},
                             {"status", WithInvalidBytesReplaced(row.status)},
-                            {"folders", TextArray(account.folders)}});
+                            {"folders", account.read ? TextArray(account.folders) : Json()}});
     }
     const Json json = {{"server", {{"enabled", ftp.enabled}, {"port", WithInvalidBytesReplaced(ftp.port)}}},
                        {"anonymous",
@@ -149,8 +150,11 @@ std::string FtpText(const FtpListing& ftp, bool showSecrets) {
            ", home " + ftp.anonymousHome + "\n";
     for (const FtpAccountEntry& account : ftp.accounts) {
         const FtpAccountRow& row = account.row;
-        out += "account " + row.name + ": password " + Masked(row.password, showSecrets) + ", " +
-               Access(account.readOnly) + ", " + row.status + ", folders: " + Joined(account.folders) + "\n";
+        out += "account " + row.name + ": password " + Masked(row.password, showSecrets) + ", ";
+        out += account.read ? std::string(Access(account.readOnly)) + ", " + row.status +
+                                  ", folders: " + Joined(account.folders)
+                            : row.status + ", unread: the box did not select the account";
+        out += "\n";
     }
     return out;
 }

@@ -41,10 +41,12 @@ bool ScanIsOver(std::string_view result);
 
 // The FTP server as the FTP Server and Modify FTP pages show it; an account's folders and access
 // are read with the account selected on the box.
+// An account the box did not select stays unread: its access and folders are unknown.
 struct FtpAccountEntry {
     FtpAccountRow row;
     bool readOnly = false;
     std::vector<std::string> folders;
+    bool read = false;
 };
 struct FtpListing {
     bool enabled = false;

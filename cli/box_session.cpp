@@ -1,67 +1,179 @@
 #include "cli/box_session.h"
 
 #include "cli/commands.h"
-#include "net/curl_command_transport.h"
+#include "cli/state_listing.h"
+#include "cli/wait_notice.h"
+#include "net/state_page.h"
 
 #include <cstdio>
+#include <iostream>
 
 namespace tessel::cli {
-namespace {
 
-// Remembers the last reply, so that a command the box answered with its failure page is told
-// apart from one it took.
-class RememberingTransport final : public CommandTransport {
-  public:
-    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
-                     const std::string& referer) override {
-        m_last = m_curl.get(url, user, password, referer);
-        return m_last;
-    }
-    bool probe(const std::string& host) override { return m_curl.probe(host); }
-
-    // The box answered the command with a redirect, and not to its failure page.
-    bool taken() const {
-        return m_last.headers.find(" 302") != std::string::npos &&
-               m_last.headers.find("fail.htm") == std::string::npos;
-    }
-
-  private:
-    CurlCommandTransport m_curl;
-    CommandReply m_last;
-};
-
-} // namespace
-
-int SendAsConsole(const DeviceCommand& command, CommandConsole& console) {
-    CommandPauseMs = StandardCommandPauseMs;
-    RememberingTransport transport;
-    const CommandResult result = SendDeviceCommandTries(command, console, transport).result;
-    if (result == CommandResult::Unreachable)
+int ExitStatusOf(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Answered:
+        return ExitStatus::Done;
+    case Verdict::FailurePage:
+    case Verdict::LoginRefused:
+        return ExitStatus::Refused;
+    case Verdict::OtherAnswer:
+        return ExitStatus::InputRefused;
+    case Verdict::NoAnswer:
+    case Verdict::CutOff:
         return ExitStatus::Unreachable;
-    if (result == CommandResult::SendAgain) {
-        std::fprintf(stderr, "the box answered with its failure page %d times: the command was not taken\n",
-                     command.tries);
-        return ExitStatus::Refused;
+    case Verdict::Cancelled:
+        return ExitStatus::TimedOut;
     }
-    if (!transport.taken()) {
-        std::fprintf(stderr, "the box did not take the command\n");
-        return ExitStatus::Refused;
+    return ExitStatus::Internal;
+}
+
+const char* VerdictMessage(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Answered:
+        return "done";
+    case Verdict::FailurePage:
+        return "the box answered with its failure page: the command was not taken";
+    case Verdict::LoginRefused:
+        return "login refused: check the user name and password";
+    case Verdict::OtherAnswer:
+        return "the box answered with an unexpected status";
+    case Verdict::NoAnswer:
+        return "no answer from the box";
+    case Verdict::CutOff:
+        return "the box's answer was cut off";
+    case Verdict::Cancelled:
+        return "the wait was cancelled";
+    }
+    return "";
+}
+
+BoxSession::BoxSession(DeviceCredentials login, unsigned pageIndex, std::vector<std::string> keysToShow)
+    : m_login(std::move(login)), m_pageIndex(pageIndex), m_keysToShow(std::move(keysToShow)) {
+    CommandPauseMs = StandardCommandPauseMs;
+}
+
+std::optional<std::string> BoxSession::readPage() {
+    int tried = 0;
+    const PageFetcher fetch = [&tried, device = DevicePageFetcher()](const DeviceCredentials& login,
+                                                                     const std::string& path) {
+        const WaitNotice notice(login.address + ": state page, try " + std::to_string(++tried));
+        return device(login, path);
+    };
+    // A read with nothing sent before it has nothing to give the box time for.
+    const FirstTry firstTry = m_sentSomething ? FirstTry::AfterPause : FirstTry::AtOnce;
+    HttpReply reply = FetchWithRetries(m_login, UtilityPagePath, fetch, firstTry);
+    const bool read = PageWasRead(reply);
+    m_lastRead = read ? Verdict::Answered
+                      : (reply.verdict == Verdict::Answered ? Verdict::OtherAnswer : reply.verdict);
+    record(m_lastRead);
+    if (!read) {
+        tell(m_lastRead);
+        return std::nullopt;
+    }
+    return std::move(reply.Body);
+}
+
+std::optional<BoxState> BoxSession::readState() {
+    const std::optional<std::string> page = readPage();
+    if (!page)
+        return std::nullopt;
+    return ParseBoxState(*page);
+}
+
+int BoxSession::send(const DeviceCommand& command) {
+    m_reloadAsked = m_searchAgain = m_failureShown = false;
+    m_heldMessages.clear();
+    m_sentSomething = true;
+    m_transport.startCommand(m_login.address + ": command " + command.page, command.tries);
+    const CommandOutcome outcome = SendDeviceCommandTries(command, *this, m_transport);
+    // A box that took the command but is gone right after it did not finish it.
+    m_lastCommand = outcome.result == CommandResult::Unreachable && outcome.verdict == Verdict::Answered
+                        ? Verdict::NoAnswer
+                        : outcome.verdict;
+    record(m_lastCommand);
+    if (m_lastCommand != Verdict::Answered) {
+        if (!m_failureShown)
+            tell(m_lastCommand);
+        return ExitStatusOf(m_lastCommand);
+    }
+    for (const std::string& message : m_heldMessages)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    if (m_searchAgain)
+        std::fprintf(stderr, "The box now asks a DHCP server for its address: find it again with "
+                             "`tessel discover`.\n");
+    if (m_reloadAsked && !m_keysToShow.empty()) {
+        const std::optional<std::string> page = readPage();
+        if (!page)
+            return ExitStatusOf(m_lastRead);
+        showKeys(*page);
     }
     return ExitStatus::Done;
 }
 
-std::optional<BoxState> BoxSession::readState() {
-    bool failed = false;
-    const std::string page = ReadUtilityPage(m_login, [&failed] { failed = true; });
-    if (failed) {
-        showMessage("Connection Fail", "Connect", MessageIcon::Error);
-        return std::nullopt;
+void BoxSession::showMessage(const std::string& text, const std::string& title, MessageIcon icon) {
+    const std::string line = title + ": " + text;
+    if (icon != MessageIcon::Error) {
+        m_heldMessages.push_back(line);
+        return;
     }
-    return ParseBoxState(page);
+    m_failureShown = true;
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void BoxSession::showMessage(const std::string& text, const std::string& title, MessageIcon) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+namespace {
+
+// How far a verdict is from done: a box that answered wrongly is nearer than one that did not answer.
+int Severity(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Answered:
+        return 0;
+    case Verdict::OtherAnswer:
+        return 1;
+    case Verdict::FailurePage:
+    case Verdict::LoginRefused:
+        return 2;
+    case Verdict::NoAnswer:
+    case Verdict::CutOff:
+        return 3;
+    case Verdict::Cancelled:
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+void BoxSession::record(Verdict verdict) {
+    if (Severity(verdict) > Severity(m_worst))
+        m_worst = verdict;
+}
+
+void BoxSession::tell(Verdict verdict) const {
+    if (verdict != Verdict::Answered)
+        std::fprintf(stderr, "%s: %s\n", m_login.address.c_str(), VerdictMessage(verdict));
+}
+
+void BoxSession::showKeys(const std::string& page) const {
+    for (const auto& [key, value] : ReadStateEntries(page, m_keysToShow, false))
+        std::cout << key << "=" << value << "\n";
+}
+
+void BoxSession::WaitingTransport::startCommand(std::string what, int tries) {
+    m_what = std::move(what);
+    m_tries = tries;
+    m_sent = 0;
+}
+
+CommandReply BoxSession::WaitingTransport::get(const std::string& url, const std::string& user,
+                                               const std::string& password, const std::string& referer) {
+    const WaitNotice notice(m_what + ", try " + std::to_string(++m_sent) + " of " + std::to_string(m_tries));
+    return m_curl.get(url, user, password, referer);
+}
+
+bool BoxSession::WaitingTransport::probe(const std::string& host) {
+    const WaitNotice notice(host + ": checking that the box still answers");
+    return m_curl.probe(host);
 }
 
 } // namespace tessel::cli

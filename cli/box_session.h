@@ -2,42 +2,84 @@
 
 #include "net/box_state.h"
 #include "net/command_sender.h"
+#include "net/curl_command_transport.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel::cli {
 
-// Sends a command as the console does, with its tries, and turns the outcome into the exit
-// status: Done, Refused when the box answered with its failure page (every try, for a command
-// the box may ask for again) or not with its redirect, Unreachable when it could not be reached.
-// What went wrong is told on standard error.
-int SendAsConsole(const DeviceCommand& command, CommandConsole& console);
+// The exit status of what happened at the box; every command's status comes from here.
+int ExitStatusOf(Verdict verdict);
+
+// What a verdict that is not Answered means, for standard error.
+const char* VerdictMessage(Verdict verdict);
 
 // One box as a tessel command works on it: its state page read when asked, commands sent as the
-// console sends them, their messages on standard error. Nothing is reloaded after a command:
-// each command reads back what it shows itself.
+// console sends them (tries, pauses, probe), and what happened recorded as verdicts. Messages that
+// report a failure go to standard error at once; the console's other messages only once the command
+// was taken, so a failed command prints no success text. After a taken command the session prints
+// the given keys of the reloaded state page on standard output, as the console shows its page.
 class BoxSession final : public CommandConsole {
   public:
-    BoxSession(DeviceCredentials login, size_t pageIndex)
-        : m_login(std::move(login)), m_pageIndex(pageIndex) {}
+    BoxSession(DeviceCredentials login, unsigned pageIndex, std::vector<std::string> keysToShow = {});
 
-    // The state page now; none, with "Connection Fail" told, when it could not be read.
+    // The body of the state page; none, with the reason told, when it was not read whole.
+    std::optional<std::string> readPage();
     std::optional<BoxState> readState();
-    // SendAsConsole on this box.
-    int send(const DeviceCommand& command) { return SendAsConsole(command, *this); }
+    // Sends the command with its tries (and reads the page back when it shows keys); the exit
+    // status of this command.
+    int send(const DeviceCommand& command);
+
+    Verdict lastRead() const { return m_lastRead; }
+    Verdict lastCommand() const { return m_lastCommand; }
+    // The farthest from done of every read and command so far.
+    Verdict worst() const { return m_worst; }
+    int exitStatus() const { return ExitStatusOf(m_worst); }
+    const std::string& address() const { return m_login.address; }
 
     DeviceCredentials loginState() const override { return m_login; }
-    void setLoginPassword(const std::string&) override {}
-    void setCurrentDeviceAddress(const std::string&) override {}
-    unsigned activePageIndex() const override { return unsigned(m_pageIndex); }
+    void setLoginPassword(const std::string& password) override { m_login.password = password; }
+    void setCurrentDeviceAddress(const std::string& address) override { m_login.address = address; }
+    unsigned activePageIndex() const override { return m_pageIndex; }
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
-    void returnToDeviceSearch() override {}
-    void reloadPage(unsigned) override {}
+    void returnToDeviceSearch() override { m_searchAgain = true; }
+    void reloadPage(unsigned) override { m_reloadAsked = true; }
 
   private:
+    // Counts the tries of one exchange for the wait line.
+    class WaitingTransport final : public CommandTransport {
+      public:
+        CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+                         const std::string& referer) override;
+        bool probe(const std::string& host) override;
+        // What the line names: the box and the command.
+        void startCommand(std::string what, int tries);
+
+      private:
+        CurlCommandTransport m_curl;
+        std::string m_what;
+        int m_tries = 1;
+        int m_sent = 0;
+    };
+
+    void record(Verdict verdict);
+    void tell(Verdict verdict) const;
+    void showKeys(const std::string& page) const;
+
     DeviceCredentials m_login;
-    size_t m_pageIndex;
+    unsigned m_pageIndex;
+    std::vector<std::string> m_keysToShow;
+    WaitingTransport m_transport;
+    Verdict m_lastRead = Verdict::Answered;
+    Verdict m_lastCommand = Verdict::Answered;
+    Verdict m_worst = Verdict::Answered;
+    bool m_sentSomething = false;
+    bool m_reloadAsked = false;
+    bool m_searchAgain = false;
+    bool m_failureShown = false;
+    std::vector<std::string> m_heldMessages;
 };
 
 } // namespace tessel::cli

@@ -1,11 +1,15 @@
 #include "cli/command_line.h"
 
+#include "cli/password_source.h"
 #include "cli/usage_error.h"
+#include "cli/wait_notice.h"
 #include "tessel_version.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <unistd.h>
 
 namespace tessel::cli {
 namespace {
@@ -20,12 +24,39 @@ constexpr const char* ExitStatuses =
     "  0   done\n"
     "  1   the box refused the login or the command\n"
     "  2   the box refused the input, or answered with an unexpected status\n"
-    "  3   no answer from the box\n"
+    "  3   no answer from the box, or its answer was cut off\n"
     "  4   firmware: the box cut the transfer (the image is too large)\n"
-    "  5   disk scan --follow: the scan was not over in time\n"
-    "  64  the command line is wrong, or no password could be read\n"
+    "  5   not over in time (--timeout, disk scan --follow)\n"
+    "  6   nothing done: a confirmation was declined or could not be asked (no terminal, no --yes)\n"
+    "  64  the command line is wrong (also: not a dotted IPv4 address, unknown state key), no\n"
+    "      password could be read, or Ctrl-D at a prompt\n"
     "  70  an unexpected failure\n"
-    "  mount: the drive mapping's result code, less 1000 from 1200 up";
+    "  130 interrupted (Ctrl-C at a prompt)\n"
+    "  mount: the drive mapping's result code, less 1000 from 1200 up\n"
+    "Outcomes and errors are told on standard error; standard output holds only what was asked for.";
+
+constexpr int LongestTimeoutSeconds = 24 * 3600;
+
+unsigned TimeoutSeconds = 0;
+
+// The whole command ran out of time: the prompt's terminal settings and the wait line are put
+// right, then the process ends at once. Only async-signal-safe calls.
+extern "C" void EndAtTimeout(int) {
+    EraseWaitLine();
+    RestoreTerminal();
+    constexpr char Message[] = "\ntessel: not over within the --timeout; stopped\n";
+    (void)!write(STDERR_FILENO, Message, sizeof Message - 1);
+    _exit(ExitStatus::TimedOut);
+}
+
+void StartTimeout() {
+    if (TimeoutSeconds == 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = EndAtTimeout;
+    sigaction(SIGALRM, &action, nullptr);
+    alarm(TimeoutSeconds);
+}
 
 } // namespace
 
@@ -35,6 +66,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
     tessel.set_version_flag("--version", std::string("tessel ") + ProjectVersion);
     tessel.footer(ExitStatuses);
     tessel.require_subcommand(1);
+    tessel.add_option("--timeout", TimeoutSeconds, "stop the whole command after this many seconds (exit 5)")
+        ->check(CLI::Range(1, LongestTimeoutSeconds));
+    // The global options may follow the command word as well.
+    tessel.fallthrough();
     AddDiscoverCommand(tessel, parsed.run);
     AddLoginCommands(tessel, parsed.run);
     AddMountCommand(tessel, parsed.run);
@@ -56,8 +91,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
 
 int RunParsedCommand(const ParsedCommandLine& parsed) {
     const char* name = parsed.commandName.c_str();
+    StartTimeout();
     try {
         return parsed.run();
+    } catch (const PromptInterrupted&) {
+        std::fprintf(stderr, "tessel %s: interrupted\n", name);
+        return ExitStatus::Interrupted;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "tessel %s: %s\nRun with --help for more information.\n", name, error.what());
         return ExitStatus::Usage;

@@ -16,8 +16,10 @@ constexpr int InputRefused = 2;
 constexpr int Unreachable = 3;
 constexpr int TransferCut = 4;
 constexpr int TimedOut = 5;
+constexpr int NothingDone = 6;
 constexpr int Usage = 64;
 constexpr int Internal = 70;
+constexpr int Interrupted = 130;
 } // namespace ExitStatus
 
 // Each adds its subcommand with its options to the tessel command line; when a parsed line names

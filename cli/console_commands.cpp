@@ -5,6 +5,7 @@
 #include "cli/state_listing.h"
 #include "cli/usage_error.h"
 #include "console/command_builders.h"
+#include "console/page_tabs.h"
 #include "console/status_rules.h"
 #include "discovery/subnet.h"
 #include "net/box_state.h"
@@ -14,63 +15,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <iostream>
 
 namespace tessel::cli {
 namespace {
-
-constexpr int InputRefused = ExitStatus::InputRefused;
-constexpr int BoxUnreachable = ExitStatus::Unreachable;
-
-// The console's side of a command, on a terminal: messages are printed, and a reload prints the
-// settings the command was about, read back from the box.
-class TerminalConsole final : public CommandConsole {
-  public:
-    TerminalConsole(DeviceCredentials login, unsigned pageIndex, std::vector<std::string> keysToShow)
-        : m_login(std::move(login)), m_pageIndex(pageIndex), m_keysToShow(std::move(keysToShow)) {}
-
-    bool unreachable = false;
-
-    DeviceCredentials loginState() const override { return m_login; }
-    void setLoginPassword(const std::string& password) override { m_login.password = password; }
-    void setCurrentDeviceAddress(const std::string& address) override { m_login.address = address; }
-    unsigned activePageIndex() const override { return m_pageIndex; }
-
-    void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
-        if (icon == MessageIcon::Error)
-            unreachable = true;
-        std::fprintf(icon == MessageIcon::Error ? stderr : stdout, "%s: %s\n", title.c_str(), text.c_str());
-    }
-
-    void returnToDeviceSearch() override {
-        std::printf(
-            "The box now asks a DHCP server for its address: find it again with `tessel discover`.\n");
-    }
-
-    void reloadPage(unsigned) override {
-        if (m_keysToShow.empty())
-            return;
-        bool failed = false;
-        const std::string page = ReadUtilityPage(m_login, [&failed] { failed = true; });
-        if (failed) {
-            showMessage("Connection Fail", "Connect", MessageIcon::Error);
-            return;
-        }
-        for (const auto& [key, value] : ReadStateEntries(page, m_keysToShow, false))
-            std::cout << key << "=" << value << "\n";
-    }
-
-  private:
-    DeviceCredentials m_login;
-    unsigned m_pageIndex;
-    std::vector<std::string> m_keysToShow;
-};
-
-// Sends a command as the console does; a reload that found the box gone counts as well.
-int Send(const DeviceCommand& command, TerminalConsole& console) {
-    const int status = SendAsConsole(command, console);
-    return console.unreachable ? BoxUnreachable : status;
-}
 
 // "2024/05/06" or "07:08:09" in its three parts.
 std::array<std::string, 3> ThreeParts(const std::string& text, char separator) {
@@ -144,30 +91,28 @@ int RunSetNames(const NamesOptions& options) {
     const IdentityCheck check = CheckIdentity(options.host, options.group);
     if (check.refusal)
         return Refuse(*check.refusal);
-    TerminalConsole console(CredentialsFrom(options.login), 0, {StateKey::HostName, StateKey::GroupName});
-    return Send(IdentityCommand(check.hostName, check.groupName), console);
+    BoxSession session(CredentialsFrom(options.login), StatusPageIndex,
+                       {StateKey::HostName, StateKey::GroupName});
+    return session.send(IdentityCommand(check.hostName, check.groupName));
 }
 
 int RunSetPassword(const LoginOptions& login) {
-    TerminalConsole console(CredentialsFrom(login), 0, {});
+    BoxSession session(CredentialsFrom(login), StatusPageIndex);
     const auto [password, verification] = ReadNewPassword(login.passwordStdin, "New password");
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification))
         return Refuse(*refusal);
-    const int status = Send(AdminPasswordCommand(password, verification), console);
-    if (status == 0)
-        std::printf("The box takes the new password from now on.\n");
+    const int status = session.send(AdminPasswordCommand(password, verification));
+    if (status == ExitStatus::Done)
+        std::fprintf(stderr, "The box takes the new password from now on.\n");
     return status;
 }
 
 int RunSetTime(const TimeOptions& options) {
-    const DeviceCredentials login = CredentialsFrom(options.login);
-    bool unreadable = false;
-    const std::string page = ReadUtilityPage(login, [&unreadable] { unreadable = true; });
-    if (unreadable) {
-        std::fprintf(stderr, "Connect: Connection Fail\n");
-        return BoxUnreachable;
-    }
-    DateTimeSettings settings = DateTimeOfBox(ParseBoxState(page));
+    BoxSession session(CredentialsFrom(options.login), StatusPageIndex, DateTimeKeys);
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatusOf(session.lastRead());
+    DateTimeSettings settings = DateTimeOfBox(*box);
     if (const auto date = options.date) {
         const auto [year, month, day] = ThreeParts(*date, '/');
         settings.year = year;
@@ -199,21 +144,21 @@ int RunSetTime(const TimeOptions& options) {
     if (const std::optional<Refusal> refusal =
             CheckTimeServer(!settings.listedServerChosen, settings.typedServer))
         return Refuse(*refusal);
-    TerminalConsole console(login, 0, DateTimeKeys);
-    return Send(DateTimeCommand(settings), console);
+    return session.send(DateTimeCommand(settings));
 }
 
 int RunSetDhcpServer(const SwitchOptions& options) {
     const bool enabled = ParseSwitch(options.state);
-    TerminalConsole console(CredentialsFrom(options.login), 0, {StateKey::DhcpServer});
-    return Send(DhcpServerCommand(enabled), console);
+    BoxSession session(CredentialsFrom(options.login), StatusPageIndex, {StateKey::DhcpServer});
+    return session.send(DhcpServerCommand(enabled));
 }
 
 int RunSetLanguage(const LanguageOptions& options) {
-    TerminalConsole console(CredentialsFrom(options.login), 0,
-                            {StateKey::DefaultLanguage, StateKey::LanguageList});
-    const int status = Send(LanguageCommand(options.index), console);
-    console.showMessage("Please restart system to apply changes!", "Language", MessageIcon::Question);
+    BoxSession session(CredentialsFrom(options.login), StatusPageIndex,
+                       {StateKey::DefaultLanguage, StateKey::LanguageList});
+    const int status = session.send(LanguageCommand(options.index));
+    if (status == ExitStatus::Done)
+        std::fprintf(stderr, "Language: Please restart system to apply changes!\n");
     return status;
 }
 
@@ -231,17 +176,15 @@ int RunSetIp(const AddressOptions& options) {
         if (!IsDottedAddress(address.address)) {
             std::fprintf(stderr, "IP Infomation: the IP address must be four numbers from 0 to 255 "
                                  "separated by dots\n");
-            return InputRefused;
+            return ExitStatus::InputRefused;
         }
     } else if (!options.numbers.empty()) {
         throw UsageError("auto takes no addresses");
     }
-    TerminalConsole console(CredentialsFrom(options.login), 1, {});
-    const int status = Send(automatic ? AutomaticAddressCommand() : StaticAddressCommand(address), console);
-    const std::string boxAddress = console.loginState().address;
-    if (!CheckSubNet(boxAddress, FirstAdapterAddress()))
-        console.showMessage("Subnet differ, Connection fail", "Search for Remote Devices",
-                            MessageIcon::Information);
+    BoxSession session(CredentialsFrom(options.login), IpConfigPageIndex);
+    const int status = session.send(automatic ? AutomaticAddressCommand() : StaticAddressCommand(address));
+    if (status == ExitStatus::Done && !CheckSubNet(session.address(), FirstAdapterAddress()))
+        std::fprintf(stderr, "Search for Remote Devices: Subnet differ, Connection fail\n");
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/password_source.h"
 #include "cli/usage_error.h"
+#include "console/status_rules.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
@@ -16,6 +17,9 @@ void AddLoginOptions(CLI::App& command, LoginOptions& login) {
 }
 
 DeviceCredentials CredentialsFrom(const LoginOptions& login) {
+    // Checked before the password is asked for, so nothing is sent to a name or a typo.
+    if (!IsDottedAddress(login.address))
+        throw UsageError("not a dotted IPv4 address: " + login.address);
     const std::optional<std::string> password =
         ReadPassword(login.passwordStdin, "Password for " + login.user + " at " + login.address + ": ");
     if (!password)

@@ -75,7 +75,7 @@ struct ListedAccount {
 std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string& typed, int& status) {
     const std::optional<BoxState> box = session.readState();
     if (!box) {
-        status = ExitStatus::Unreachable;
+        status = ExitStatusOf(session.lastRead());
         return std::nullopt;
     }
     const std::vector<FtpAccountRow> rows = FtpAccountRows(box->ftpAccountList);
@@ -98,7 +98,7 @@ std::optional<BoxState> SelectAccount(BoxSession& session, const FtpAccountRow& 
         return std::nullopt;
     std::optional<BoxState> box = session.readState();
     if (!box) {
-        status = ExitStatus::Unreachable;
+        status = ExitStatusOf(session.lastRead());
     } else if (box->ftpAccount != row.name) {
         std::fprintf(stderr, "the box did not select the account \"%s\"\n", row.name.c_str());
         status = ExitStatus::Refused;
@@ -118,23 +118,31 @@ int WithSelectedAccount(const FtpOptions& options, BoxSession& session,
     return box ? act(*box) : status;
 }
 
+// An account the box does not select is listed unread and the listing goes on; a box that stopped
+// answering ends it with nothing printed.
 int RunFtpShow(const FtpOptions& options) {
     BoxSession session = FtpSession(options.login);
     const std::optional<BoxState> box = session.readState();
     if (!box)
-        return ExitStatus::Unreachable;
+        return ExitStatusOf(session.lastRead());
     FtpListing ftp = FtpListingOf(*box);
+    int listingStatus = ExitStatus::Done;
     for (FtpAccountEntry& account : ftp.accounts) {
         int status = ExitStatus::Done;
         const std::optional<BoxState> selected = SelectAccount(session, account.row, status);
-        if (!selected)
+        if (status == ExitStatus::Unreachable)
             return status;
+        if (!selected) {
+            listingStatus = ExitStatus::Refused;
+            continue;
+        }
+        account.read = true;
         account.readOnly = selected->ftpAccountReadOnly;
         account.folders = FtpAccountFolders(selected->ftpAccountFolders);
     }
     std::cout << (options.json ? FtpJson(ftp, options.showSecrets) + "\n"
                                : FtpText(ftp, options.showSecrets));
-    return ExitStatus::Done;
+    return listingStatus;
 }
 
 // Without --port the box keeps the port it reports.
@@ -149,7 +157,7 @@ int RunFtpServer(const FtpOptions& options) {
     if (!options.port) {
         const std::optional<BoxState> box = session.readState();
         if (!box)
-            return ExitStatus::Unreachable;
+            return ExitStatusOf(session.lastRead());
         port = box->ftpPort;
     }
     return session.send(FtpServerCommand(enabled, port));
@@ -160,7 +168,7 @@ int RunFtpAnonymous(const FtpOptions& options) {
     BoxSession session = FtpSession(options.login);
     const std::optional<BoxState> box = session.readState();
     if (!box)
-        return ExitStatus::Unreachable;
+        return ExitStatusOf(session.lastRead());
     std::optional<std::string> home = AnonymousHomeOf(*box);
     if (options.home)
         home = MatchBoxName(OptionListValues(box->ftpFolders), *options.home);
@@ -181,7 +189,7 @@ int RunAccountAdd(const FtpOptions& options) {
 
 int RunAccountDelete(const FtpOptions& options) {
     if (!Confirmed(options.yes, "Selected account will be deleted. Are you sure?"))
-        return ExitStatus::InputRefused;
+        return ExitStatus::NothingDone;
     BoxSession session = FtpSession(options.login);
     int status = ExitStatus::Done;
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);

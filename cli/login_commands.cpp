@@ -1,40 +1,39 @@
+#include "cli/box_session.h"
 #include "cli/commands.h"
 #include "cli/credentials.h"
 #include "cli/json_text.h"
 #include "cli/state_listing.h"
+#include "cli/usage_error.h"
+#include "console/page_tabs.h"
 #include "net/login_check.h"
 #include "net/state_page.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 namespace tessel::cli {
 namespace {
 
-const char* LoginMessage(LoginResult result) {
-    switch (result) {
-    case LoginResult::Accepted:
-        return "login accepted";
-    case LoginResult::Refused:
-        return "login refused: check the user name and password";
-    case LoginResult::OtherStatus:
-        return "the box answered with an unexpected status";
-    case LoginResult::NoAnswer:
-        return "no answer from the box";
-    }
-    return "";
-}
-
-// A lone read of the state page: nothing was sent before it, so no try waits for the box to
-// apply anything.
-constexpr FirstTry LoneRead = FirstTry::AtOnce;
-
 int RunLogin(const LoginOptions& login) {
     const DeviceCredentials credentials = CredentialsFrom(login);
-    const LoginResult result = CheckDeviceLogin(credentials, DevicePageFetcher(), LoneRead).result;
-    std::printf("%s: %s\n", credentials.address.c_str(), LoginMessage(result));
-    return static_cast<int>(result);
+    // A lone read of the state page: nothing was sent before it, so no try waits for the box to
+    // apply anything.
+    const LoginCheck check = CheckDeviceLogin(credentials, DevicePageFetcher(), FirstTry::AtOnce);
+    if (check.result == LoginResult::Accepted) {
+        std::printf("%s: login accepted\n", credentials.address.c_str());
+        return ExitStatus::Done;
+    }
+    // The login's own 0..3 are the exit statuses of the verdicts they stand for.
+    // A 401 without a page is a refusal too.
+    const bool refused = check.result == LoginResult::Refused || check.verdict == Verdict::LoginRefused;
+    const Verdict verdict = refused                                    ? Verdict::LoginRefused
+                            : check.result == LoginResult::OtherStatus ? Verdict::OtherAnswer
+                            : check.verdict == Verdict::CutOff         ? Verdict::CutOff
+                                                                       : Verdict::NoAnswer;
+    std::fprintf(stderr, "%s: %s\n", credentials.address.c_str(), VerdictMessage(verdict));
+    return ExitStatusOf(verdict);
 }
 
 struct StateOptions {
@@ -44,22 +43,34 @@ struct StateOptions {
     bool showSecrets = false;
 };
 
+// Keys the page does not have are told on standard error, never printed as empty values.
 int RunState(const StateOptions& options) {
-    const DeviceCredentials credentials = CredentialsFrom(options.login);
-    const HttpReply reply = FetchWithRetries(credentials, UtilityPagePath, DevicePageFetcher(), LoneRead);
-    if (const LoginResult result = LoginResultOf(reply); result != LoginResult::Accepted) {
-        std::fprintf(stderr, "%s: %s (the state page could not be read)\n", credentials.address.c_str(),
-                     LoginMessage(result));
-        return static_cast<int>(result);
+    for (const std::string& key : options.keys) {
+        if (!IsKnownStateKey(key))
+            throw UsageError("the state page has no key " + key);
     }
-    const StateEntries entries = ReadStateEntries(reply.Body, options.keys, options.showSecrets);
+    BoxSession session(CredentialsFrom(options.login), unsigned(StatusPageIndex));
+    const std::optional<std::string> page = session.readPage();
+    if (!page)
+        return ExitStatusOf(session.lastRead());
+    const std::vector<std::string> missing = MissingKeys(*page, options.keys);
+    std::vector<std::string> keys;
+    for (const std::string& key : options.keys) {
+        if (std::find(missing.begin(), missing.end(), key) == missing.end())
+            keys.push_back(key);
+    }
+    for (const std::string& key : missing)
+        std::fprintf(stderr, "%s: the state page lacks %s\n", session.address().c_str(), key.c_str());
+    if (keys.empty() && !options.keys.empty())
+        return ExitStatus::InputRefused;
+    const StateEntries entries = ReadStateEntries(*page, keys, options.showSecrets);
     if (options.json) {
         std::cout << JsonObject(entries) << "\n";
     } else {
         for (const auto& [key, value] : entries)
             std::cout << key << "=" << value << "\n";
     }
-    return ExitStatus::Done;
+    return missing.empty() ? ExitStatus::Done : ExitStatus::InputRefused;
 }
 
 } // namespace

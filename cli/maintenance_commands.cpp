@@ -1,17 +1,20 @@
+#include "cli/box_session.h"
 #include "cli/commands.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
+#include "cli/wait_notice.h"
 #include "console/command_builders.h"
 #include "console/page_tabs.h"
-#include "net/curl_command_transport.h"
 #include "net/curl_upload_transport.h"
 #include "net/state_page.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <future>
-#include <iostream>
 #include <thread>
 #include <unistd.h>
 
@@ -20,10 +23,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long --wait gives a restarting box before it counts as gone.
+// How long --wait gives a box that took the restart to go quiet, and then to answer again.
+constexpr auto QuietBound = 30s;
 constexpr auto RestartBound = 180s;
-// A box takes a moment to stop answering after it took the command.
-constexpr auto RestartGrace = 3s;
+constexpr auto PollInterval = 500ms;
 constexpr auto ProgressInterval = 200ms;
 constexpr int ProgressWidth = 40;
 
@@ -35,71 +38,59 @@ struct MaintenanceOptions {
     std::string file;
 };
 
-// The commands' messages on the terminal; only an unreachable box counts as a failure here.
-class TerminalConsole final : public CommandConsole {
-  public:
-    explicit TerminalConsole(DeviceCredentials login) : m_login(std::move(login)) {}
+bool AnswersStatePage(const DeviceCredentials& login) {
+    return PageWasRead(FetchDevicePage(login.address, login.user, login.password, UtilityPagePath));
+}
 
-    DeviceCredentials loginState() const override { return m_login; }
-    void setLoginPassword(const std::string&) override {}
-    void setCurrentDeviceAddress(const std::string&) override {}
-    unsigned activePageIndex() const override { return unsigned(MaintenancePageIndex); }
-    void showMessage(const std::string& text, const std::string& title, MessageIcon) override {
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+// Polls the state page until it answers as wanted; false when the bound passed first.
+bool PollUntil(const DeviceCredentials& login, bool answering, std::chrono::seconds bound, const char* what) {
+    const WaitNotice notice(login.address + ": " + what);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (AnswersStatePage(login) != answering) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(PollInterval);
     }
-    void returnToDeviceSearch() override {}
-    void reloadPage(unsigned) override {}
+    return true;
+}
 
-  private:
-    DeviceCredentials m_login;
-};
-
-int SendEach(const DeviceCredentials& login, std::initializer_list<DeviceCommand> commands) {
-    CommandPauseMs = StandardCommandPauseMs;
-    TerminalConsole console(login);
-    CurlCommandTransport transport;
-    for (const DeviceCommand& command : commands) {
-        if (SendDeviceCommandTries(command, console, transport).result == CommandResult::Unreachable)
-            return ExitStatus::Unreachable;
+// A box that took the restart goes quiet, then answers its state page again. One that never went
+// quiet did not restart, and is not said to be back.
+int AwaitRestart(const DeviceCredentials& login) {
+    if (!PollUntil(login, false, QuietBound, "the box to go quiet for its restart")) {
+        std::fprintf(stderr, "%s: the box still answered %lld seconds after it took the restart\n",
+                     login.address.c_str(), static_cast<long long>(QuietBound.count()));
+        return ExitStatus::TimedOut;
     }
+    if (!PollUntil(login, true, RestartBound, "the box to answer again after its restart")) {
+        std::fprintf(stderr, "%s: the box did not answer again within %lld seconds\n", login.address.c_str(),
+                     static_cast<long long>(RestartBound.count()));
+        return ExitStatus::TimedOut;
+    }
+    std::fprintf(stderr, "The box answers again.\n");
     return ExitStatus::Done;
 }
 
-// The box went silent and answers its state page again, or the bound passed.
-int AwaitRestart(const DeviceCredentials& login) {
-    std::this_thread::sleep_for(RestartGrace);
-    const auto deadline = std::chrono::steady_clock::now() + RestartBound;
-    while (std::chrono::steady_clock::now() < deadline) {
-        bool failed = false;
-        ReadUtilityPage(login, [&failed] { failed = true; });
-        if (!failed) {
-            std::printf("The box answers again.\n");
-            return ExitStatus::Done;
-        }
-        std::this_thread::sleep_for(1s);
-    }
-    std::fprintf(stderr, "the box did not answer again within %lld seconds\n",
-                 static_cast<long long>(RestartBound.count()));
-    return ExitStatus::Unreachable;
-}
-
+// Sends the commands in order, each only after the one before was taken; then waits for the
+// restart when asked to.
 int Restart(const MaintenanceOptions& options, std::initializer_list<DeviceCommand> commands) {
-    const DeviceCredentials login = CredentialsFrom(options.login);
-    const int status = SendEach(login, commands);
-    if (status != ExitStatus::Done || !options.wait)
-        return status;
-    return AwaitRestart(login);
+    BoxSession session(CredentialsFrom(options.login), unsigned(MaintenancePageIndex));
+    for (const DeviceCommand& command : commands) {
+        if (const int status = session.send(command); status != ExitStatus::Done)
+            return status;
+    }
+    return options.wait ? AwaitRestart(session.loginState()) : ExitStatus::Done;
 }
 
 int RunReboot(const MaintenanceOptions& options) {
     if (!Confirmed(options.yes, "Reboot the box? All open connections will reset."))
-        return ExitStatus::InputRefused;
+        return ExitStatus::NothingDone;
     return Restart(options, {RebootCommand()});
 }
 
 int RunReset(const MaintenanceOptions& options) {
     if (!Confirmed(options.yes, "Restore the box's default settings and reboot it?"))
-        return ExitStatus::InputRefused;
+        return ExitStatus::NothingDone;
     return Restart(options, {FactoryDefaultsCommand(), RebootCommand()});
 }
 
@@ -128,6 +119,16 @@ UploadResult Post(const UploadRequest& request, const THttpDataStream& body) {
     return result.get();
 }
 
+// Why the file cannot be opened for reading, in the system's words.
+std::string UnreadableReason(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY);
+    if (file >= 0) {
+        close(file);
+        return "it could not be read";
+    }
+    return std::strerror(errno);
+}
+
 int UploadStatus(const UploadResult& result) {
     using Outcome = UploadResult::Outcome;
     switch (result.outcome) {
@@ -137,10 +138,16 @@ int UploadStatus(const UploadResult& result) {
         std::fprintf(stderr, "Firmware Upload: the box refused the image\n");
         return ExitStatus::Refused;
     case Outcome::Succeeded:
-        return ExitStatus::Done;
+        std::fprintf(stderr, "Firmware Upload: the box answered without its result page; it was not "
+                             "rebooted\n");
+        return ExitStatus::InputRefused;
     case Outcome::OtherStatus:
+        if (result.status == HttpStatusUnauthorized) {
+            std::fprintf(stderr, "Firmware Upload: %s\n", VerdictMessage(Verdict::LoginRefused));
+            return ExitStatus::Refused;
+        }
         std::fprintf(stderr, "Firmware Upload: the box answered with status %ld\n", result.status);
-        return ExitStatus::Refused;
+        return ExitStatus::InputRefused;
     case Outcome::CutByBox:
         std::fprintf(stderr, "Firmware Upload: Kernel Size is too large.\n");
         return ExitStatus::TransferCut;
@@ -168,7 +175,8 @@ int RunFirmware(const MaintenanceOptions& options) {
                      "the path holds a double quote or a line break, which the upload cannot carry\n");
         return ExitStatus::InputRefused;
     case THttpDataStream::FileOutcome::CannotOpen:
-        std::fprintf(stderr, "cannot read %s\n", options.file.c_str());
+        std::fprintf(stderr, "cannot read %s: %s\n", options.file.c_str(),
+                     UnreadableReason(options.file).c_str());
         return ExitStatus::InputRefused;
     }
     body.AppendClosing();
@@ -178,7 +186,7 @@ int RunFirmware(const MaintenanceOptions& options) {
     const int status = UploadStatus(Post(request, body));
     if (status != ExitStatus::Done)
         return status;
-    std::printf("Firmware Upload Successful.\n");
+    std::fprintf(stderr, "Firmware Upload Successful.\n");
     if (options.noReboot)
         return status;
     return Restart(options, {RebootCommand()});

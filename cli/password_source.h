@@ -13,6 +13,15 @@ constexpr const char* PasswordVariable = "TESSEL_PASSWORD";
 // refusal that hides the real cause.
 std::optional<std::string> ReadSecret(bool fromStdin, const char* variable, const std::string& prompt);
 
+// A line typed at the terminal itself after the prompt, echoed only when asked; none without a
+// terminal. Ctrl-C ends it with PromptInterrupted, Ctrl-D with a UsageError; either way the
+// terminal is set back first.
+std::optional<std::string> AskTerminal(const std::string& prompt, bool echo);
+
+// Sets the terminal back as it was before a prompt changed it; nothing when no prompt is open.
+// Safe in a signal handler.
+void RestoreTerminal();
+
 // The login password: ReadSecret with TESSEL_PASSWORD.
 std::optional<std::string> ReadPassword(bool fromStdin, const std::string& prompt);
 

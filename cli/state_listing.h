@@ -12,6 +12,12 @@ using StateEntries = std::vector<std::pair<std::string, std::string>>;
 // Every key name of the state page, in page order: a line that starts with a word and `="`.
 std::vector<std::string> StateKeys(std::string_view page);
 
+// Whether the program knows the key as one of the state page's.
+bool IsKnownStateKey(std::string_view key);
+
+// The given keys that the page does not have, in their order.
+std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys);
+
 // The values of the given keys (every key of the page when none is given). Values the windows
 // show only as asterisks are masked unless showSecrets is set.
 StateEntries ReadStateEntries(std::string_view page, const std::vector<std::string>& keys, bool showSecrets);

@@ -12,6 +12,7 @@
 #include "net/state_page.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -54,7 +55,7 @@ int WithFolder(BoxSession& session, const std::string& typed, FolderList list,
                const std::function<int(const std::string&)>& act) {
     const std::optional<BoxState> box = session.readState();
     if (!box)
-        return ExitStatus::Unreachable;
+        return ExitStatusOf(session.lastRead());
     const bool shared = list == FolderList::Shared;
     const std::optional<std::string> folder =
         MatchBoxName(OptionListValues(shared ? box->allowedShares : box->folders), typed);
@@ -74,7 +75,7 @@ int RunFolderList(const FolderOptions& options) {
     BoxSession session = FileServerSession(options.login);
     const std::optional<BoxState> box = session.readState();
     if (!box)
-        return ExitStatus::Unreachable;
+        return ExitStatusOf(session.lastRead());
     const std::vector<FolderEntry> folders = FolderEntries(*box);
     std::cout << (options.json ? FoldersJson(folders) + "\n" : FoldersText(folders));
     return ExitStatus::Done;
@@ -99,7 +100,7 @@ int RunFolderRename(const FolderOptions& options) {
 
 int RunFolderDelete(const FolderOptions& options) {
     if (!Confirmed(options.yes, "Selected folder and its contents will be deleted! Are you sure?"))
-        return ExitStatus::InputRefused;
+        return ExitStatus::NothingDone;
     BoxSession session = FileServerSession(options.login);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         return session.send(DeleteFolderCommand(folder, FileServerCommandPage));
@@ -142,7 +143,7 @@ int RunDiskShow(const DiskOptions& options) {
     BoxSession session = DiskSession(options.login);
     const std::optional<BoxState> box = session.readState();
     if (!box)
-        return ExitStatus::Unreachable;
+        return ExitStatusOf(session.lastRead());
     const DiskReport disk = DiskReportOf(*box);
     std::cout << (options.json ? DiskJson(disk) + "\n" : DiskText(disk));
     return ExitStatus::Done;
@@ -162,7 +163,7 @@ int FollowScan(BoxSession& session, std::chrono::seconds limit) {
     while (true) {
         const std::optional<BoxState> box = session.readState();
         if (!box)
-            return ExitStatus::Unreachable;
+            return ExitStatusOf(session.lastRead());
         if (box->diskScanResult != shown) {
             shown = box->diskScanResult;
             for (const std::string& line : ScanReportLines(*shown))
@@ -171,12 +172,14 @@ int FollowScan(BoxSession& session, std::chrono::seconds limit) {
         }
         if (ScanIsOver(*shown))
             return ExitStatus::Done;
-        if (std::chrono::steady_clock::now() + ScanPollInterval > deadline) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
             std::fprintf(stderr, "the scan was not over within %lld seconds\n",
                          static_cast<long long>(limit.count()));
             return ExitStatus::TimedOut;
         }
-        std::this_thread::sleep_for(ScanPollInterval);
+        // The last read falls on the deadline, not a whole interval before it.
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(ScanPollInterval, left));
     }
 }
 
@@ -193,9 +196,9 @@ int RunDiskClear(const DiskOptions& options) {
     BoxSession session = DiskSession(options.login);
     const std::optional<BoxState> box = session.readState();
     if (!box)
-        return ExitStatus::Unreachable;
+        return ExitStatusOf(session.lastRead());
     if (!box->scanErrorsToClear()) {
-        std::printf("There are no scan messages to clear.\n");
+        std::fprintf(stderr, "There are no scan messages to clear.\n");
         return ExitStatus::Done;
     }
     return session.send(ClearScanErrorsCommand());
@@ -204,7 +207,7 @@ int RunDiskClear(const DiskOptions& options) {
 int RunDiskFormat(const DiskOptions& options) {
     if (!Confirmed(options.yes,
                    "This will format the hard disk and erase all data from the disk! Are you sure?"))
-        return ExitStatus::InputRefused;
+        return ExitStatus::NothingDone;
     return DiskSession(options.login).send(FormatDiskCommand());
 }
 

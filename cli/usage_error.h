@@ -10,4 +10,10 @@ class UsageError final : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Ctrl-C at a prompt: the command stops, the terminal as it was; the exit status is 130.
+class PromptInterrupted final : public std::runtime_error {
+  public:
+    PromptInterrupted() : std::runtime_error("interrupted") {}
+};
+
 } // namespace tessel::cli

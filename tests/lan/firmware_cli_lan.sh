@@ -51,7 +51,7 @@ check "the accepted upload was followed by its one reboot" "reboot reboot" "$(co
 check "after --wait the box is there" 1 "$(found "$taker")"
 
 setsid -w "$TESSEL_CLI" reset "$taker" </dev/null >/dev/null 2>&1
-check "reset without --yes and no terminal is refused" 2 $?
+check "reset without --yes and no terminal does nothing" 6 $?
 check "nothing was sent for the refused reset" "reboot reboot" "$(commands_sent 1)"
 
 "$TESSEL_CLI" firmware "$refuser" "$work/fw.bin" >/dev/null 2>&1

@@ -66,7 +66,7 @@ check "unshare exits 0" 0 $?
 check "the folder is no longer shared" "music PUBLIC* movies" "$(folders)"
 
 setsid -w "$TESSEL_CLI" folder delete "$box" movies </dev/null 2>/dev/null
-check "delete without --yes and no terminal exits 2" 2 $?
+check "delete without --yes and no terminal does nothing (6)" 6 $?
 check "and deletes nothing" "music PUBLIC* movies" "$(folders)"
 "$TESSEL_CLI" folder delete "$box" movies --yes
 check "delete --yes exits 0" 0 $?

@@ -81,7 +81,7 @@ check "disabling it again exits 0" 0 $?
 check "and sends no switch" 1 "$(sent 1 ftps_user_enabled)"
 
 setsid -w "$TESSEL_CLI" ftp account delete "$box" bob </dev/null 2>/dev/null
-check "delete without --yes and no terminal exits 2" 2 $?
+check "delete without --yes and no terminal does nothing (6)" 6 $?
 "$TESSEL_CLI" ftp account delete "$box" bob --yes
 check "account delete --yes exits 0" 0 $?
 check "no account is left" "[]" "$(ftp a)"

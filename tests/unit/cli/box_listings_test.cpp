@@ -129,6 +129,7 @@ TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
     box.ftpAccountList = AccountOption("3", "bob", "p\xE9ss", "Read only", "Disable");
     FtpListing ftp = FtpListingOf(box);
     ASSERT_EQ(ftp.accounts.size(), 1U);
+    ftp.accounts[0].read = true;
     ftp.accounts[0].readOnly = true;
     ftp.accounts[0].folders = {Legacy, "PUBLIC"};
 
@@ -146,6 +147,22 @@ TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
 
     EXPECT_EQ(Parsed(FtpJson(ftp, true))["accounts"][0]["password"], "p" + Fffd + "ss");
     EXPECT_EQ(FtpText(ftp, false).find("p\xE9ss"), std::string::npos);
+}
+
+// An account the box did not select is listed with what the account list says, and marked unread
+// instead of showing an access and folders that were never read.
+TEST(FtpListing, MarksAnAccountThatWasNotSelectedAsUnread) {
+    BoxState box;
+    box.ftpAccountList = AccountOption("3", "bob", "secret", "Read only", "Enable");
+    const FtpListing ftp = FtpListingOf(box);
+    ASSERT_EQ(ftp.accounts.size(), 1U);
+
+    const nlohmann::json account = Parsed(FtpJson(ftp, false))["accounts"][0];
+    EXPECT_EQ(account["name"], "bob");
+    EXPECT_EQ(account["read"], false);
+    EXPECT_TRUE(account["read_only"].is_null());
+    EXPECT_TRUE(account["folders"].is_null());
+    EXPECT_NE(FtpText(ftp, false).find("account bob: password ******, Enable, unread"), std::string::npos);
 }
 
 } // namespace

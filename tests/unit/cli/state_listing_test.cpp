@@ -40,5 +40,22 @@ TEST(StateListing, AMissingKeyGivesAnEmptyValue) {
     EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"no_such_key", ""}));
 }
 
+TEST(StateListing, KnowsThePageKeysOnly) {
+    for (const auto& [key, known] : std::vector<std::pair<std::string, bool>>{{"host_name", true},
+                                                                              {"ftp_ac_list", true},
+                                                                              {"sntp_time0", true},
+                                                                              {"no_such_key", false},
+                                                                              {"host", false},
+                                                                              {"", false},
+                                                                              {"HOST_NAME", false}})
+        EXPECT_EQ(IsKnownStateKey(key), known) << key;
+}
+
+TEST(StateListing, NamesTheAskedKeysThePageLacks) {
+    EXPECT_EQ(MissingKeys(Page, {"host_name", "disk_scan", "ftps_account_passwd", "ip"}),
+              (std::vector<std::string>{"disk_scan", "ip"}));
+    EXPECT_TRUE(MissingKeys(Page, {}).empty());
+}
+
 } // namespace
 } // namespace tessel::cli
