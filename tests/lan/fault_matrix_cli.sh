@@ -66,7 +66,7 @@ run_cell() {
     TESSEL_PASSWORD=$password timeout -k 2 150 "$TESSEL_CLI" "${line[@]}" </dev/null >"$cell.out" 2>"$cell.err"
     status=$?
     end=$(date +%s.%N)
-    echo "$status $(echo "$end - $start" | bc) $(wc -c <"$cell.out") $3" >"$cell"
+    echo "$status $(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }') $(wc -c <"$cell.out") $3" >"$cell"
 }
 export -f run_cell
 export work TESSEL_SIM_PASSWORD TESSEL_CLI
