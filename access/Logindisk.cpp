@@ -54,48 +54,53 @@ TForm4::TForm4(AppContext& context, WindowFlow& flow)
     connect(PassEdit, &QLineEdit::returnPressed, MountBtn, &QPushButton::click);
 }
 
-LoginResult TForm4::CheckLogin() {
+LoginCheck TForm4::CheckLogin() {
     LoginState& login = Login();
     if (!login.CurrentDeviceAddress.empty()) {
         login.LoginUserName = ToText(UserEdit->text());
         login.LoginPassword = ToText(PassEdit->text());
     }
-    return CheckCurrentLogin(m_context, this).result;
+    return CheckCurrentLogin(m_context, this);
 }
 
-LoginResult TForm4::CheckLoginAndTell() {
-    LoginResult result = LoginResult::NoAnswer;
-    for (int check = 0; check < LoginChecks; ++check) {
-        result = CheckLogin();
-        if (result == LoginResult::Accepted || result == LoginResult::NoAnswer)
+LoginCheck TForm4::CheckLoginAndTell() {
+    LoginCheck check;
+    for (int attempt = 0; attempt < LoginChecks; ++attempt) {
+        check = CheckLogin();
+        if (check.result == LoginResult::Accepted || check.result == LoginResult::NoAnswer)
             break;
     }
-    if (result == LoginResult::Refused) {
+    if (check.verdict == Verdict::Cancelled)
+        return check;
+    if (check.result == LoginResult::Refused) {
         m_context.message("Login failed, please check your username and password", "Login",
                           MessageIcon::Information);
-    } else if (result != LoginResult::Accepted) {
+    } else if (check.result != LoginResult::Accepted) {
         m_context.message("Connection fail", "Connect", MessageIcon::Error);
     }
-    return result;
+    return check;
 }
 
+// A cancelled read ends the reads: the user asked to stop waiting.
 std::vector<std::string> TForm4::ReadShareList() {
     std::optional<BoxState> state;
-    for (int read = 0; read < ShareListReads && !state; ++read)
+    for (int read = 0; read < ShareListReads && !state && !m_context.wait.cancelled(); ++read)
         state = ReadBoxState(m_context, this);
     return state ? OptionNames(state->allowedShares) : std::vector<std::string>();
 }
 
 void TForm4::MountBtnClick() {
-    if (CheckLoginAndTell() != LoginResult::Accepted)
+    if (CheckLoginAndTell().result != LoginResult::Accepted)
         return;
     const std::vector<std::string> shares = ReadShareList();
+    if (m_context.wait.cancelled())
+        return;
     hide();
     m_flow.showConnectDisk(shares);
 }
 
 void TForm4::MenBtnClick() {
-    const LoginResult result = CheckLoginAndTell();
+    const LoginResult result = CheckLoginAndTell().result;
     if (result == LoginResult::Refused)
         PassEdit->setFocus();
     if (result != LoginResult::Accepted)

@@ -17,7 +17,7 @@ class TForm4 final : public FormWindow {
   public:
     TForm4(AppContext& context, WindowFlow& flow);
 
-    LoginResult CheckLogin();
+    LoginCheck CheckLogin();
     void MountBtnClick();
     void MenBtnClick();
 
@@ -30,8 +30,9 @@ class TForm4 final : public FormWindow {
     void FormClose() override;
 
   private:
-    // Checks the login as often as a refusal allows and tells the user when it was not accepted.
-    LoginResult CheckLoginAndTell();
+    // Checks the login as often as a refusal allows and tells the user when it was not accepted;
+    // a check the user cancelled ends the checks without a word.
+    LoginCheck CheckLoginAndTell();
     std::vector<std::string> ReadShareList();
 
     WindowFlow& m_flow;

@@ -9,11 +9,13 @@
 #include "console/page_tabs.h"
 #include "console/status_page.h"
 #include "core/login_state.h"
+#include "gui/box_wait.h"
 #include "gui/device_page.h"
 #include "gui/qt_translation.h"
 
 #include <QEvent>
 #include <chrono>
+#include <stop_token>
 #include <thread>
 
 namespace tessel {
@@ -23,24 +25,34 @@ constexpr int ClientWidth = 587;
 constexpr int ClientHeight = 552;
 constexpr QRect PageControlGeometry(8, 8, 569, 537);
 
-// Each call to the box runs while the console waits, so the windows keep painting.
+// Each call to the box runs while the console waits, so the windows keep painting. A call the
+// user cancelled stops the whole command: the sender sends no further try.
 class WaitingTransport final : public CommandTransport {
   public:
-    WaitingTransport(NetworkWait& wait, QWidget* window, CommandTransport& transport)
-        : m_wait(wait), m_window(window), m_transport(transport) {}
+    WaitingTransport(NetworkWait& wait, QWidget* window, CommandTransport& transport,
+                     std::stop_source& command)
+        : m_wait(wait), m_window(window), m_transport(transport), m_command(command) {}
 
     CommandReply get(const std::string& url, const std::string& user, const std::string& password,
                      const std::string& referer) override {
-        return m_wait.run(m_window, [&] { return m_transport.get(url, user, password, referer); });
+        return stopWhenCancelled(
+            WaitForBox(m_wait, m_window, [&] { return m_transport.get(url, user, password, referer); }));
     }
     bool probe(const std::string& host) override {
-        return m_wait.run(m_window, [&] { return m_transport.probe(host); });
+        return stopWhenCancelled(WaitForBox(m_wait, m_window, [&] { return m_transport.probe(host); }));
     }
 
   private:
+    template <typename Reply> Reply stopWhenCancelled(Reply reply) {
+        if (m_wait.cancelled())
+            m_command.request_stop();
+        return reply;
+    }
+
     NetworkWait& m_wait;
     QWidget* m_window;
     CommandTransport& m_transport;
+    std::stop_source& m_command;
 };
 
 } // namespace
@@ -124,7 +136,11 @@ void TForm2::PageControl1Change() {
     PageControl1->setTabVisible(int(FtpServerPageIndex), true);
 }
 
+// The console is disabled only while the box restarts; that wait ends on its own, with the
+// new search, so the close box does nothing meanwhile.
 void TForm2::FormClose() {
+    if (!isEnabled())
+        return;
     Leave();
     m_flow.showLogin();
 }
@@ -144,8 +160,11 @@ std::optional<BoxState> TForm2::readState() {
     return ReadBoxState(m_context, this);
 }
 
+// The sender runs here and looks at this thread's stop between its calls to the box.
 CommandOutcome TForm2::send(const DeviceCommand& command) {
-    WaitingTransport transport(m_context.wait, this, *m_transport);
+    std::stop_source commandStop;
+    const StopScope scope(commandStop.get_token());
+    WaitingTransport transport(m_context.wait, this, *m_transport, commandStop);
     return SendDeviceCommandTries(command, *this, transport);
 }
 

@@ -198,8 +198,7 @@ void FtpServerPage::AnonyBtnClick() {
 // The dialog works on the entry the box selected; a selection the box never took opens nothing.
 void FtpServerPage::AccAddBtnClick() {
     ResetFtpAccountControls();
-    if (m_host.sendOrReload(SelectFtpAccountCommand(NewFtpAccountValue), FtpServerPageIndex).result !=
-        CommandResult::Done)
+    if (!selectAccount(NewFtpAccountValue))
         return;
     m_flow.openConsoleDialog(ConsoleDialogKind::CreateFtpAccount);
 }
@@ -209,13 +208,23 @@ void FtpServerPage::AccModifyBtnClick() {
     const std::optional<int> row = selectedRow();
     if (!row)
         return;
-    if (m_host.sendOrReload(SelectFtpAccountCommand(selectedAccountValue()), FtpServerPageIndex).result !=
-        CommandResult::Done)
+    if (!selectAccount(selectedAccountValue()))
         return;
     ResetFtpAccountControls();
     // Qt activates only a page whose tab is shown.
     m_host.setPageTabVisible(ModifyFtpPageIndex, true);
     m_host.showPage(ModifyFtpPageIndex);
+}
+
+// A box that answered every try with its failure page is told about; one that cannot be reached
+// was told about by the sender, and a cancelled wait tells nothing.
+bool FtpServerPage::selectAccount(const std::string& accountValue) {
+    const CommandOutcome outcome =
+        m_host.sendOrReload(SelectFtpAccountCommand(accountValue), FtpServerPageIndex);
+    if (outcome.result == CommandResult::SendAgain)
+        m_host.message("The device did not select the account; please try again.", "FTP Server",
+                       MessageIcon::Information);
+    return outcome.result == CommandResult::Done && outcome.verdict != Verdict::Cancelled;
 }
 
 // The box names an account by its row here, not by its value.

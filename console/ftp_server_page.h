@@ -36,6 +36,8 @@ class FtpServerPage final : public ConsolePage {
     void showAccounts(const std::string& accountList);
     std::optional<int> selectedRow() const;
     std::string selectedAccountValue() const;
+    // Asks the box to select an account; tells the user when it refused every try.
+    bool selectAccount(const std::string& accountValue);
 
     QComboBox* FTPStatusCB;
     QLineEdit* FTPPortEdit;

@@ -2,6 +2,7 @@
 
 #include "console/command_builders.h"
 #include "console/page_controls.h"
+#include "gui/box_wait.h"
 #include "gui/device_page.h"
 #include "gui/qt_translation.h"
 #include "platform/qt_text.h"
@@ -151,8 +152,9 @@ UploadResult MaintenancePage::upload(const THttpDataStream& body) {
         ProgressBar1->setValue(total == 0 ? 0 : int(progress.sent * WaitSteps / total));
     });
     m_progressTimer->start();
-    const UploadResult result = m_context.wait.run(
-        window(), [this, &request, &body, &progress] { return m_upload.post(request, body, progress); });
+    const UploadResult result = WaitForBox(m_context.wait, window(), [this, &request, &body, &progress] {
+        return m_upload.post(request, body, progress);
+    });
     m_progressTimer->stop();
     disconnect(shown);
     ProgressBar1->hide();
@@ -219,8 +221,9 @@ void MaintenancePage::sendAndWait(std::initializer_list<DeviceCommand> commands)
     Label31->show();
     enableActions(false);
     for (const DeviceCommand& command : commands) {
-        if (m_host.send(command).result == CommandResult::Unreachable) {
-            // "Connection Fail" was told; a box that never got the command is not waited for.
+        // A box that took the command restarts (a reset is followed by its reboot); one that never
+        // got it, or a command the user cancelled, is not waited for.
+        if (!Delivered(m_host.send(command).verdict)) {
             load();
             return;
         }

@@ -1,6 +1,7 @@
 #include "gui/device_page.h"
 
 #include "core/login_state.h"
+#include "gui/box_wait.h"
 
 namespace tessel {
 
@@ -11,10 +12,11 @@ DeviceCredentials CurrentCredentials() {
 
 std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window) {
     const DeviceCredentials credentials = CurrentCredentials();
-    const HttpReply reply = context.wait.run(
-        window, [&] { return FetchWithRetries(credentials, UtilityPagePath, context.fetch); });
-    if (reply.Body.empty() || reply.StatusCode != HttpStatusOk) {
-        context.message("Connection Fail", "Connect", MessageIcon::Error);
+    const HttpReply reply = WaitForBox(
+        context.wait, window, [&] { return FetchWithRetries(credentials, UtilityPagePath, context.fetch); });
+    if (!PageWasRead(reply)) {
+        if (reply.verdict != Verdict::Cancelled)
+            context.message("Connection Fail", "Connect", MessageIcon::Error);
         return std::nullopt;
     }
     return ParseBoxState(reply.Body);
@@ -22,7 +24,7 @@ std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window) {
 
 LoginCheck CheckCurrentLogin(AppContext& context, QWidget* window) {
     const DeviceCredentials credentials = CurrentCredentials();
-    return context.wait.run(window, [&] { return CheckDeviceLogin(credentials, context.fetch); });
+    return WaitForBox(context.wait, window, [&] { return CheckDeviceLogin(credentials, context.fetch); });
 }
 
 } // namespace tessel

@@ -14,10 +14,11 @@ namespace tessel {
 DeviceCredentials CurrentCredentials();
 
 // Reads the box's state page with the login state while `window` waits. A page that could not
-// be read shows "Connection Fail" and gives nothing.
+// be read shows "Connection Fail" and gives nothing; a read the user cancelled shows nothing.
 std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window);
 
-// Checks the login state's credentials against the box while `window` waits.
+// Checks the login state's credentials against the box while `window` waits; the user may
+// cancel it (verdict Cancelled).
 LoginCheck CheckCurrentLogin(AppContext& context, QWidget* window);
 
 } // namespace tessel

@@ -12,6 +12,10 @@
 namespace tessel::testing {
 namespace {
 
+// A selection the box refused every time.
+const ShownMessage NotSelected{"The device did not select the account; please try again.", "FTP Server",
+                               MessageIcon::Information, MessageButtons::Ok};
+
 constexpr const char* SimulatedAddress = "127.0.0.11";
 constexpr const char* CannedAddress = "127.0.0.12";
 
@@ -301,13 +305,17 @@ TEST_F(FtpPages, AccountCommandsGoOutAsOftenAsTheBoxAsks) {
         {"refused Create: fifteen selections, the page read again, no dialog", true,
          [&] { click(ftp<QPushButton>("AccAddBtn")); },
          "/nas.cgi?redirect=ftp_add.htm&failure=fail.htm&type=ftps_userid_set&ftps_user_id=255", 15, true,
-         [&] { EXPECT_FALSE(window("Form9").isVisible()); }},
+         [&] {
+             EXPECT_FALSE(window("Form9").isVisible());
+             EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NotSelected});
+         }},
         {"refused Modify: fifteen selections, the page read again, no Modify page", true,
          [&] { chooseModify(2); },
          "/nas.cgi?redirect=ftp_mod.htm&failure=fail.htm&type=ftps_userid_set&ftps_user_id=9", 15, true,
          [&] {
              EXPECT_EQ(pageControl()->currentIndex(), int(FtpServerPageIndex));
              EXPECT_FALSE(modifyTabShown());
+             EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NotSelected});
          }},
         {"refused En/Disable is never asked again", true,
          [&] {

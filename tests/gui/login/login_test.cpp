@@ -1,6 +1,7 @@
 #include "access/Logindisk.h"
 #include "console/Menuform.h"
 #include "core/login_state.h"
+#include "platform/qt_text.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/simulated_box.h"
 
@@ -10,6 +11,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 namespace tessel::testing {
 namespace {
@@ -170,7 +173,8 @@ TEST_F(LoginWindow, EnterConnectsFromThePasswordAndPressesTheFocusedButton) {
 }
 
 // While a box that never answers is asked, the window shows that it waits and takes no second
-// click, and what the user types meanwhile arrives once the wait is over.
+// click; the focus stays on the pressed button, and a key typed into another control meanwhile
+// is not delivered there.
 TEST_F(LoginWindow, WaitingOnABoxShowsItAndLosesNoTyping) {
     SimulatedBox box("127.0.0.8", {"--no-answer"}, BoxPassword);
     openLoginFor("127.0.0.8");
@@ -197,18 +201,81 @@ TEST_F(LoginWindow, WaitingOnABoxShowsItAndLosesNoTyping) {
         << "the click while waiting was dropped";
     EXPECT_TRUE(mountButton()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    QTRY_COMPARE(userEdit()->text(), QString("adminx"));
+    EXPECT_EQ(login().focusWidget(), mountButton());
+    QTest::qWait(50);
+    EXPECT_EQ(userEdit()->text(), QString("admin"));
     EXPECT_FALSE(window("Form2").isVisible());
 }
 
-// A box that streams without end is cut off at the size limit (no answer); one that drips its
-// answer is cut off at the deadline and taken for what it sent.
+// The user gives up on a box that never answers: keys typed meanwhile go where the focus was, the
+// controls look inactive while the window waits, and Escape or the close box ends the wait at
+// once, without a message and without a further request.
+TEST_F(LoginWindow, TheUserCancelsTheWaitOnABoxThatNeverAnswers) {
+    const struct {
+        const char* how;
+        std::function<void(TForm4&)> cancel;
+    } cases[] = {
+        {"Escape", [](TForm4& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); }},
+        {"close box", [](TForm4& window) { window.close(); }},
+    };
+    openLoginFor("127.0.0.12");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        SimulatedBox box("127.0.0.12", {"--no-answer"}, BoxPassword);
+        m_messages.clear();
+        typeCredentials("admin", BoxPassword);
+        const QList<QWidget*> inputs{userEdit(), passEdit(), mountButton(), managementButton()};
+        const QList<QWidget*> captions{control<QWidget>("Form4", "Label1"),
+                                       control<QWidget>("Form4", "Password")};
+        QList<QWidget*> enabledWhileWaiting;
+        bool captionsEnabled = false;
+        int requestsAtCancel = -1;
+        bool waitEnded = false;
+        QTimer::singleShot(200, [&] {
+            for (QWidget* input : inputs)
+                if (input->isEnabled())
+                    enabledWhileWaiting << input;
+            captionsEnabled =
+                std::all_of(captions.begin(), captions.end(), [](QWidget* w) { return w->isEnabled(); });
+            for (int typed = 0; typed < 2; ++typed)
+                QTest::keyClick(login().windowHandle(), Qt::Key_Z);
+        });
+        bool waitingTwoSecondsAfterTheCancel = true;
+        QTimer::singleShot(400, [&] {
+            requestsAtCancel = box.requestCount(StatePage);
+            c.cancel(login());
+            QTimer::singleShot(2000, [&] { waitingTwoSecondsAfterTheCancel = !waitEnded; });
+        });
+        QTimer::singleShot(0, [&] {
+            managementButton()->setFocus();
+            QTest::mouseClick(managementButton(), Qt::LeftButton);
+            waitEnded = true;
+        });
+        QTRY_VERIFY(waitEnded);
+        EXPECT_TRUE(enabledWhileWaiting.isEmpty());
+        EXPECT_TRUE(captionsEnabled) << "captions are not input controls";
+        for (QWidget* input : inputs)
+            EXPECT_TRUE(input->isEnabled()) << ToText(input->objectName());
+        EXPECT_EQ(login().focusWidget(), managementButton());
+        // Long enough for the two-second mark and for any further try to reach the box's log.
+        QTest::qWait(2500);
+        EXPECT_FALSE(waitingTwoSecondsAfterTheCancel);
+        EXPECT_EQ(userEdit()->text(), QString("admin"));
+        EXPECT_TRUE(m_messages.shown().empty());
+        EXPECT_TRUE(login().isVisible());
+        EXPECT_FALSE(window("Form2").isVisible());
+        EXPECT_EQ(box.requestCount(StatePage), requestsAtCancel) << "no further try after the cancel";
+    }
+}
+
+// A box that streams without end is cut off at the size limit, one that drips its answer at the
+// deadline: neither gives a page, so both are no answer.
 TEST_F(LoginWindow, ABoxThatNeverEndsItsAnswerCannotHoldTheWindow) {
     const struct {
         const char* hang;
         std::vector<ShownMessage> messages;
         bool connectDiskShown;
-    } cases[] = {{"--endless", {NoConnection}, false}, {"--drip", {}, true}};
+    } cases[] = {{"--endless", {NoConnection}, false}, {"--drip", {NoConnection}, false}};
     openLoginFor("127.0.0.10");
     FetchLimits limits;
     limits.deadline = std::chrono::milliseconds(1500);
