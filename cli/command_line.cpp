@@ -20,6 +20,7 @@ constexpr const char* Description =
     "or from the TESSEL_PASSWORD variable; never from the command line.";
 
 constexpr const char* ExitStatuses =
+    "Outcomes and errors are told on standard error; standard output holds only what was asked for.\n\n"
     "Exit status:\n"
     "  0   done\n"
     "  1   the box refused the login or the command\n"
@@ -32,8 +33,7 @@ constexpr const char* ExitStatuses =
     "      password could be read, or Ctrl-D at a prompt\n"
     "  70  an unexpected failure\n"
     "  130 interrupted (Ctrl-C at a prompt)\n"
-    "  mount: the drive mapping's result code, less 1000 from 1200 up\n"
-    "Outcomes and errors are told on standard error; standard output holds only what was asked for.";
+    "  mount: the drive mapping's result code, less 1000 from 1200 up";
 
 constexpr int LongestTimeoutSeconds = 24 * 3600;
 

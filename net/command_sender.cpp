@@ -70,12 +70,14 @@ bool Redirected(std::string_view headers) {
 Verdict CommandVerdict(const CommandReply& reply) {
     if (!reply.connected)
         return Verdict::NoAnswer;
-    if (reply.status == HttpUnauthorized)
-        return Verdict::LoginRefused;
     if (Contains(reply.headers, "fail.htm"))
         return Verdict::FailurePage;
+    // The redirect is the box's word that it took the command; the page it leads to may refuse
+    // the credentials the command has just changed.
     if (Redirected(reply.headers))
         return Verdict::Answered;
+    if (reply.status == HttpUnauthorized)
+        return Verdict::LoginRefused;
     if (reply.transferFailed)
         return Verdict::CutOff;
     return Verdict::OtherAnswer;
