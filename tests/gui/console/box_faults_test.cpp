@@ -109,9 +109,7 @@ class BoxFaults : public ConsoleFixture {
 
     // The console on a box that works, on the page it opens with (Maintenance).
     void openOnWorkingBox() {
-        m_box.reset(); // the box of a previous row frees the address first
-        startBox(BoxAddress);
-        openConsole(BoxAddress);
+        openConsoleOnNewBox(BoxAddress);
         useFetchLimits(m_limits);
     }
 

@@ -49,6 +49,12 @@ void ConsoleFixture::openConsole(const QString& address) {
     ASSERT_TRUE(console().isVisible()) << "the login was not accepted";
 }
 
+void ConsoleFixture::openConsoleOnNewBox(const QString& address, const QStringList& switches) {
+    m_box.reset();
+    startBox(address, switches);
+    openConsole(address);
+}
+
 void ConsoleFixture::chooseTab(size_t pageIndex) {
     ConsoleTabBar* tabs = pageControl()->consoleTabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(pageIndex)).center());

@@ -25,6 +25,8 @@ class ConsoleFixture : public AppFixture {
     void startBox(const QString& address, const QStringList& switches = {});
     // Logs in to the box through "Management" of the login window.
     void openConsole(const QString& address);
+    // A new box at the address (the box of a previous case frees it first), then the console on it.
+    void openConsoleOnNewBox(const QString& address, const QStringList& switches = {});
     // Clicks the tab of a page, as the user picks it.
     void chooseTab(size_t pageIndex);
 

@@ -29,9 +29,7 @@ class Maintenance : public ConsoleFixture {
   protected:
     // The console opens on this page after a login.
     void open(const QStringList& switches = {}) {
-        m_box.reset(); // the box of a previous case frees the address first
-        startBox(BoxAddress, switches);
-        openConsole(BoxAddress);
+        openConsoleOnNewBox(BoxAddress, switches);
         ASSERT_EQ(pageControl()->currentIndex(), int(MaintenancePageIndex));
     }
 

@@ -16,11 +16,7 @@ const ShownMessage ConnectionFail{"Connection Fail", "Connect", MessageIcon::Err
 
 class WaitsAndVerdicts : public ConsoleFixture {
   protected:
-    void open(const QStringList& switches = {}) {
-        m_box.reset(); // the box of a previous case frees the address first
-        startBox(BoxAddress, switches);
-        openConsole(BoxAddress);
-    }
+    void open(const QStringList& switches = {}) { openConsoleOnNewBox(BoxAddress, switches); }
 
     // The "type" of each request to the program since `skip`.
     std::vector<std::string> commandsTo(const QString& program, size_t skip) const {
