@@ -191,6 +191,12 @@ void BoxWebServer::HandleUpload(const httplib::Request& request, httplib::Respon
         request.has_header("Authorization") ? std::optional<std::string_view>(authorization) : std::nullopt);
     RequestRecord record = Record(request, auth);
     if (auth.outcome != AuthOutcome::Ok) {
+        // Read to its end first, as a web server does with a body it refuses: closing on an unread
+        // body would reset the connection, and the client would never hear the 401.
+        content([&record](const char*, size_t length) {
+            record.bodySize += length;
+            return true;
+        });
         response.status = 401;
         response.set_header("WWW-Authenticate", "Basic realm=\"Tessel\"");
         if (m_log)
