@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 int Base64Digit(char c) {
@@ -61,4 +61,4 @@ AuthCheck CheckBasicAuthorization(std::optional<std::string_view> header, std::s
     return {matches ? AuthOutcome::Ok : AuthOutcome::Wrong, sentUser};
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessel {
+namespace tessel::sim {
 
 enum class AuthOutcome { Ok, Wrong, None };
 
@@ -21,4 +21,4 @@ std::optional<std::string> DecodeBase64(std::string_view text);
 AuthCheck CheckBasicAuthorization(std::optional<std::string_view> header, std::string_view user,
                                   std::string_view password);
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tessel {
+namespace tessel::sim {
 
 BoundSocket BindSocket(int type, const std::string& address, int port) {
     const std::string where =
@@ -24,4 +24,4 @@ BoundSocket BindSocket(int type, const std::string& address, int port) {
     return {std::move(socket), ""};
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessel {
+namespace tessel::sim {
 
 // A socket for the given IPv4 address and port with SO_REUSEADDR set, bound; the error text when
 // it cannot be bound. Type is SOCK_STREAM or SOCK_DGRAM.
@@ -14,4 +14,4 @@ struct BoundSocket {
 };
 BoundSocket BindSocket(int type, const std::string& address, int port);
 
-} // namespace tessel
+} // namespace tessel::sim

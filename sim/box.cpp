@@ -1,6 +1,6 @@
 #include "sim/box.h"
 
-namespace tessel {
+namespace tessel::sim {
 
 // The box remembers how it came from the factory, for its factory defaults command; the test
 // faults are no part of that.
@@ -45,4 +45,4 @@ bool IsDiscoveryRequest(std::string_view datagram) {
            !ParseDiscoveryReply(datagram);
 }
 
-} // namespace tessel
+} // namespace tessel::sim

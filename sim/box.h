@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-namespace tessel {
+namespace tessel::sim {
 
 // One simulated box, shared by its web server's worker threads and the discovery responder.
 class Box final {
@@ -31,4 +31,4 @@ class Box final {
 // carry a firmware version and are not requests.
 bool IsDiscoveryRequest(std::string_view datagram);
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,4 +108,4 @@ std::optional<std::vector<std::string>> PrepareDisk(const std::string& disk,
     return folders;
 }
 
-} // namespace tessel
+} // namespace tessel::sim

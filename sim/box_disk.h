@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 // A box's disk is one host folder (the disk folder); each of the box's folders is a directory
 // right inside it. Every change below is a single rename or mkdir, so it either happens or leaves
@@ -27,4 +27,4 @@ bool FormatDisk(const std::string& disk);
 std::optional<std::vector<std::string>> PrepareDisk(const std::string& disk,
                                                     const std::vector<std::string>& seeds);
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 std::array<unsigned char, 4> Octets(const std::string& address) {
@@ -87,4 +87,4 @@ DiscoveryReplyFields DiscoveryIdentity(const BoxState& state) {
     return {state.hostName, state.groupName, state.firmware};
 }
 
-} // namespace tessel
+} // namespace tessel::sim

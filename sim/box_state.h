@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 using SimClock = std::chrono::system_clock;
 
@@ -141,4 +141,4 @@ std::chrono::sys_seconds BoxLocalTime(const TimeSettings& time, SimClock::time_p
 // What the box says about itself in a discovery answer.
 DiscoveryReplyFields DiscoveryIdentity(const BoxState& state);
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tessel {
+namespace tessel::sim {
 
 using CommandClock = SimClock::time_point;
 using CommandAction = bool (*)(BoxState&, const QueryParameters&, CommandClock);
@@ -43,4 +43,4 @@ bool ApplyDeleteFtpAccount(BoxState& state, const QueryParameters& query, Comman
 bool ApplyAddFtpAccountFolder(BoxState& state, const QueryParameters& query, CommandClock now);
 bool ApplyRemoveFtpAccountFolder(BoxState& state, const QueryParameters& query, CommandClock now);
 
-} // namespace tessel
+} // namespace tessel::sim

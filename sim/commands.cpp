@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace tessel {
+namespace tessel::sim {
 
 std::optional<int> Number(const QueryParameters& query, std::string_view name, int min, int max) {
     const std::optional<int> number = ParseDecimal(query.Value(name).value_or(""));
@@ -242,4 +242,4 @@ void FinishScan(BoxState& state, Clock now) {
                                             : "No errors found.";
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessel {
+namespace tessel::sim {
 
 struct CommandOutcome {
     bool succeeded = false;
@@ -26,4 +26,4 @@ CommandOutcome RunCommand(BoxState& state, std::string_view path, std::string_vi
 // A disk scan whose time is up writes its report and sets the error mark when it found errors.
 void FinishScan(BoxState& state, SimClock::time_point now);
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 std::string AddressText(in_addr address) {
@@ -125,4 +125,4 @@ void DiscoveryResponder::Answer(const std::string& requestedAddress, const socka
     }
 }
 
-} // namespace tessel
+} // namespace tessel::sim

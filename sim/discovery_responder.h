@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 constexpr int DiscoveryPort = 14675;
 
@@ -40,4 +40,4 @@ class DiscoveryResponder final {
     std::thread m_thread;
 };
 
-} // namespace tessel
+} // namespace tessel::sim

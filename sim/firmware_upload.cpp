@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 constexpr size_t BoundaryHyphens = 25;
@@ -113,4 +113,4 @@ std::optional<ReceivedImage> FirmwareUploadReader::finish() {
     return ReceivedImage{*m_fileName, m_imageBytes, hex};
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessel {
+namespace tessel::sim {
 
 // The image of an upload that kept to the box's layout.
 struct ReceivedImage {
@@ -48,4 +48,4 @@ class FirmwareUploadReader final {
     std::unique_ptr<Hash> m_hash;
 };
 
-} // namespace tessel
+} // namespace tessel::sim

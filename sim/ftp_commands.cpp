@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 constexpr int NewAccountEntry = 255; // the selection of an entry for a new account
@@ -160,4 +160,4 @@ bool ApplyRemoveFtpAccountFolder(BoxState& state, const QueryParameters& query, 
     return ChangeAccountFolders(state, query, "op_del", "Delete", false);
 }
 
-} // namespace tessel
+} // namespace tessel::sim

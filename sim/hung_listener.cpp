@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 constexpr std::string_view ReplyStart = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<HTML>";
@@ -101,4 +101,4 @@ void HungListener::Serve() {
     }
 }
 
-} // namespace tessel
+} // namespace tessel::sim

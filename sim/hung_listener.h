@@ -5,7 +5,7 @@
 
 #include <thread>
 
-namespace tessel {
+namespace tessel::sim {
 
 // How a hung web server treats a connection it accepted.
 enum class HangKind {
@@ -37,4 +37,4 @@ class HungListener final : public WebListener {
     std::thread m_thread;
 };
 
-} // namespace tessel
+} // namespace tessel::sim

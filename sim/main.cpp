@@ -25,7 +25,7 @@ int Fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
-    using namespace tessel;
+    using namespace tessel::sim;
     const ParsedOptions parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::cerr << "tessel-sim: " << parsed.error << "\n" << SimUsage;
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "tessel-sim " << ProjectVersion << "\n";
+        std::cout << "tessel-sim " << tessel::ProjectVersion << "\n";
         return 0;
     }
 

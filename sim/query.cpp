@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 int HexDigit(char c) {
@@ -56,4 +56,4 @@ std::optional<std::string> QueryParameters::Value(std::string_view name) const {
     return found->second;
 }
 
-} // namespace tessel
+} // namespace tessel::sim

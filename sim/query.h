@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 // Undoes the form encoding of a query value: "+" is a blank, "%XX" the byte XX. A "%" that is not
 // followed by two hexadecimal digits stays as it is.
@@ -24,4 +24,4 @@ class QueryParameters final {
     std::vector<std::pair<std::string, std::string>> m_pairs;
 };
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 bool IsCredentialHeader(std::string_view name) {
@@ -113,4 +113,4 @@ std::string FormatRequestLogLine(const RequestRecord& record) {
            ",\"auth\":" + JsonString(AuthText(record.auth)) + image + "}\n";
 }
 
-} // namespace tessel
+} // namespace tessel::sim

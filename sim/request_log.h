@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 // One HTTP request as it went over the wire, for the request log.
 struct RequestRecord {
@@ -33,4 +33,4 @@ std::string JsonString(std::string_view text);
 // Authorization header is written as its scheme followed by "<redacted>".
 std::string FormatRequestLogLine(const RequestRecord& record);
 
-} // namespace tessel
+} // namespace tessel::sim

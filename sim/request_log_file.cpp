@@ -1,6 +1,6 @@
 #include "sim/request_log_file.h"
 
-namespace tessel {
+namespace tessel::sim {
 
 std::unique_ptr<RequestLogFile> RequestLogFile::Open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "ae");
@@ -20,4 +20,4 @@ void RequestLogFile::Append(const RequestRecord& record) {
     std::fflush(m_file);
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-namespace tessel {
+namespace tessel::sim {
 
 // The request log, shared by every web server of the process; each line is on disk before the
 // answer it describes goes out.
@@ -28,4 +28,4 @@ class RequestLogFile final {
     std::FILE* m_file;
 };
 
-} // namespace tessel
+} // namespace tessel::sim

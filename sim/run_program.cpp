@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 // Writes all of the input; a program that stops reading early only ends the input.
@@ -70,4 +70,4 @@ std::optional<std::string> RunProgram(const std::vector<std::string>& arguments,
     return program + " ended by signal " + std::to_string(WTERMSIG(status));
 }
 
-} // namespace tessel
+} // namespace tessel::sim

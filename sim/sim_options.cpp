@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using OptionError = std::optional<std::string>;
@@ -185,4 +185,4 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --help                print this text and stop
 )";
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 struct SimOptions {
     std::vector<std::string> addresses;
@@ -50,4 +50,4 @@ ParsedOptions ParseSimOptions(const std::vector<std::string>& arguments);
 
 extern const char* const SimUsage;
 
-} // namespace tessel
+} // namespace tessel::sim

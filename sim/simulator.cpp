@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <iostream>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 // A folder of our own under TMPDIR (or /tmp), open to reading so that a file server acting as
@@ -173,4 +173,4 @@ void Simulator::FollowMove(const Move& move) {
     Announce(move.newAddress);
 }
 
-} // namespace tessel
+} // namespace tessel::sim

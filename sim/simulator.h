@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 // All boxes of one process with their web servers and the discovery responder.
 class Simulator final {
@@ -53,4 +53,4 @@ class Simulator final {
     Wakeup m_movesPending;
 };
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -3,7 +3,7 @@
 #include "sim/commands.h"
 #include "sim/state_page.h"
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 constexpr std::string_view HtmlType = "text/html";
@@ -50,4 +50,4 @@ SiteReply RespondTo(BoxState& state, const SiteRequest& request, const SiteBehav
     return reply;
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessel {
+namespace tessel::sim {
 
 // How the box misbehaves for tests, as far as page content is concerned.
 struct SiteBehaviour {
@@ -43,4 +43,4 @@ struct SiteReply {
 SiteReply RespondTo(BoxState& state, const SiteRequest& request, const SiteBehaviour& behaviour,
                     SimClock::time_point now);
 
-} // namespace tessel
+} // namespace tessel::sim

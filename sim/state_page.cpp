@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 constexpr std::string_view NonBreakingSpace = "&nbsp;";
@@ -161,4 +161,4 @@ std::string RenderPlainPage() {
     return "<HTML><HEAD><TITLE>Tessel</TITLE></HEAD><BODY>OK</BODY></HTML>\r\n";
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 constexpr size_t MaxPasswordLength = 12;
@@ -166,4 +166,4 @@ bool ApplyClearScan(BoxState& state, const QueryParameters&, CommandClock) {
     return true;
 }
 
-} // namespace tessel
+} // namespace tessel::sim

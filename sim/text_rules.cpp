@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
-namespace tessel {
+namespace tessel::sim {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::vector<std::string> SplitList(std::string_view list) {
     return parts;
 }
 
-} // namespace tessel
+} // namespace tessel::sim

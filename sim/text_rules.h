@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 
 // Host and group names as the box's own firmware accepts them: 1 to 15 characters, each a digit,
 // an ASCII letter, "-", "_" or "=".
@@ -30,4 +30,4 @@ std::optional<int> ParseDecimal(std::string_view text);
 // Comma-separated names; empty parts are dropped.
 std::vector<std::string> SplitList(std::string_view list);
 
-} // namespace tessel
+} // namespace tessel::sim

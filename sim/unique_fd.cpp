@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace tessel {
+namespace tessel::sim {
 
 Wakeup::Wakeup() : m_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -18,4 +18,4 @@ void Wakeup::Drain() {
     [[maybe_unused]] const ssize_t read = ::read(m_fd.Get(), &count, sizeof count);
 }
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace tessel {
+namespace tessel::sim {
 
 // Owns a file descriptor and closes it.
 class UniqueFd final {
@@ -44,4 +44,4 @@ class Wakeup final {
     UniqueFd m_fd;
 };
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace tessel {
+namespace tessel::sim {
 
 // TCP port 80 of one box address.
 class WebListener {
@@ -19,4 +19,4 @@ class WebListener {
 
 constexpr int WebPort = 80;
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 // httplib adds these to the request headers itself; they never went over the wire.
@@ -174,9 +174,9 @@ void BoxWebServer::Handle(const httplib::Request& request, httplib::Response& re
         m_onMove(m_address, *reply.newAddress);
 }
 
-} // namespace tessel
+} // namespace tessel::sim
 
-namespace tessel {
+namespace tessel::sim {
 
 // The upload is read as it arrives: an image of any size is hashed and counted, never held.
 void BoxWebServer::HandleUpload(const httplib::Request& request, httplib::Response& response,
@@ -233,4 +233,4 @@ void BoxWebServer::HandleUpload(const httplib::Request& request, httplib::Respon
     response.set_header("Location", image && !m_transport.refuseImages ? "/man_firm.htm" : "/fail.htm");
 }
 
-} // namespace tessel
+} // namespace tessel::sim

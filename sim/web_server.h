@@ -13,7 +13,7 @@
 #include <optional>
 #include <thread>
 
-namespace tessel {
+namespace tessel::sim {
 
 // How the box's web server handles connections and uploads, for tests of the client's patience.
 struct WebTransport {
@@ -58,4 +58,4 @@ class BoxWebServer final : public WebListener {
     std::atomic<bool> m_listenEnded{false};
 };
 
-} // namespace tessel
+} // namespace tessel::sim

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using test::DiskEntries;
@@ -61,4 +61,4 @@ TEST(BoxDisk, ShareRecordsCarryNamePathAndPasswordEachEndedByNul) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

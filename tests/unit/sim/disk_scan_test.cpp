@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using test::SampleBox;
@@ -91,4 +91,4 @@ TEST(FailFirst, TheFirstCommandsFailThenTheyWork) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 // The SHA-256 of "abc" (FIPS 180-2, appendix B.1).
@@ -104,4 +104,4 @@ TEST(FirmwareUploadReader, RefusesEveryOtherLayout) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

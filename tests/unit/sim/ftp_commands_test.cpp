@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using test::SampleBox;
@@ -153,4 +153,4 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"ftps_share_list", "<option value=\"PUBLIC\">PUBLIC </option>"}}}));
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using test::SampleBox;
@@ -46,4 +46,4 @@ TEST(SimMaintenance, FactoryDefaultsRestoreTheStartingStatePasswordIncluded) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 TEST(SimQuery, PercentDecodingUndoesTheClientsEncoding) {
@@ -28,4 +28,4 @@ TEST(SimQuery, ParametersAreDecodedAndTheFirstOfARepeatedNameCounts) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

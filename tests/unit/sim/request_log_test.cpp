@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 TEST(SimRequestLog, LineIsEscapedJsonWithoutCredentials) {
@@ -66,4 +66,4 @@ TEST(SimRequestLog, NoAuthorizationIsLoggedAsNone) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 TEST(SimOptions, DefaultsDescribeOneFactoryFreshBoxOnLoopback) {
@@ -108,4 +108,4 @@ TEST(SimOptions, MistakesAreRefusedWithAReason) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace tessel::test {
+namespace tessel::sim::test {
 
 namespace fs = std::filesystem;
 
@@ -70,4 +70,4 @@ std::string ValueOf(const std::string& page, const std::string& key) {
     return page.substr(start + marker.size(), end - start - marker.size());
 }
 
-} // namespace tessel::test
+} // namespace tessel::sim::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessel::test {
+namespace tessel::sim::test {
 
 // A box at 10.0.0.5 with two shares, one of them non-ASCII, and a third folder; admin / secret.
 BoxState SampleBox();
@@ -37,4 +37,4 @@ SimClock::time_point SampleNow();
 // "<missing>" or "<unterminated>" when the console would find nothing.
 std::string ValueOf(const std::string& page, const std::string& key);
 
-} // namespace tessel::test
+} // namespace tessel::sim::test

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using test::SampleBox;
@@ -319,4 +319,4 @@ TEST(SimDiscovery, OnlyTheBareRequestIsAnswered) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

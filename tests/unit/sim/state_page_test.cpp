@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using test::SampleBox;
@@ -138,4 +138,4 @@ TEST(StatePage, BoxesAtDifferentAddressesHaveDifferentMacAddresses) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim

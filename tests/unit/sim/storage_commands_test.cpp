@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-namespace tessel {
+namespace tessel::sim {
 namespace {
 
 using test::DiskEntries;
@@ -227,4 +227,4 @@ TEST(DiskFolder, ABoxWithoutOneRefusesFolderChanges) {
 }
 
 } // namespace
-} // namespace tessel
+} // namespace tessel::sim
