@@ -23,6 +23,11 @@ echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_WERROR=ON >/dev/null
 ninja -C build -j "$jobs"
 
+echo "== the first build a developer types (CMake's default generator)"
+# Only the packaging files: the rest is the same build as above, and Make is what trips on them.
+cmake -S . -B build-default >/dev/null
+cmake --build build-default --target tessel_package_files >/dev/null
+
 echo "== tests"
 ctest --test-dir build --output-on-failure -j 1
 
