@@ -31,6 +31,20 @@ CLI::App* AddBoxCommand(CLI::App& parent, CommandRun& run, const char* name, con
     return command;
 }
 
+// A subcommand added by AddBoxSubcommand and the options its parse fills.
+template <typename Options> struct BoxSubcommand {
+    CLI::App* app;
+    std::shared_ptr<Options> options;
+};
+
+// AddBoxCommand with options of its own.
+template <typename Options>
+BoxSubcommand<Options> AddBoxSubcommand(CLI::App& parent, CommandRun& run, const char* name,
+                                        const char* description, int (*body)(const Options&)) {
+    auto options = std::make_shared<Options>();
+    return {AddBoxCommand(parent, run, name, description, body, options), options};
+}
+
 // The box, the user and the password (see ReadPassword); the prompt names the user and the box.
 // A UsageError when there is no password to be had.
 DeviceCredentials CredentialsFrom(const LoginOptions& login);

@@ -295,52 +295,52 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
     CLI::App* ftp = AddCommandGroup(tessel, "ftp", "the box's FTP server, anonymous access and accounts");
     const auto command = [&run](CLI::App& group, const char* name, const char* description,
                                 int (*body)(const FtpOptions&)) {
-        auto options = std::make_shared<FtpOptions>();
-        return std::pair{AddBoxCommand(group, run, name, description, body, options), options};
+        return AddBoxSubcommand(group, run, name, description, body);
     };
 
-    const auto [show, shown] =
-        command(*ftp, "show", "print the server, anonymous access and accounts", RunFtpShow);
-    AddJsonFlag(*show, shown->json);
-    show->add_flag("--show-secrets", shown->showSecrets, "print passwords instead of asterisks");
-    show->footer("An account's access and folders are read by selecting the account on the box, as the "
-                 "console's\nModify button does.");
+    const auto show = command(*ftp, "show", "print the server, anonymous access and accounts", RunFtpShow);
+    AddJsonFlag(*show.app, show.options->json);
+    show.app->add_flag("--show-secrets", show.options->showSecrets, "print passwords instead of asterisks");
+    show.app->footer("An account's access and folders are read by selecting the account on the box, as the "
+                     "console's\nModify button does.");
 
-    const auto [server, served] =
-        command(*ftp, "server", "switch the FTP server and set its port", RunFtpServer);
-    AddSwitchFlags(*server, *served, "the server");
-    server->add_option("--port", served->port, "21, or 1025 to 65500; digits only (default: the box's port)");
+    const auto server = command(*ftp, "server", "switch the FTP server and set its port", RunFtpServer);
+    AddSwitchFlags(*server.app, *server.options, "the server");
+    server.app->add_option("--port", server.options->port,
+                           "21, or 1025 to 65500; digits only (default: the box's port)");
 
-    const auto [anonymous, anonymized] =
+    const auto anonymous =
         command(*ftp, "anonymous", "set anonymous access; what is not given stays", RunFtpAnonymous);
-    AddSwitchFlags(*anonymous, *anonymized, "anonymous access");
-    AddAccessFlags(*anonymous, *anonymized);
-    anonymous->add_option("--home", anonymized->home, "the anonymous users' home folder");
+    AddSwitchFlags(*anonymous.app, *anonymous.options, "anonymous access");
+    AddAccessFlags(*anonymous.app, *anonymous.options);
+    anonymous.app->add_option("--home", anonymous.options->home, "the anonymous users' home folder");
 
     CLI::App* account = AddCommandGroup(*ftp, "account", "add, delete, switch and change FTP accounts");
     const auto named = [&](const char* name, const char* description, int (*body)(const FtpOptions&)) {
-        const auto [subcommand, options] = command(*account, name, description, body);
-        subcommand->add_option("NAME", options->account, "the account's name")->required();
-        return std::pair{subcommand, options};
+        const auto subcommand = command(*account, name, description, body);
+        subcommand.app->add_option("NAME", subcommand.options->account, "the account's name")->required();
+        return subcommand;
     };
     named("add", "create an account (read-only, no password, no folders)", RunAccountAdd);
-    const auto [remove, removed] = named("delete", "delete an account", RunAccountDelete);
-    AddYesFlag(*remove, removed->yes);
+    const auto remove = named("delete", "delete an account", RunAccountDelete);
+    AddYesFlag(*remove.app, remove.options->yes);
     named("enable", "let an account log in", RunAccountEnable);
     named("disable", "stop an account from logging in", RunAccountDisable);
 
-    const auto [set, changed] =
+    const auto set =
         named("set", "set an account's access and password; what is not given stays", RunAccountSet);
-    AddAccessFlags(*set, *changed);
-    set->add_flag("--password", changed->newPassword, "set a new password (at most 12 bytes; empty: none)");
-    set->footer("The new password is asked twice; with --password-stdin it is the next line of standard "
-                "input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
+    AddAccessFlags(*set.app, *set.options);
+    set.app->add_flag("--password", set.options->newPassword,
+                      "set a new password (at most 12 bytes; empty: none)");
+    set.app->footer("The new password is asked twice; with --password-stdin it is the next line of standard "
+                    "input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
 
-    const auto [folders, given] =
-        named("folders", "give an account folders or take them away", RunAccountFolders);
-    folders->add_option("--add", given->addFolders, "a folder to give the account (at most 12 bytes)")
+    const auto folders = named("folders", "give an account folders or take them away", RunAccountFolders);
+    folders.app
+        ->add_option("--add", folders.options->addFolders, "a folder to give the account (at most 12 bytes)")
         ->allow_extra_args(false);
-    folders->add_option("--remove", given->removeFolders, "a folder to take away")->allow_extra_args(false);
+    folders.app->add_option("--remove", folders.options->removeFolders, "a folder to take away")
+        ->allow_extra_args(false);
 }
 
 } // namespace tessel::cli

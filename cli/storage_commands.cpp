@@ -219,63 +219,62 @@ void AddFolderCommands(CLI::App& tessel, CommandRun& run) {
     folder->footer("Folders are named as `tessel folder list` prints them. New names: at most 12 letters,\n"
                    "digits, '-', '_' or '='.");
     const auto command = [&](const char* name, const char* description, int (*body)(const FolderOptions&)) {
-        auto options = std::make_shared<FolderOptions>();
-        return std::pair{AddBoxCommand(*folder, run, name, description, body, options), options};
+        return AddBoxSubcommand(*folder, run, name, description, body);
     };
 
-    const auto [list, listed] = command("list", "list every folder and whether it is shared", RunFolderList);
-    AddJsonFlag(*list, listed->json);
+    const auto list = command("list", "list every folder and whether it is shared", RunFolderList);
+    AddJsonFlag(*list.app, list.options->json);
 
-    const auto [create, created] = command("create", "create a folder", RunFolderCreate);
-    create->add_option("NAME", created->name, "the new folder's name")->required();
+    const auto create = command("create", "create a folder", RunFolderCreate);
+    create.app->add_option("NAME", create.options->name, "the new folder's name")->required();
 
-    const auto [rename, renamed] = command("rename", "rename a folder", RunFolderRename);
-    rename->add_option("OLD", renamed->name, "the folder")->required();
-    rename->add_option("NEW", renamed->newName, "its new name")->required();
+    const auto rename = command("rename", "rename a folder", RunFolderRename);
+    rename.app->add_option("OLD", rename.options->name, "the folder")->required();
+    rename.app->add_option("NEW", rename.options->newName, "its new name")->required();
 
-    const auto [remove, removed] = command("delete", "delete a folder and everything in it", RunFolderDelete);
-    remove->add_option("NAME", removed->name, "the folder")->required();
-    AddYesFlag(*remove, removed->yes);
+    const auto remove = command("delete", "delete a folder and everything in it", RunFolderDelete);
+    remove.app->add_option("NAME", remove.options->name, "the folder")->required();
+    AddYesFlag(*remove.app, remove.options->yes);
 
-    const auto [share, shared] = command("share", "share a folder on the network", RunFolderShare);
-    share->add_option("NAME", shared->name, "the folder (at most 12 bytes)")->required();
+    const auto share = command("share", "share a folder on the network", RunFolderShare);
+    share.app->add_option("NAME", share.options->name, "the folder (at most 12 bytes)")->required();
 
-    const auto [unshare, unshared] = command("unshare", "stop sharing a folder", RunFolderUnshare);
-    unshare->add_option("NAME", unshared->name, "the shared folder")->required();
+    const auto unshare = command("unshare", "stop sharing a folder", RunFolderUnshare);
+    unshare.app->add_option("NAME", unshare.options->name, "the shared folder")->required();
 
-    const auto [password, protectedFolder] =
+    const auto password =
         command("password", "set a shared folder's password (empty: none)", RunFolderPassword);
-    password->add_option("NAME", protectedFolder->name, "the shared folder")->required();
-    password->footer("The new password (at most 12 bytes) is asked twice; with --password-stdin it is the "
-                     "next line\nof standard input, or it comes from the TESSEL_NEW_PASSWORD variable.");
+    password.app->add_option("NAME", password.options->name, "the shared folder")->required();
+    password.app->footer(
+        "The new password (at most 12 bytes) is asked twice; with --password-stdin it is the "
+        "next line\nof standard input, or it comes from the TESSEL_NEW_PASSWORD variable.");
 }
 
 void AddDiskCommands(CLI::App& tessel, CommandRun& run) {
     CLI::App* disk = AddCommandGroup(tessel, "disk", "the box's disk: sleep time, scan, format");
     const auto command = [&](const char* name, const char* description, int (*body)(const DiskOptions&)) {
-        auto options = std::make_shared<DiskOptions>();
-        return std::pair{AddBoxCommand(*disk, run, name, description, body, options), options};
+        return AddBoxSubcommand(*disk, run, name, description, body);
     };
 
-    const auto [show, shown] =
-        command("show", "print the sleep time and the last scan's result", RunDiskShow);
-    AddJsonFlag(*show, shown->json);
+    const auto show = command("show", "print the sleep time and the last scan's result", RunDiskShow);
+    AddJsonFlag(*show.app, show.options->json);
 
-    const auto [sleep, slept] = command("sleep", "set the minutes before the disk sleeps", RunDiskSleep);
-    sleep->add_option("MINUTES", slept->minutes, "0 (never), or 5 to 60; digits only")->required();
+    const auto sleep = command("sleep", "set the minutes before the disk sleeps", RunDiskSleep);
+    sleep.app->add_option("MINUTES", sleep.options->minutes, "0 (never), or 5 to 60; digits only")
+        ->required();
 
-    const auto [scan, scanned] = command("scan", "start a scan of the disk", RunDiskScan);
-    scan->add_flag("--follow", scanned->follow,
-                   "print the result as it changes until the scan is over (it no longer says \"please "
-                   "wait\")");
-    scan->add_option("--timeout", scanned->timeoutSeconds, "seconds --follow waits at most")
+    const auto scan = command("scan", "start a scan of the disk", RunDiskScan);
+    scan.app->add_flag("--follow", scan.options->follow,
+                       "print the result as it changes until the scan is over (it no longer says \"please "
+                       "wait\")");
+    scan.app->add_option("--timeout", scan.options->timeoutSeconds, "seconds --follow waits at most")
         ->capture_default_str()
         ->check(CLI::Range(1, LongestScanTimeoutSeconds));
 
     command("clear", "delete the scan's error messages", RunDiskClear);
 
-    const auto [format, formatted] = command("format", "format the disk, erasing all data", RunDiskFormat);
-    AddYesFlag(*format, formatted->yes);
+    const auto format = command("format", "format the disk, erasing all data", RunDiskFormat);
+    AddYesFlag(*format.app, format.options->yes);
 }
 
 } // namespace tessel::cli
