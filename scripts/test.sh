@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs every test: unit, widget, test-LAN and packaging tests, a format
-# check, and the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# check, shellcheck over every shell script, a build with CMake's default generator (the packaging
+# files), and the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The widget and LAN tests need root for their network namespaces (they report themselves
 # skipped otherwise); CI runs as root.
 #
@@ -18,6 +19,9 @@ jobs=$(nproc)
 
 echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+echo "== shell scripts"
+git ls-files '*.sh' .ci/run data/tessel.bash-completion | xargs shellcheck -x
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_WERROR=ON >/dev/null

@@ -28,6 +28,7 @@ if [ "${1:-}" = --in-session ]; then
             sleep 0.005
         done
     }
+    # shellcheck disable=SC2317 # called as "by_$1" by measure
     by_tessel() { # SHARE
         local start
         start=$(now_ms)

@@ -11,6 +11,7 @@ set -uo pipefail
 
 work=$(mktemp -d)
 scan_tessel_pid=
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     [ -n "$scan_tessel_pid" ] && kill "$scan_tessel_pid" 2>/dev/null && wait "$scan_tessel_pid" 2>/dev/null
     rm -rf "$work"
@@ -58,6 +59,7 @@ check "mapping a drive leaves libcurl unloaded" no "$(has libcurl "$work/mount.l
 # The windows, offscreen: ready once the device list holds its discovery port.
 (cd "$work" && exec env QT_QPA_PLATFORM=offscreen "$TESSEL_BUILD_DIR/scan-tessel") &
 scan_tessel_pid=$!
+# shellcheck disable=SC2317 # called by wait_until
 discovery_port_bound() { grep -qi ':3953 ' /proc/net/udp; }
 if wait_until "scan-tessel binds the discovery port" 20 discovery_port_bound; then
     sed -n 's|.* /.*/||p' "/proc/$scan_tessel_pid/maps" | sort -u >"$work/windows.libs"

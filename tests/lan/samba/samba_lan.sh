@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../.." && pwd)
 
 if [ "${1:-}" != --in-session ]; then
+    # shellcheck source=tests/lan/lan_lib.sh
     . "$here/../lan_lib.sh"
     : "${TESSEL_SIM_PASSWORD:?the boxes need a password (tessel_lan_test RANDOM_PASSWORD)}"
     export TESSEL_MOUNT_LAN_TEST=${1:?usage: samba_lan.sh MOUNT_LAN_TEST}
@@ -21,6 +22,7 @@ if [ "${1:-}" != --in-session ]; then
     work=$(mktemp -d)
     chmod 755 "$work"
     samba_pids=()
+    # shellcheck disable=SC2317 # called by the trap
     cleanup() {
         [ ${#samba_pids[@]} -eq 0 ] || kill "${samba_pids[@]}" 2>/dev/null
         rm -rf "$work"
@@ -56,6 +58,7 @@ fi
 
 # --- inside the desktop session ----------------------------------------------------------------
 
+# shellcheck source=tests/lan/lan_lib.sh
 . "$here/../lan_lib.sh"
 links=$XDG_DATA_HOME/scan-tessel/drives
 box=$TESSEL_SMB2_BOX
