@@ -1,6 +1,6 @@
 #include "access/Logindisk.h"
 
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "core/device_text.h"
 #include "core/login_state.h"
 #include "gui/device_page.h"

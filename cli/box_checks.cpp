@@ -1,9 +1,9 @@
 #include "cli/box_checks.h"
 
 #include "cli/commands.h"
-#include "console/disk_rules.h"
-#include "console/ftp_rules.h"
-#include "console/name_rules.h"
+#include "core/console/disk_rules.h"
+#include "core/console/ftp_rules.h"
+#include "core/console/name_rules.h"
 #include "platform/conversion.h"
 
 #include <cstdio>

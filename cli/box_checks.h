@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/status_rules.h"
+#include "core/console/status_rules.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "cli/box_listings.h"
 
 #include "cli/json_text.h"
-#include "console/disk_rules.h"
+#include "core/console/disk_rules.h"
 #include "net/state_page.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/ftp_rules.h"
+#include "core/console/ftp_rules.h"
 #include "net/box_state.h"
 
 #include <optional>

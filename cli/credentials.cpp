@@ -2,7 +2,7 @@
 
 #include "cli/password_source.h"
 #include "cli/usage_error.h"
-#include "console/status_rules.h"
+#include "core/console/status_rules.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>

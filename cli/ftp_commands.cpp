@@ -6,10 +6,10 @@
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
 #include "cli/usage_error.h"
-#include "console/command_builders.h"
-#include "console/ftp_rules.h"
-#include "console/name_rules.h"
-#include "console/page_tabs.h"
+#include "core/console/command_builders.h"
+#include "core/console/ftp_rules.h"
+#include "core/console/name_rules.h"
+#include "core/console/page_tabs.h"
 #include "net/state_page.h"
 
 #include <CLI/CLI.hpp>

@@ -4,7 +4,7 @@
 #include "cli/json_text.h"
 #include "cli/state_listing.h"
 #include "cli/usage_error.h"
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "net/login_check.h"
 #include "net/state_page.h"
 

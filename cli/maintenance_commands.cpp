@@ -3,8 +3,8 @@
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
 #include "cli/wait_notice.h"
-#include "console/command_builders.h"
-#include "console/page_tabs.h"
+#include "core/console/command_builders.h"
+#include "core/console/page_tabs.h"
 #include "net/curl_upload_transport.h"
 #include "net/state_page.h"
 

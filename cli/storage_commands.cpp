@@ -5,10 +5,10 @@
 #include "cli/commands.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
-#include "console/command_builders.h"
-#include "console/disk_rules.h"
-#include "console/name_rules.h"
-#include "console/page_tabs.h"
+#include "core/console/command_builders.h"
+#include "core/console/disk_rules.h"
+#include "core/console/name_rules.h"
+#include "core/console/page_tabs.h"
 #include "net/state_page.h"
 
 #include <CLI/CLI.hpp>

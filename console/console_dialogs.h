@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console_page.h"
-#include "console/name_rules.h"
+#include "core/console/name_rules.h"
 #include "gui/form_window.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "console/console_tab_bar.h"
 
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "console/disk_utility_page.h"
 
-#include "console/command_builders.h"
-#include "console/disk_rules.h"
 #include "console/page_controls.h"
+#include "core/console/command_builders.h"
+#include "core/console/disk_rules.h"
 #include "gui/qt_translation.h"
 #include "platform/conversion.h"
 

@@ -1,10 +1,10 @@
 #include "console/file_server_page.h"
 
-#include "console/command_builders.h"
 #include "console/folder_items.h"
-#include "console/name_rules.h"
 #include "console/page_controls.h"
-#include "console/page_tabs.h"
+#include "core/console/command_builders.h"
+#include "core/console/name_rules.h"
+#include "core/console/page_tabs.h"
 #include "gui/qt_translation.h"
 #include "net/state_page.h"
 

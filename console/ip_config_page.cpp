@@ -1,8 +1,8 @@
 #include "console/ip_config_page.h"
 
-#include "console/command_builders.h"
 #include "console/page_controls.h"
-#include "console/status_rules.h"
+#include "core/console/command_builders.h"
+#include "core/console/status_rules.h"
 #include "core/login_state.h"
 #include "discovery/subnet.h"
 #include "gui/qt_translation.h"

@@ -1,7 +1,7 @@
 #include "console/maintenance_page.h"
 
-#include "console/command_builders.h"
 #include "console/page_controls.h"
+#include "core/console/command_builders.h"
 #include "gui/box_wait.h"
 #include "gui/device_page.h"
 #include "gui/qt_translation.h"

@@ -1,7 +1,7 @@
 #include "console/status_page.h"
 
 #include "console/page_controls.h"
-#include "console/status_rules.h"
+#include "core/console/status_rules.h"
 #include "core/login_state.h"
 #include "gui/qt_translation.h"
 

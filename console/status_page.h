@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/command_builders.h"
 #include "console/console_page.h"
+#include "core/console/command_builders.h"
 #include "gui/window_flow.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "access/Logindisk.h"
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "core/login_state.h"
 #include "platform/qt_text.h"
 #include "tests/gui/console/console_fixture.h"

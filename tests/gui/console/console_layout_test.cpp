@@ -1,4 +1,4 @@
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "tests/gui/console/console_fixture.h"
 
 #include <QAbstractButton>

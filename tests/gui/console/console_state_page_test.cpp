@@ -1,5 +1,5 @@
 #include "access/Logindisk.h"
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "core/login_state.h"
 #include "tests/gui/console/canned_state_box.h"
 #include "tests/gui/console/console_fixture.h"

@@ -1,4 +1,4 @@
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "platform/qt_text.h"
 #include "tests/gui/console/canned_state_box.h"
 #include "tests/gui/console/console_fixture.h"

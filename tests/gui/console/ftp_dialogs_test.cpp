@@ -1,5 +1,5 @@
 #include "console/console_dialogs.h"
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "tests/gui/console/console_fixture.h"
 
 #include <QTest>

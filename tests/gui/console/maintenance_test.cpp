@@ -1,5 +1,5 @@
 #include "console/maintenance_page.h"
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "platform/qt_text.h"
 #include "tests/gui/console/console_fixture.h"
 

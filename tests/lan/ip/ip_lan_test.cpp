@@ -4,7 +4,7 @@
 
 #include "app/startup.h"
 #include "console/console_tab_bar.h"
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "core/login_state.h"
 #include "discovery/Mainform.h"
 #include "tests/support/fake_network_drives.h"

@@ -6,7 +6,7 @@
 #include "access/Logindisk.h"
 #include "access/Mountform.h"
 #include "console/console_tab_bar.h"
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 #include "core/login_state.h"
 #include "platform/gio_network_drives.h"
 #include "tests/support/gui_fixture.h"

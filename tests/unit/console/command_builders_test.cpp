@@ -1,4 +1,4 @@
-#include "console/command_builders.h"
+#include "core/console/command_builders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/disk_rules.h"
+#include "core/console/disk_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/ftp_rules.h"
+#include "core/console/ftp_rules.h"
 
 #include <gtest/gtest.h>
 

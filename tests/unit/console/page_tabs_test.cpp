@@ -1,4 +1,4 @@
-#include "console/page_tabs.h"
+#include "core/console/page_tabs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/status_rules.h"
+#include "core/console/status_rules.h"
 #include "core/translation.h"
 #include "platform/conversion.h"
 

@@ -1,4 +1,4 @@
-#include "console/name_rules.h"
+#include "core/console/name_rules.h"
 
 #include <algorithm>
 

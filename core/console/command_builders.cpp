@@ -1,6 +1,6 @@
-#include "console/command_builders.h"
+#include "core/console/command_builders.h"
 
-#include "console/status_rules.h"
+#include "core/console/status_rules.h"
 #include "net/url_encode.h"
 
 namespace tessel {

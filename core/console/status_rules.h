@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/name_rules.h"
+#include "core/console/name_rules.h"
 #include "platform/message_box.h"
 
 #include <array>
