@@ -46,8 +46,8 @@ struct StateOptions {
 // Keys the page does not have are told on standard error, never printed as empty values.
 int RunState(const StateOptions& options) {
     for (const std::string& key : options.keys) {
-        if (!IsKnownStateKey(key))
-            throw UsageError("the state page has no key " + key);
+        if (!IsStateKeyName(key))
+            throw UsageError("not a state page key: " + key);
     }
     BoxSession session(CredentialsFrom(options.login), unsigned(StatusPageIndex));
     const std::optional<std::string> page = session.readPage();

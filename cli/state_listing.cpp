@@ -3,7 +3,6 @@
 #include "net/box_state.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace tessel::cli {
@@ -41,58 +40,10 @@ std::string MaskAccountPasswords(std::string list) {
     return list;
 }
 
-// Every key the program knows the state page by.
-constexpr std::array KnownKeys = {
-    StateKey::HostName,
-    StateKey::GroupName,
-    StateKey::CurrentTime,
-    StateKey::Year,
-    StateKey::Month,
-    StateKey::Day,
-    StateKey::Hour,
-    StateKey::Minute,
-    StateKey::Second,
-    StateKey::SntpAuto,
-    StateKey::TimeServerMode,
-    StateKey::TimeServer,
-    StateKey::TimeZone,
-    StateKey::IpAddress,
-    StateKey::MacAddress,
-    StateKey::DhcpServer,
-    StateKey::FirmwareVersion,
-    StateKey::DiskId,
-    StateKey::FreeSize,
-    StateKey::TotalSize,
-    StateKey::DefaultLanguage,
-    StateKey::LanguageList,
-    StateKey::AddressType,
-    StateKey::Address,
-    StateKey::SubnetMask,
-    StateKey::Gateway,
-    StateKey::PrimaryDns,
-    StateKey::SecondaryDns,
-    StateKey::Folders,
-    StateKey::AllowedShares,
-    StateKey::DiskSleep,
-    StateKey::DiskScanErrors,
-    StateKey::DiskScanResult,
-    StateKey::FtpStatus,
-    StateKey::FtpPort,
-    StateKey::FtpAnonymous,
-    StateKey::FtpAnonymousReadOnly,
-    StateKey::FtpFolders,
-    StateKey::FtpAnonymousHome,
-    StateKey::FtpAccount,
-    StateKey::FtpAccountReadOnly,
-    StateKey::FtpAccountFolders,
-    StateKey::FtpAccountPassword,
-    StateKey::FtpAccountList,
-};
-
 } // namespace
 
-bool IsKnownStateKey(std::string_view key) {
-    return std::find(KnownKeys.begin(), KnownKeys.end(), key) != KnownKeys.end();
+bool IsStateKeyName(std::string_view key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), IsKeyCharacter);
 }
 
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys) {

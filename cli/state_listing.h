@@ -12,8 +12,9 @@ using StateEntries = std::vector<std::pair<std::string, std::string>>;
 // Every key name of the state page, in page order: a line that starts with a word and `="`.
 std::vector<std::string> StateKeys(std::string_view page);
 
-// Whether the program knows the key as one of the state page's.
-bool IsKnownStateKey(std::string_view key);
+// Whether the text has the form of a state page key (a word of letters, digits and '_'), so it can
+// be asked for at all; whether the page has it, only the page tells.
+bool IsStateKeyName(std::string_view key);
 
 // The given keys that the page does not have, in their order.
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys);

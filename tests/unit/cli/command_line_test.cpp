@@ -112,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLine{{"ftp", "server", "127.0.0.9"}, 64},
                       RefusedLine{{"ftp", "anonymous", "127.0.0.9", "--read-only"}, 64},
                       RefusedLine{{"ftp", "account", "folders", "127.0.0.9", "bob"}, 64},
-                      // Refused before anything is sent: no box to name, a key the page never has.
+                      // Refused before anything is sent: no box to name, no key of the page's form.
                       RefusedLine{{"login", "box.local"}, 64},
                       RefusedLine{{"folder", "list", "192.168.1"}, 64},
                       RefusedLine{{"set-names", "127.0.0.256", "HOST", "GROUP"}, 64},
-                      RefusedLine{{"state", "127.0.0.9", "host_name", "no_such_key"}, 64}));
+                      RefusedLine{{"state", "127.0.0.9", "host_name", "host_name="}, 64}));
 
 // Without a controlling terminal nobody can answer the question, so only --yes lets these run.
 TEST(Confirmation, IsRefusedWithoutATerminalAndWithoutYes) {

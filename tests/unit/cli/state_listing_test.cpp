@@ -40,15 +40,16 @@ TEST(StateListing, AMissingKeyGivesAnEmptyValue) {
     EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"no_such_key", ""}));
 }
 
-TEST(StateListing, KnowsThePageKeysOnly) {
-    for (const auto& [key, known] : std::vector<std::pair<std::string, bool>>{{"host_name", true},
-                                                                              {"ftp_ac_list", true},
-                                                                              {"sntp_time0", true},
-                                                                              {"no_such_key", false},
-                                                                              {"host", false},
-                                                                              {"", false},
-                                                                              {"HOST_NAME", false}})
-        EXPECT_EQ(IsKnownStateKey(key), known) << key;
+TEST(StateListing, TakesOnlyKeysOfThePageForm) {
+    for (const auto& [key, name] : std::vector<std::pair<std::string, bool>>{{"host_name", true},
+                                                                             {"dhcps_pool_min", true},
+                                                                             {"sntp_time0", true},
+                                                                             {"no_such_key", true},
+                                                                             {"", false},
+                                                                             {"host_name=", false},
+                                                                             {"ip\"", false},
+                                                                             {"two words", false}})
+        EXPECT_EQ(IsStateKeyName(key), name) << key;
 }
 
 TEST(StateListing, NamesTheAskedKeysThePageLacks) {
