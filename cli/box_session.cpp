@@ -63,11 +63,9 @@ std::optional<std::string> BoxSession::readPage() {
     // A read with nothing sent before it has nothing to give the box time for.
     const FirstTry firstTry = m_sentSomething ? FirstTry::AfterPause : FirstTry::AtOnce;
     HttpReply reply = FetchWithRetries(m_login, UtilityPagePath, fetch, firstTry);
-    const bool read = PageWasRead(reply);
-    m_lastRead = read ? Verdict::Answered
-                      : (reply.verdict == Verdict::Answered ? Verdict::OtherAnswer : reply.verdict);
+    m_lastRead = reply.verdict;
     record(m_lastRead);
-    if (!read) {
+    if (m_lastRead != Verdict::Answered) {
         tell(m_lastRead);
         return std::nullopt;
     }

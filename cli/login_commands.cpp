@@ -21,19 +21,13 @@ int RunLogin(const LoginOptions& login) {
     // A lone read of the state page: nothing was sent before it, so no try waits for the box to
     // apply anything.
     const LoginCheck check = CheckDeviceLogin(credentials, DevicePageFetcher(), FirstTry::AtOnce);
-    if (check.result == LoginResult::Accepted) {
+    if (check.verdict == Verdict::Answered) {
         std::printf("%s: login accepted\n", credentials.address.c_str());
         return ExitStatus::Done;
     }
-    // The login's own 0..3 are the exit statuses of the verdicts they stand for.
-    // A 401 without a page is a refusal too.
-    const bool refused = check.result == LoginResult::Refused || check.verdict == Verdict::LoginRefused;
-    const Verdict verdict = refused                                    ? Verdict::LoginRefused
-                            : check.result == LoginResult::OtherStatus ? Verdict::OtherAnswer
-                            : check.verdict == Verdict::CutOff         ? Verdict::CutOff
-                                                                       : Verdict::NoAnswer;
-    std::fprintf(stderr, "%s: %s\n", credentials.address.c_str(), VerdictMessage(verdict));
-    return ExitStatusOf(verdict);
+    // The verdict tells a refusal without a page (a 401 alone) apart from no answer.
+    std::fprintf(stderr, "%s: %s\n", credentials.address.c_str(), VerdictMessage(check.verdict));
+    return ExitStatusOf(check.verdict);
 }
 
 struct StateOptions {
