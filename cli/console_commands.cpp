@@ -7,7 +7,7 @@
 #include "core/console/command_builders.h"
 #include "core/console/page_tabs.h"
 #include "core/console/status_rules.h"
-#include "discovery/subnet.h"
+#include "core/discovery/subnet.h"
 #include "net/box_state.h"
 #include "platform/network_adapter.h"
 

@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
-#include "discovery/device_list.h"
+#include "core/discovery/device_list.h"
 
 #include <CLI/CLI.hpp>
 #include <arpa/inet.h>

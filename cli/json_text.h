@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discovery/device_list.h"
+#include "core/discovery/device_list.h"
 
 #include <string>
 #include <string_view>

@@ -4,7 +4,7 @@
 #include "core/console/command_builders.h"
 #include "core/console/status_rules.h"
 #include "core/login_state.h"
-#include "discovery/subnet.h"
+#include "core/discovery/subnet.h"
 #include "gui/qt_translation.h"
 
 namespace tessel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discovery/device_list.h"
+#include "core/discovery/device_list.h"
 #include "gui/form_window.h"
 #include "gui/window_flow.h"
 #include "platform/discovery_socket.h"

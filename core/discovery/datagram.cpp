@@ -1,4 +1,4 @@
-#include "discovery/datagram.h"
+#include "core/discovery/datagram.h"
 
 #include <algorithm>
 

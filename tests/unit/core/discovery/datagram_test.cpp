@@ -1,4 +1,4 @@
-#include "discovery/device_list.h"
+#include "core/discovery/device_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "discovery/datagram.h"
+#include "core/discovery/datagram.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "discovery/subnet.h"
+#include "core/discovery/subnet.h"
 
 #include "platform/conversion.h"
 
