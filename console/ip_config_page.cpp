@@ -3,8 +3,8 @@
 #include "console/page_controls.h"
 #include "core/console/command_builders.h"
 #include "core/console/status_rules.h"
-#include "core/login_state.h"
 #include "core/discovery/subnet.h"
+#include "core/login_state.h"
 #include "gui/qt_translation.h"
 
 namespace tessel {

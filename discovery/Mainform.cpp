@@ -1,7 +1,7 @@
 #include "discovery/Mainform.h"
 
-#include "core/login_state.h"
 #include "core/discovery/subnet.h"
+#include "core/login_state.h"
 #include "gui/qt_translation.h"
 
 #include <QHeaderView>
