@@ -51,7 +51,8 @@ int main(int argc, char* argv[]) {
         app.start();
         return QApplication::exec();
     } catch (const std::exception& error) {
-        messages.show(error.what(), "Scan Tessel", tessel::MessageIcon::Error, tessel::MessageButtons::Ok);
+        messages.show(error.what(), tessel::ProgramTitle, tessel::MessageIcon::Error,
+                      tessel::MessageButtons::Ok);
         return 1;
     }
 }

@@ -149,7 +149,7 @@ int RunFtpShow(const FtpOptions& options) {
 int RunFtpServer(const FtpOptions& options) {
     const bool enabled = Enabled(options);
     if (options.port) {
-        if (const std::optional<Refusal> refusal = FtpPortRefusal(*options.port))
+        if (const std::optional<Refusal> refusal = CheckFtpPort(*options.port))
             return Refuse(*refusal);
     }
     BoxSession session = FtpSession(options.login);
@@ -180,7 +180,7 @@ int RunFtpAnonymous(const FtpOptions& options) {
 // As Create and the account dialog: select a new entry, then name the account.
 int RunAccountAdd(const FtpOptions& options) {
     const std::string name = TrimBlanks(options.account);
-    if (const std::optional<Refusal> refusal = NewNameRefusal(name, NewAccountWording))
+    if (const std::optional<Refusal> refusal = CheckNewName(name, NewAccountWording))
         return Refuse(*refusal);
     BoxSession session = FtpSession(options.login);
     const int status = session.send(SelectFtpAccountCommand(NewFtpAccountValue));
@@ -235,7 +235,7 @@ int RunAccountSet(const FtpOptions& options) {
     if (options.newPassword) {
         const NewPassword typed = ReadNewPassword(options.login.passwordStdin, "New FTP password");
         if (const std::optional<Refusal> refusal =
-                PasswordRefusal(typed.password, typed.verification, ModifyAccountTitle))
+                CheckPasswordEntries(typed.password, typed.verification, ModifyAccountTitle))
             return Refuse(*refusal);
         password = typed.password;
     }
@@ -257,7 +257,7 @@ int RunAccountFolders(const FtpOptions& options) {
             const std::optional<std::string> folder = MatchBoxName(folders, typed);
             if (!folder)
                 return Unlisted("folder", typed);
-            if (const std::optional<Refusal> refusal = LongFolderRefusal(*folder, AccountFoldersTitle))
+            if (const std::optional<Refusal> refusal = CheckFolderLength(*folder, AccountFoldersTitle))
                 return Refuse(*refusal);
             commands.push_back(AddFtpAccountFolderCommand(box.ftpAccount, *folder));
         }

@@ -83,14 +83,14 @@ int RunFolderList(const FolderOptions& options) {
 
 int RunFolderCreate(const FolderOptions& options) {
     const std::string name = TrimBlanks(options.name);
-    if (const std::optional<Refusal> refusal = NewNameRefusal(name, CreateFolderWording))
+    if (const std::optional<Refusal> refusal = CheckNewName(name, CreateFolderWording))
         return Refuse(*refusal);
     return FileServerSession(options.login).send(CreateFolderCommand(name, FileServerCommandPage));
 }
 
 int RunFolderRename(const FolderOptions& options) {
     const std::string newName = TrimBlanks(options.newName);
-    if (const std::optional<Refusal> refusal = NewNameRefusal(newName, RenameFolderWording))
+    if (const std::optional<Refusal> refusal = CheckNewName(newName, RenameFolderWording))
         return Refuse(*refusal);
     BoxSession session = FileServerSession(options.login);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
@@ -110,7 +110,7 @@ int RunFolderDelete(const FolderOptions& options) {
 int RunFolderShare(const FolderOptions& options) {
     BoxSession session = FileServerSession(options.login);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
-        if (const std::optional<Refusal> refusal = LongFolderRefusal(folder, FileServerTitle))
+        if (const std::optional<Refusal> refusal = CheckFolderLength(folder, FileServerTitle))
             return Refuse(*refusal);
         return session.send(ShareFolderCommand(folder));
     });
@@ -128,7 +128,7 @@ int RunFolderPassword(const FolderOptions& options) {
     const NewPassword typed = ReadNewPassword(options.login.passwordStdin, "New share password");
     const std::string password = TrimBlanks(typed.password);
     const std::string verification = TrimBlanks(typed.verification);
-    if (const std::optional<Refusal> refusal = PasswordRefusal(password, verification, FileServerTitle))
+    if (const std::optional<Refusal> refusal = CheckPasswordEntries(password, verification, FileServerTitle))
         return Refuse(*refusal);
     return WithFolder(session, options.name, FolderList::Shared, [&](const std::string& folder) {
         return session.send(SharePasswordCommand(folder, password, verification));
@@ -150,7 +150,7 @@ int RunDiskShow(const DiskOptions& options) {
 }
 
 int RunDiskSleep(const DiskOptions& options) {
-    if (const std::optional<Refusal> refusal = SleepTimeRefusal(options.minutes))
+    if (const std::optional<Refusal> refusal = CheckSleepTime(options.minutes))
         return Refuse(*refusal);
     return DiskSession(options.login).send(DiskSleepCommand(options.minutes));
 }

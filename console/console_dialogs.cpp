@@ -29,20 +29,6 @@ QRect SetButtonOf(int width, int height) {
     return {width - ButtonWidth - Margin, height - ButtonHeight - 8, ButtonWidth, ButtonHeight};
 }
 
-constexpr const char* OnlyAlphanumeric = NameMessage::OnlyAlphanumeric;
-
-// The key and title of the message a refused name gets; empty and over-long names read alike
-// everywhere, a title of null is the dialog's own.
-struct ProblemMessage {
-    const char* text;
-    const char* title;
-};
-ProblemMessage MessageFor(NameProblem problem, const NameDialogDesign& design) {
-    const bool ownTitle = problem == NameProblem::RefusedCharacter;
-    return {NameProblemMessage(problem, design.refusedCharacterMessage),
-            ownTitle ? design.refusedCharacterTitle : nullptr};
-}
-
 // The name field trimmed and written back, as the checks see it.
 std::string TrimmedField(QLineEdit* edit) {
     const std::string name = TrimBlanks(ToText(edit->text()));
@@ -65,20 +51,10 @@ void ConsoleDialog::FormClose() {
     emit closed();
 }
 
-void ConsoleDialog::tellProblem(NameProblem problem, const NameDialogDesign& design) {
-    const ProblemMessage message = MessageFor(problem, design);
-    tell(message.text, message.title);
-}
-
-void ConsoleDialog::tell(const char* textKey, const char* title) {
-    m_host.message(textKey, title ? title : m_messageTitle, MessageIcon::Information);
-}
-
 NewNameDialog::NewNameDialog(AppContext& context, ConsoleHost& host, const NameDialogDesign& design,
                              const Controls& controls, CommandFor command)
     : ConsoleDialog(context, host, design.objectName, design.titleKey, design.width, design.height),
       m_design(design), m_command(std::move(command)) {
-    m_messageTitle = design.messageTitle;
     NewLabel(this, "Label1", Tr(controls.labelKey), LabelAt(12));
     m_name = NewEdit(this, controls.edit, EditAt(design.width, 10), int(MaxNameBytes));
     QPushButton* set = NewButton(this, controls.button, Tr("Set"), SetButtonOf(design.width, design.height));
@@ -93,9 +69,9 @@ void NewNameDialog::Open() {
 
 void NewNameDialog::SetBtnClick() {
     const std::string name = TrimmedField(m_name);
-    if (const std::optional<NameProblem> problem = CheckNewName(name)) {
-        tellProblem(*problem, m_design);
-        if (*problem != NameProblem::Empty)
+    if (const std::optional<Refusal> refusal = CheckNewName(name, m_design.wording)) {
+        m_context.show(*refusal);
+        if (!name.empty())
             m_name->clear();
         return;
     }
@@ -108,7 +84,6 @@ RenameFolderDialog::RenameFolderDialog(AppContext& context, ConsoleHost& host, c
                                        const Controls& controls)
     : ConsoleDialog(context, host, design.objectName, design.titleKey, design.width, design.height),
       m_design(design), m_controls(controls) {
-    m_messageTitle = design.messageTitle;
     NewLabel(this, "Label1", Tr("Old Name"), LabelAt(12));
     m_oldName = NewEdit(this, controls.oldEdit, EditAt(design.width, 10), int(MaxNameBytes));
     m_oldName->setEnabled(false);
@@ -130,15 +105,15 @@ void RenameFolderDialog::OpenFor(const std::string& folder) {
 
 void RenameFolderDialog::SetBtnClick() {
     const std::string name = TrimmedField(m_newName);
-    std::optional<NameProblem> problem = CheckNewName(name);
-    // The same name as the one shown, letter case counting.
-    const bool sameName = m_controls.refusesSameName && name == ToText(m_oldName->text());
-    if (problem == NameProblem::Empty || problem == NameProblem::TooLong) {
-        tellProblem(*problem, m_design);
-    } else if (sameName) {
-        tell("New name entries do not match!");
-    } else if (problem) {
-        tellProblem(*problem, m_design);
+    const std::optional<NameProblem> problem = FindNameProblem(name);
+    // The same name as the one shown, letter case counting; told after an empty or over-long name
+    // and before a refused character.
+    const bool sameName = m_controls.refusesSameName && name == ToText(m_oldName->text()) &&
+                          problem != NameProblem::Empty && problem != NameProblem::TooLong;
+    if (sameName) {
+        m_context.show(TranslatedRefusal("New name entries do not match!", m_design.wording.title));
+    } else if (const std::optional<Refusal> refusal = CheckNewName(name, m_design.wording)) {
+        m_context.show(*refusal);
     } else {
         m_host.sendOrReload(RenameFolderCommand(name, m_folder, m_controls.commandPage),
                             m_design.reloadIndex);
@@ -148,22 +123,21 @@ void RenameFolderDialog::SetBtnClick() {
         FormClose();
         return;
     }
-    if (problem != NameProblem::Empty)
+    if (!name.empty())
         m_newName->clear();
 }
 
 TForm6::TForm6(AppContext& context, ConsoleHost& host)
-    : NewNameDialog(
-          context, host,
-          {"Form6", "Create Folder", 240, 72, "File Server", OnlyAlphanumeric, unsigned(FileServerPageIndex)},
-          {"Folder Name", "FoldernameEdit", "CreateFBtn"},
-          [](const std::string& name) { return CreateFolderCommand(name, FileServerCommandPage); }) {}
+    : NewNameDialog(context, host,
+                    {"Form6", "Create Folder", 240, 72, CreateFolderWording, unsigned(FileServerPageIndex)},
+                    {"Folder Name", "FoldernameEdit", "CreateFBtn"}, [](const std::string& name) {
+                        return CreateFolderCommand(name, FileServerCommandPage);
+                    }) {}
 
 TForm7::TForm7(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
-          {"Form7", "SMB Rename Folder", 246, 103, "File Server", NameMessage::OnlyEnglish,
-           unsigned(FileServerPageIndex), "SMB Server"},
+          {"Form7", "SMB Rename Folder", 246, 103, RenameFolderWording, unsigned(FileServerPageIndex)},
           {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
 
 namespace {
@@ -192,7 +166,6 @@ QLineEdit* NewPasswordEdit(QWidget* dialog, const char* name, int y, int maxLeng
 TForm8::TForm8(AppContext& context, ConsoleHost& host)
     : ConsoleDialog(context, host, "Form8", "File Sharing Password", PasswordDialogWidth,
                     PasswordDialogHeight) {
-    m_messageTitle = "File Server";
     NewLabel(this, "Label1", Tr("Folder Name"), PasswordLabelAt(12));
     PublicFolderEdit = NewEdit(this, "PublicFolderEdit", PasswordEditAt(10));
     PublicFolderEdit->setEnabled(false);
@@ -221,8 +194,8 @@ void TForm8::OpenFor(const std::string& folder) {
 void TForm8::PublicPassBtnClick() {
     const std::string password = TrimmedField(PublicPassEdit);
     const std::string verification = TrimmedField(VerifyPassEdit);
-    if (const std::optional<const char*> problem = PasswordEntriesProblem(password, verification)) {
-        tell(*problem);
+    if (const std::optional<Refusal> refusal = CheckPasswordEntries(password, verification, "File Server")) {
+        m_context.show(*refusal);
         clearPasswords();
         return;
     }
@@ -240,25 +213,23 @@ void TForm8::clearPasswords() {
 }
 
 TForm9::TForm9(AppContext& context, ConsoleHost& host)
-    : NewNameDialog(context, host,
-                    {"Form9", "FTPS Create Account", 262, 78, "FTP Server", OnlyAlphanumeric,
-                     unsigned(FtpServerPageIndex)},
-                    {"Account Name", "FTPAddAccEdit", "FTPAddAccBtn"},
-                    [](const std::string& name) { return AddFtpAccountCommand(name); }) {}
+    : NewNameDialog(
+          context, host,
+          {"Form9", "FTPS Create Account", 262, 78, NewAccountWording, unsigned(FtpServerPageIndex)},
+          {"Account Name", "FTPAddAccEdit", "FTPAddAccBtn"},
+          [](const std::string& name) { return AddFtpAccountCommand(name); }) {}
 
 TForm10::TForm10(AppContext& context, ConsoleHost& host)
-    : NewNameDialog(context, host,
-                    {"Form10", "FTPS Create Folder", 242, 72, "Modify FTP Account Folder List",
-                     OnlyAlphanumeric, unsigned(ModifyFtpPageIndex)},
-                    {"Folder Name", "ModCreateFEdit", "ModCreateFBtn"},
-                    [](const std::string& name) { return CreateFolderCommand(name, ModifyFtpCommandPage); }) {
-}
+    : NewNameDialog(
+          context, host,
+          {"Form10", "FTPS Create Folder", 242, 72, CreateFtpFolderWording, unsigned(ModifyFtpPageIndex)},
+          {"Folder Name", "ModCreateFEdit", "ModCreateFBtn"},
+          [](const std::string& name) { return CreateFolderCommand(name, ModifyFtpCommandPage); }) {}
 
 TForm11::TForm11(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
-          {"Form11", "FTPS Rename Folder", 246, 103, "Modify FTP Account Folder List", OnlyAlphanumeric,
-           unsigned(ModifyFtpPageIndex)},
+          {"Form11", "FTPS Rename Folder", 246, 103, RenameFtpFolderWording, unsigned(ModifyFtpPageIndex)},
           {"ModRenOldnameEdit", "ModRenNewnameEdit", "ModRenameFBtn", ModifyFtpCommandPage, true}) {}
 
 } // namespace tessel

@@ -17,11 +17,9 @@ struct NameDialogDesign {
     const char* titleKey;
     int width;
     int height;
-    const char* messageTitle;
-    const char* refusedCharacterMessage;
+    // How the dialog words a refused name; its title is the title of all the dialog's messages.
+    const NameWording& wording;
     unsigned reloadIndex;
-    // The refused-character message's own title, where it differs from messageTitle.
-    const char* refusedCharacterTitle = nullptr;
 };
 
 // The small modeless dialogs of the console. The page that opens a dialog creates it once and
@@ -40,13 +38,7 @@ class ConsoleDialog : public FormWindow {
 
   protected:
     void FormClose() override;
-    // Tells the user in the dialog's own message title, or in another one.
-    void tell(const char* textKey, const char* title = nullptr);
-    // Tells why a new name was refused, as the dialog of this design words it.
-    void tellProblem(NameProblem problem, const NameDialogDesign& design);
-
     ConsoleHost& m_host;
-    const char* m_messageTitle = "";
 };
 
 // Asks for one new name (a folder, an FTP account), checks it and sends the command made of it.

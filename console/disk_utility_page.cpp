@@ -4,7 +4,6 @@
 #include "core/console/command_builders.h"
 #include "core/console/disk_rules.h"
 #include "gui/qt_translation.h"
-#include "platform/conversion.h"
 
 namespace tessel {
 namespace {
@@ -84,8 +83,8 @@ void DiskUtilityPage::DiskFormatBtnClick() {
 // Only decimal digits make a sleep time, so the text goes to the box as typed.
 void DiskUtilityPage::DiskSleepBtnClick() {
     const std::string typed = ToText(DiskSleepTimeEdit->text());
-    if (!IsAcceptedSleepTime(DigitsToInt(typed))) {
-        m_host.message("Invalid Sleep Time", ToolsTitle, MessageIcon::Information);
+    if (const std::optional<Refusal> refusal = CheckSleepTime(typed)) {
+        m_context.show(*refusal);
         return;
     }
     m_host.send(DiskSleepCommand(typed));

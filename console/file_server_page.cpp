@@ -94,8 +94,8 @@ void FileServerPage::SMBPublicFolderLBClick() {
 void FileServerPage::MovetoPublicBtnClick() {
     ResetShareControls();
     const std::optional<std::string> folder = SelectedFolder(SMBFolderLB);
-    if (folder && folder->size() > MaxNameBytes) {
-        m_host.message("Over Maximum (12 characters).", MessageTitle, MessageIcon::Information);
+    if (const std::optional<Refusal> refusal = CheckFolderLength(folder.value_or(""), MessageTitle)) {
+        m_context.show(*refusal);
         return;
     }
     if (folder)

@@ -7,7 +7,6 @@
 #include "core/console/page_tabs.h"
 #include "gui/qt_translation.h"
 #include "net/state_page.h"
-#include "platform/conversion.h"
 #include "platform/text_codec.h"
 
 #include <QHeaderView>
@@ -178,11 +177,10 @@ void FtpServerPage::AccountLVClick() {
     AccDelBtn->setEnabled(chosen);
 }
 
-// Only digits make a port: the text goes out as typed, so " 21" or "+21" must not pass as 21.
 void FtpServerPage::FTPStatusBtnClick() {
     const std::string port = ToText(FTPPortEdit->text());
-    if (!IsFtpPort(DigitsToInt(port))) {
-        m_host.message("Invalid port number", "FTP Configuration", MessageIcon::Information);
+    if (const std::optional<Refusal> refusal = CheckFtpPort(port)) {
+        m_context.show(*refusal);
         return;
     }
     const int entry = FTPStatusCB->currentIndex();

@@ -16,7 +16,6 @@ namespace {
 constexpr int PasswordLength = 12;
 constexpr const char* AccountTitle = "Modify FTP Account";
 constexpr const char* FoldersTitle = "Modify FTP Account Folder List";
-constexpr const char* OverMaximum = "Over Maximum (12 characters).";
 
 } // namespace
 
@@ -98,17 +97,14 @@ void ModifyFtpPage::clearFolderSelections() {
     m_folders->chosen()->clearSelection();
 }
 
-void ModifyFtpPage::tell(const char* textKey) const {
-    m_host.message(textKey, FoldersTitle, MessageIcon::Information);
-}
-
 // Without an account (the box's page could not be read) there is nothing to set.
 void ModifyFtpPage::ModFTPBtnClick() {
     if (m_account.empty())
         return;
     const std::string password = ToText(ModFTPPassEdit->text());
-    if (password.size() > MaxNameBytes) {
-        m_host.message(OverMaximum, AccountTitle, MessageIcon::Information);
+    // The page has one password field: it is its own verification.
+    if (const std::optional<Refusal> refusal = CheckPasswordEntries(password, password, AccountTitle)) {
+        m_context.show(*refusal);
         return;
     }
     m_host.send(SetFtpAccountCommand(m_account, password, ModFTPReadRB->isChecked()));
@@ -117,8 +113,8 @@ void ModifyFtpPage::ModFTPBtnClick() {
 void ModifyFtpPage::ModMovetoSharBtnClick() {
     ResetFtpFolderControls();
     if (const std::optional<std::string> folder = SelectedFolder(m_folders->available())) {
-        if (folder->size() > MaxNameBytes)
-            tell(OverMaximum);
+        if (const std::optional<Refusal> refusal = CheckFolderLength(*folder, FoldersTitle))
+            m_context.show(*refusal);
         else
             m_host.sendOrReload(AddFtpAccountFolderCommand(m_account, *folder), ModifyFtpPageIndex);
     }

@@ -37,7 +37,6 @@ class ModifyFtpPage final : public ConsolePage {
   private:
     void connectHandlers();
     void clearFolderSelections();
-    void tell(const char* textKey) const;
 
     // The account's name as the box sent it.
     std::string m_account;

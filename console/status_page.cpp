@@ -214,7 +214,7 @@ void StatusPage::identBtnClick() {
     ReplaceText(HostEdit, check.hostName);
     ReplaceText(GroupEdit, check.groupName);
     if (check.refusal) {
-        tell(*check.refusal);
+        m_context.show(*check.refusal);
         return;
     }
     m_host.send(IdentityCommand(check.hostName, check.groupName));
@@ -224,7 +224,7 @@ void StatusPage::adminBtnClick() {
     const std::string password = ToText(PassEdit->text());
     const std::string verification = ToText(VerifyEdit->text());
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification)) {
-        tell(*refusal);
+        m_context.show(*refusal);
         m_host.setConsoleEnabled(true);
         return;
     }
@@ -246,7 +246,7 @@ void StatusPage::DatatimeBtnClick() {
     const DateTimeSettings settings = dateTimeSettings();
     if (const std::optional<Refusal> refusal =
             CheckTimeServer(TimeSMakeRB->isChecked(), settings.typedServer)) {
-        tell(*refusal);
+        m_context.show(*refusal);
         return;
     }
     m_host.send(DateTimeCommand(settings));
@@ -261,10 +261,6 @@ void StatusPage::NetinfoBtnClick() {
 void StatusPage::LangBtnClick() {
     m_host.send(LanguageCommand(LangCB->currentIndex()));
     m_host.message("Please restart system to apply changes!", "Language", MessageIcon::Question);
-}
-
-void StatusPage::tell(const Refusal& refusal) const {
-    m_context.services.messages.show(refusal.text, refusal.title, refusal.icon);
 }
 
 } // namespace tessel

@@ -44,7 +44,6 @@ class StatusPage final : public ConsolePage {
 
     void showTimeServerChoice(bool listed);
     DateTimeSettings dateTimeSettings() const;
-    void tell(const Refusal& refusal) const;
 
     WindowFlow& m_flow;
     QLineEdit* HostEdit;

@@ -9,4 +9,8 @@ MessageAnswer AppContext::message(const std::string& text, const std::string& ti
     return services.messages.show(TranslateText(text), TranslateText(title), icon, buttons);
 }
 
+void AppContext::show(const Refusal& refusal) const {
+    services.messages.show(refusal.text, refusal.title, refusal.icon);
+}
+
 } // namespace tessel

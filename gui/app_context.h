@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/console/refusal.h"
 #include "net/state_page.h"
 #include "platform/file_dialog.h"
 #include "platform/handler_guard.h"
@@ -33,6 +34,8 @@ struct AppContext {
     // Shows a message with its text and title passed through TranslateText.
     MessageAnswer message(const std::string& text, const std::string& title, MessageIcon icon,
                           MessageButtons buttons = MessageButtons::Ok) const;
+    // Shows why an input was refused, in the words the check chose (already translated).
+    void show(const Refusal& refusal) const;
 
     PlatformServices services;
     HandlerGuard guard;

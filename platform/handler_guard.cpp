@@ -8,9 +8,9 @@ void HandlerGuard::run(const std::function<void()>& handler) const {
     try {
         handler();
     } catch (const std::exception& error) {
-        m_messages.show(error.what(), "Scan Tessel", MessageIcon::Error);
+        m_messages.show(error.what(), ProgramTitle, MessageIcon::Error);
     } catch (...) {
-        m_messages.show("Unknown error", "Scan Tessel", MessageIcon::Error);
+        m_messages.show("Unknown error", ProgramTitle, MessageIcon::Error);
     }
 }
 

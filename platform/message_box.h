@@ -8,6 +8,9 @@ enum class MessageIcon { Error, Information, Question };
 enum class MessageButtons { Ok, OkCancel };
 enum class MessageAnswer { Ok, Cancel };
 
+// The title of a message that belongs to no page: a failure nobody expected.
+constexpr const char* ProgramTitle = "Scan Tessel";
+
 // Every message the program shows goes through this service: a box without an owner window.
 // Texts and titles arrive already translated, in the system code page.
 class MessageBoxService {

@@ -20,6 +20,15 @@ bool IsAcceptedSleepTime(int minutes) {
     return minutes == DisabledSleepTime || (minutes >= ShortestSleepTime && minutes <= LongestSleepTime);
 }
 
+std::optional<Refusal> CheckSleepTime(const std::string& typed) {
+    const TypedNumber minutes = ReadTypedNumber(typed);
+    if (minutes.refusal)
+        return minutes.refusal;
+    if (!IsAcceptedSleepTime(minutes.value))
+        return TranslatedRefusal("Invalid Sleep Time", "Disk Tools");
+    return std::nullopt;
+}
+
 std::vector<std::string> ScanReportLines(std::string_view report) {
     std::vector<std::string> lines;
     for (size_t lineFeed = report.find('\n'); lineFeed != std::string_view::npos;

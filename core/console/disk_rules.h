@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/console/refusal.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,9 @@ std::string ShownSleepTime(std::string_view boxValue);
 
 // Whether the box takes a sleep time of this many minutes: 0 (never) or 5 to 60.
 bool IsAcceptedSleepTime(int minutes);
+
+// A typed sleep time, sent as typed: digits only, for an accepted number of minutes.
+std::optional<Refusal> CheckSleepTime(const std::string& typed);
 
 // The lines of the scan report: split at each line feed, a last line only when text follows the
 // last line feed. Carriage returns stay.

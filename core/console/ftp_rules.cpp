@@ -74,6 +74,15 @@ bool IsFtpPort(int port) {
     return port == StandardFtpPort || (port >= FirstFreeFtpPort && port <= LastFtpPort);
 }
 
+std::optional<Refusal> CheckFtpPort(const std::string& typed) {
+    const TypedNumber port = ReadTypedNumber(typed);
+    if (port.refusal)
+        return port.refusal;
+    if (!IsFtpPort(port.value))
+        return TranslatedRefusal("Invalid port number", "FTP Configuration");
+    return std::nullopt;
+}
+
 std::string MaskedPassword(std::string_view password) {
     return std::string(password.size(), '*');
 }

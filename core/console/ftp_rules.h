@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/console/refusal.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,10 @@ std::vector<FtpAccountRow> FtpAccountRows(std::string_view accountList);
 
 // The ports the FTP server may be given: 21, or 1025 to 65500.
 bool IsFtpPort(int port);
+
+// A typed port, sent as typed (so " 21" or "+21" must not pass as 21): digits only, for a port the
+// FTP server may be given.
+std::optional<Refusal> CheckFtpPort(const std::string& typed);
 
 // What the account list's Password column shows: one asterisk for each byte of the password.
 std::string MaskedPassword(std::string_view password);

@@ -1,11 +1,13 @@
 #include "core/console/name_rules.h"
 
 #include <algorithm>
+#include <string>
 
 namespace tessel {
 namespace {
 
 constexpr unsigned char LastBlankByte = ' ';
+constexpr const char* FtpFoldersTitle = "Modify FTP Account Folder List";
 
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= LastBlankByte;
@@ -31,7 +33,7 @@ std::optional<char> FirstInvalidNameCharacter(std::string_view name) {
     return *bad;
 }
 
-std::optional<NameProblem> CheckNewName(std::string_view name) {
+std::optional<NameProblem> FindNameProblem(std::string_view name) {
     if (name.empty())
         return NameProblem::Empty;
     if (name.size() > MaxNameBytes)
@@ -41,23 +43,39 @@ std::optional<NameProblem> CheckNewName(std::string_view name) {
     return std::nullopt;
 }
 
-const char* NameProblemMessage(NameProblem problem, const char* refusedCharacterMessage) {
-    switch (problem) {
+const NameWording CreateFolderWording{"File Server", NameMessage::OnlyAlphanumeric, "File Server"};
+const NameWording RenameFolderWording{"File Server", NameMessage::OnlyEnglish, "SMB Server"};
+const NameWording NewAccountWording{"FTP Server", NameMessage::OnlyAlphanumeric, "FTP Server"};
+const NameWording CreateFtpFolderWording{FtpFoldersTitle, NameMessage::OnlyAlphanumeric, FtpFoldersTitle};
+const NameWording RenameFtpFolderWording{FtpFoldersTitle, NameMessage::OnlyAlphanumeric, FtpFoldersTitle};
+
+std::optional<Refusal> CheckNewName(std::string_view name, const NameWording& wording) {
+    const std::optional<NameProblem> problem = FindNameProblem(name);
+    if (!problem)
+        return std::nullopt;
+    switch (*problem) {
     case NameProblem::Empty:
-        return NameMessage::Empty;
+        return TranslatedRefusal(NameMessage::Empty, wording.title);
     case NameProblem::TooLong:
-        return NameMessage::TooLong;
+        return TranslatedRefusal(NameMessage::TooLong, wording.title);
     case NameProblem::RefusedCharacter:
         break;
     }
-    return refusedCharacterMessage;
+    return TranslatedRefusal(wording.refusedCharacter, wording.refusedCharacterTitle);
 }
 
-std::optional<const char*> PasswordEntriesProblem(std::string_view password, std::string_view verification) {
+std::optional<Refusal> CheckFolderLength(std::string_view folder, const char* title) {
+    if (folder.size() > MaxNameBytes)
+        return TranslatedRefusal(NameMessage::TooLong, title);
+    return std::nullopt;
+}
+
+std::optional<Refusal> CheckPasswordEntries(std::string_view password, std::string_view verification,
+                                            const char* title) {
     if (password.size() > MaxNameBytes || verification.size() > MaxNameBytes)
-        return NameMessage::TooLong;
+        return TranslatedRefusal(NameMessage::TooLong, title);
     if (password != verification)
-        return NameMessage::EntriesDiffer;
+        return TranslatedRefusal(NameMessage::EntriesDiffer, title);
     return std::nullopt;
 }
 

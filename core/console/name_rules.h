@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/console/refusal.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,8 +22,9 @@ std::optional<char> FirstInvalidNameCharacter(std::string_view name);
 // Why a new folder or account name is refused, in the order the checks run.
 enum class NameProblem { Empty, TooLong, RefusedCharacter };
 
-// Checks a name already trimmed: empty, then over MaxNameBytes, then a refused character.
-std::optional<NameProblem> CheckNewName(std::string_view name);
+// What is wrong with a name already trimmed: empty, then over MaxNameBytes, then a refused
+// character, in that order.
+std::optional<NameProblem> FindNameProblem(std::string_view name);
 
 // The texts the name and password checks tell, as the console's dialogs word them.
 namespace NameMessage {
@@ -32,12 +35,28 @@ constexpr const char* OnlyEnglish = "Only English characters or numbers accepted
 constexpr const char* EntriesDiffer = "New password entries do not match!";
 } // namespace NameMessage
 
-// The message of a refused name: empty and over-long names read alike everywhere, a refused
-// character gets the caller's own message.
-const char* NameProblemMessage(NameProblem problem, const char* refusedCharacterMessage);
+// How a dialog that takes a new name words its refusals: the title of its messages, its message
+// for a refused character, and that message's own title.
+struct NameWording {
+    const char* title;
+    const char* refusedCharacter;
+    const char* refusedCharacterTitle;
+};
+extern const NameWording CreateFolderWording;    // File Server: a new folder
+extern const NameWording RenameFolderWording;    // File Server: a folder's new name
+extern const NameWording NewAccountWording;      // FTP Server: a new account
+extern const NameWording CreateFtpFolderWording; // Modify FTP: a new folder
+extern const NameWording RenameFtpFolderWording; // Modify FTP: a folder's new name
 
-// Why a share or FTP account password and its verification are refused: either over
-// MaxNameBytes, then the two differing (byte by byte). Empty passwords are allowed.
-std::optional<const char*> PasswordEntriesProblem(std::string_view password, std::string_view verification);
+// A new folder or account name, already trimmed, in the words of the dialog that takes it.
+std::optional<Refusal> CheckNewName(std::string_view name, const NameWording& wording);
+
+// A folder to share, or to give to an FTP account: at most MaxNameBytes, counted as the box sent it.
+std::optional<Refusal> CheckFolderLength(std::string_view folder, const char* title);
+
+// A share or FTP account password and its verification: neither over MaxNameBytes, then the two
+// equal (byte by byte). Empty passwords are allowed.
+std::optional<Refusal> CheckPasswordEntries(std::string_view password, std::string_view verification,
+                                            const char* title);
 
 } // namespace tessel

@@ -14,10 +14,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-Refusal Tell(const std::string& textKey, const std::string& titleKey, MessageIcon icon) {
-    return {TranslateText(textKey), TranslateText(titleKey), icon};
-}
-
 std::optional<Refusal> InvalidNameRefusal(const std::string& name, const char* captionKey) {
     const std::optional<char> bad = FirstInvalidNameCharacter(name);
     if (!bad)
@@ -68,12 +64,12 @@ IdentityCheck CheckIdentity(const std::string& typedHostName, const std::string&
     const std::string host = TrimBlanks(typedHostName);
     const std::string group = TrimBlanks(typedGroupName);
     if (host.empty() || group.empty()) {
-        check.refusal = Tell("Value is empty", "Identification", MessageIcon::Error);
+        check.refusal = TranslatedRefusal("Value is empty", "Identification", MessageIcon::Error);
         return check;
     }
     if (IsDigit(host.front()) || IsDigit(group.front())) {
-        check.refusal =
-            Tell("First character cannot be a number (0~9)", "Identification", MessageIcon::Information);
+        check.refusal = TranslatedRefusal("First character cannot be a number (0~9)", "Identification",
+                                          MessageIcon::Information);
         return check;
     }
     check.hostName = host;
@@ -87,15 +83,16 @@ IdentityCheck CheckIdentity(const std::string& typedHostName, const std::string&
 
 std::optional<Refusal> CheckNewPassword(const std::string& password, const std::string& verification) {
     if (password.empty() || verification.empty())
-        return Tell("Password cannot be empty!", "Administration", MessageIcon::Information);
+        return TranslatedRefusal("Password cannot be empty!", "Administration", MessageIcon::Information);
     if (password != verification)
-        return Tell("New password entries do not match!", "Administration", MessageIcon::Information);
+        return TranslatedRefusal("New password entries do not match!", "Administration",
+                                 MessageIcon::Information);
     return std::nullopt;
 }
 
 std::optional<Refusal> CheckTimeServer(bool typedServerChosen, const std::string& typedServer) {
     if (typedServerChosen && TrimBlanks(typedServer).empty())
-        return Tell("Time server is empty", "Date and Time", MessageIcon::Information);
+        return TranslatedRefusal("Time server is empty", "Date and Time", MessageIcon::Information);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/console/name_rules.h"
-#include "platform/message_box.h"
+#include "core/console/refusal.h"
 
 #include <array>
 #include <optional>
@@ -10,14 +10,6 @@
 #include <vector>
 
 namespace tessel {
-
-// What the user is told when a page refuses an input; text and title are already translated.
-struct Refusal {
-    std::string text;
-    std::string title;
-    MessageIcon icon;
-    bool operator==(const Refusal&) const = default;
-};
 
 // The host and group names as their fields hold them after the check (a name is trimmed once
 // the check reaches it), and the refusal if there is one.

@@ -1,4 +1,5 @@
 #include "core/console/disk_rules.h"
+#include "tests/unit/core/console/told.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,28 @@ TEST(ScanReportLines, SplitsAtLineFeedsOnly) {
     };
     for (const auto& [report, lines] : cases)
         EXPECT_EQ(ScanReportLines(report), lines) << report;
+}
+
+// The window and `tessel` both tell these refusals, in these words.
+TEST(CheckSleepTime, TakesDigitsForNeverOrFiveToSixtyMinutes) {
+    const struct {
+        std::string typed;
+        std::string refusal;
+    } cases[] = {
+        {"0", ""},
+        {"5", ""},
+        {"05", ""},
+        {"60", ""},
+        {"4", "Disk Tools: Invalid Sleep Time"},
+        {"61", "Disk Tools: Invalid Sleep Time"},
+        {"99999999999", "Disk Tools: Invalid Sleep Time"},
+        {"05x", "Scan Tessel: '05x' is not a valid integer value"},
+        {" 5", "Scan Tessel: ' 5' is not a valid integer value"},
+        {"-5", "Scan Tessel: '-5' is not a valid integer value"},
+        {"", "Scan Tessel: '' is not a valid integer value"},
+    };
+    for (const auto& [typed, refusal] : cases)
+        EXPECT_EQ(Told(CheckSleepTime(typed)), refusal) << typed;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/console/ftp_rules.h"
+#include "tests/unit/core/console/told.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,26 @@ TEST(HomeFolderEntry, LastEqualFolderElseTheFirst) {
     };
     for (const auto& [name, folders, home, entry] : cases)
         EXPECT_EQ(HomeFolderEntry(folders, home), entry) << name;
+}
+
+TEST(CheckFtpPort, TakesDigitsForTwentyOneOrTheHighPorts) {
+    const struct {
+        std::string typed;
+        std::string refusal;
+    } cases[] = {
+        {"21", ""},
+        {"0021", ""},
+        {"1025", ""},
+        {"65500", ""},
+        {"20", "FTP Configuration: Invalid port number"},
+        {"0", "FTP Configuration: Invalid port number"},
+        {"1024", "FTP Configuration: Invalid port number"},
+        {"65501", "FTP Configuration: Invalid port number"},
+        {"21 ", "Scan Tessel: '21 ' is not a valid integer value"},
+        {"0x15", "Scan Tessel: '0x15' is not a valid integer value"},
+    };
+    for (const auto& [typed, refusal] : cases)
+        EXPECT_EQ(Told(CheckFtpPort(typed)), refusal) << typed;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/console/name_rules.h"
 #include "platform/conversion.h"
+#include "tests/unit/core/console/told.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 namespace tessel {
 namespace {
 
-TEST(CheckNewName, RunsTheChecksInOrder) {
+TEST(FindNameProblem, RunsTheChecksInOrder) {
     using enum NameProblem;
     const struct {
         std::string name;
@@ -20,7 +21,7 @@ TEST(CheckNewName, RunsTheChecksInOrder) {
         {"last!", RefusedCharacter},     {"Caf\xC3\xA9", RefusedCharacter},
     };
     for (const auto& [name, problem] : cases)
-        EXPECT_EQ(CheckNewName(name), problem) << name;
+        EXPECT_EQ(FindNameProblem(name), problem) << name;
 }
 
 TEST(TrimBlanks, DropsBlanksAndControlCharactersAround) {
@@ -41,6 +42,52 @@ TEST(DigitsToInt, TakesOnlyDecimalDigits) {
     } catch (const ConversionError& error) {
         EXPECT_STREQ(error.what(), "'ab' is not a valid integer value");
     }
+}
+
+TEST(CheckNewName, WordsEachRefusalAsItsDialog) {
+    const struct {
+        std::string name;
+        const NameWording* wording;
+        std::string refusal;
+    } cases[] = {
+        {"music-2_=", &CreateFolderWording, ""},
+        {"twelve_bytes", &RenameFolderWording, ""},
+        {"", &CreateFolderWording, "File Server: Value is empty"},
+        {"", &NewAccountWording, "FTP Server: Value is empty"},
+        {"", &CreateFtpFolderWording, "Modify FTP Account Folder List: Value is empty"},
+        {"thirteen_byte", &RenameFolderWording, "File Server: Over Maximum (12 characters)."},
+        {"two words", &CreateFolderWording,
+         "File Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
+        {"last.", &RenameFolderWording, "SMB Server: Only English characters or numbers accepted."},
+        {"last.", &RenameFtpFolderWording,
+         "Modify FTP Account Folder List: Only alpha-numberic characters accepted (a-z, 0-9)."},
+        {"Caf\xC3\xA9", &NewAccountWording,
+         "FTP Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
+    };
+    for (const auto& [name, wording, refusal] : cases)
+        EXPECT_EQ(Told(CheckNewName(name, *wording)), refusal) << name;
+}
+
+TEST(CheckPasswordEntries, AllowsUpToTwelveEqualBytes) {
+    const struct {
+        std::string password;
+        std::string verification;
+        std::string refusal;
+    } cases[] = {
+        {"", "", ""},
+        {"twelve bytes", "twelve bytes", ""},
+        {"thirteen byte", "thirteen byte", "File Server: Over Maximum (12 characters)."},
+        {"secret", "Secret", "File Server: New password entries do not match!"},
+        {"secret", "secret ", "File Server: New password entries do not match!"},
+    };
+    for (const auto& [password, verification, refusal] : cases)
+        EXPECT_EQ(Told(CheckPasswordEntries(password, verification, "File Server")), refusal) << password;
+}
+
+TEST(CheckFolderLength, AllowsTwelveBytes) {
+    EXPECT_EQ(Told(CheckFolderLength("twelve_bytes", "File Server")), "");
+    EXPECT_EQ(Told(CheckFolderLength("Caf\xC3\xA9_folders", "Modify FTP Account Folder List")),
+              "Modify FTP Account Folder List: Over Maximum (12 characters).");
 }
 
 } // namespace

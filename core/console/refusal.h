@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/message_box.h"
+
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+// What the user is told when a page, a dialog or `tessel` refuses an input; text and title are
+// already translated. A window shows it as a message, `tessel` prints it on standard error, so both
+// say the same.
+struct Refusal {
+    std::string text;
+    std::string title;
+    MessageIcon icon;
+    bool operator==(const Refusal&) const = default;
+};
+
+// A refusal worded by its translation keys.
+Refusal TranslatedRefusal(const std::string& textKey, const std::string& titleKey,
+                          MessageIcon icon = MessageIcon::Information);
+
+// A typed number that goes to the box as typed: its value when the text is digits only; otherwise
+// the conversion's own words, told as any failed handler of the windows is.
+struct TypedNumber {
+    int value = 0;
+    std::optional<Refusal> refusal;
+};
+TypedNumber ReadTypedNumber(const std::string& typed);
+
+} // namespace tessel
