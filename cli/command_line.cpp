@@ -60,9 +60,9 @@ void StartTimeout() {
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
-    ParsedCommandLine parsed;
-    CLI::App tessel(Description, "tessel");
+std::unique_ptr<CLI::App> MakeCommandLine(CommandRun& run) {
+    auto commandLine = std::make_unique<CLI::App>(Description, "tessel");
+    CLI::App& tessel = *commandLine;
     tessel.set_version_flag("--version", std::string("tessel ") + ProjectVersion);
     tessel.footer(ExitStatuses);
     tessel.require_subcommand(1);
@@ -70,14 +70,21 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
         ->check(CLI::Range(1, LongestTimeoutSeconds));
     // The global options may follow the command word as well.
     tessel.fallthrough();
-    AddDiscoverCommand(tessel, parsed.run);
-    AddLoginCommands(tessel, parsed.run);
-    AddMountCommand(tessel, parsed.run);
-    AddConsoleCommands(tessel, parsed.run);
-    AddMaintenanceCommands(tessel, parsed.run);
-    AddFolderCommands(tessel, parsed.run);
-    AddDiskCommands(tessel, parsed.run);
-    AddFtpCommands(tessel, parsed.run);
+    AddDiscoverCommand(tessel, run);
+    AddLoginCommands(tessel, run);
+    AddMountCommand(tessel, run);
+    AddConsoleCommands(tessel, run);
+    AddMaintenanceCommands(tessel, run);
+    AddFolderCommands(tessel, run);
+    AddDiskCommands(tessel, run);
+    AddFtpCommands(tessel, run);
+    return commandLine;
+}
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
+    ParsedCommandLine parsed;
+    const std::unique_ptr<CLI::App> commandLine = MakeCommandLine(parsed.run);
+    CLI::App& tessel = *commandLine;
     try {
         tessel.parse(argc, argv);
         parsed.commandName = tessel.get_subcommands().front()->get_name();

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 
+#include <memory>
 #include <string>
 
 namespace tessel::cli {
@@ -13,6 +14,10 @@ struct ParsedCommandLine {
     std::string commandName;
     int exitStatus = ExitStatus::Done;
 };
+
+// The tessel command line: every command with its options, and the global options. Once it has
+// parsed a line that names a command, run is set to run that command.
+std::unique_ptr<CLI::App> MakeCommandLine(CommandRun& run);
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]);
 

@@ -1,0 +1,134 @@
+// Prints tessel's command tree as its parser knows it, one line per command path, four fields
+// separated by tabs:
+//
+//   tessel ftp account set  subcommands: ...  options: --help --read-only --user= ...  arguments: ADDRESS
+//   NAME
+//
+// An option is written as the word that names it (its long name, else its short one): alone for a
+// flag, followed by '=' when it takes a value, and by A|B|C as well when the value is one of a
+// fixed set. An argument is its name, with =A|B|C when its value is one of a fixed set. The options
+// are all a command accepts: its own, and those of its parents that the parser lets fall through.
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<CLI::Validator*> ChecksOf(CLI::Option& option) {
+    std::vector<CLI::Validator*> checks;
+    try {
+        for (int index = 0;; ++index)
+            checks.push_back(option.get_validator(index));
+    } catch (const CLI::OptionNotFound&) {
+        // Past the last check: the parser tells it only this way.
+    }
+    return checks;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = text.find(separator, start)) != std::string::npos;
+         start = end + 1)
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The members of a set check, which describes itself as {A,B,C}; none for any other check.
+// Each member is put to the check, so a description misread cannot pass for a set.
+std::vector<std::string> MembersOf(const CLI::Validator& check) {
+    const std::string description = check.get_description();
+    if (description.size() < 2 || description.front() != '{' || description.back() != '}')
+        return {};
+    std::vector<std::string> members = SplitAt(description.substr(1, description.size() - 2), ',');
+    for (std::string member : members) {
+        if (!check(member).empty())
+            throw std::logic_error("the check " + description + " refuses its own member " + member);
+    }
+    return members;
+}
+
+// "=A|B|C" for a value from a fixed set, "=" for any other value.
+std::string ValueNotation(CLI::Option& option) {
+    std::string notation = "=";
+    for (CLI::Validator* check : ChecksOf(option)) {
+        for (const std::string& member : MembersOf(*check))
+            notation += (notation.size() > 1 ? "|" : "") + member;
+    }
+    return notation;
+}
+
+std::string OptionWord(const CLI::Option& option) {
+    return option.get_lnames().empty() ? "-" + option.get_snames().front()
+                                       : "--" + option.get_lnames().front();
+}
+
+bool TakesValue(const CLI::Option& option) {
+    return option.get_expected_max() > 0;
+}
+
+// Option words and their notations, the command's own first: a parent's option of the same name
+// never reaches the parent.
+std::map<std::string, std::string> AcceptedOptions(CLI::App& command) {
+    std::map<std::string, std::string> accepted;
+    for (CLI::App* app = &command; app != nullptr;
+         app = app->get_fallthrough() ? app->get_parent() : nullptr) {
+        for (CLI::Option* option :
+             app->get_options([](CLI::Option* option) { return option->nonpositional(); })) {
+            const std::string word = OptionWord(*option);
+            accepted.emplace(word, word + (TakesValue(*option) ? ValueNotation(*option) : ""));
+        }
+    }
+    return accepted;
+}
+
+std::string OptionsField(CLI::App& command) {
+    std::string field = "options:";
+    for (const auto& [word, notation] : AcceptedOptions(command))
+        field += " " + notation;
+    return field;
+}
+
+std::string ArgumentsField(CLI::App& command) {
+    std::string field = "arguments:";
+    for (CLI::Option* argument :
+         command.get_options([](CLI::Option* option) { return option->get_positional(); })) {
+        const std::string values = ValueNotation(*argument);
+        field += " " + argument->get_name() + (values.size() > 1 ? values : "");
+    }
+    return field;
+}
+
+std::vector<CLI::App*> SubcommandsOf(CLI::App& command) {
+    return command.get_subcommands([](CLI::App*) { return true; });
+}
+
+std::string SubcommandsField(CLI::App& command) {
+    std::string field = "subcommands:";
+    for (const CLI::App* subcommand : SubcommandsOf(command))
+        field += " " + subcommand->get_name();
+    return field;
+}
+
+void PrintTree(CLI::App& command, const std::string& path) {
+    std::printf("%s\t%s\t%s\t%s\n", path.c_str(), SubcommandsField(command).c_str(),
+                OptionsField(command).c_str(), ArgumentsField(command).c_str());
+    for (CLI::App* subcommand : SubcommandsOf(command))
+        PrintTree(*subcommand, path + " " + subcommand->get_name());
+}
+
+} // namespace
+
+int main() {
+    tessel::cli::CommandRun neverRun;
+    const std::unique_ptr<CLI::App> commandLine = tessel::cli::MakeCommandLine(neverRun);
+    PrintTree(*commandLine, commandLine->get_name());
+    return 0;
+}
