@@ -11,10 +11,6 @@ namespace {
 
 constexpr const char* CannedAddress = "127.0.0.7";
 
-std::string Line(const std::string& key, const std::string& value) {
-    return key + "=\"" + value + "\";\r\n";
-}
-
 // A state page as a box sends it, with the given lines in place of the usual ones.
 std::string StatePage(const std::string& zone, const std::string& language, const std::string& languages,
                       const std::string& timeServerMode = "0", const std::string& server = "pool.ntp.org") {

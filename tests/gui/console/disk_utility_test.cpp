@@ -20,10 +20,6 @@ ShownMessage Question(const char* text, const char* title) {
     return {text, title, MessageIcon::Question, MessageButtons::OkCancel};
 }
 
-std::string Line(const std::string& key, const std::string& value) {
-    return key + "=\"" + value + "\";\r\n";
-}
-
 class DiskUtility : public ConsoleFixture {
   protected:
     void openPage(const QString& address) {

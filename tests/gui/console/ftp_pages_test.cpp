@@ -19,10 +19,6 @@ const ShownMessage NotSelected{"The device did not select the account; please tr
 constexpr const char* SimulatedAddress = "127.0.0.11";
 constexpr const char* CannedAddress = "127.0.0.12";
 
-std::string Line(const std::string& key, const std::string& value) {
-    return key + "=\"" + value + "\";\r\n";
-}
-
 std::string Spaces(size_t count) {
     std::string text;
     for (size_t i = 0; i < count; ++i)

@@ -7,11 +7,11 @@
 namespace tessel::sim {
 namespace {
 
+using test::AdminSecret;
 using test::SampleBox;
 using test::SampleNow;
 using test::ValueOf;
 
-constexpr std::string_view AdminSecret = "Basic YWRtaW46c2VjcmV0";
 using std::chrono::seconds;
 
 std::string DiskCommand(Box& box, std::string_view type, SimClock::time_point now) {

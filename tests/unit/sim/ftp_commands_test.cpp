@@ -10,11 +10,10 @@
 namespace tessel::sim {
 namespace {
 
+using test::AdminSecret;
 using test::SampleBox;
 using test::SampleNow;
 using test::ValueOf;
-
-constexpr std::string_view AdminSecret = "Basic YWRtaW46c2VjcmV0";
 
 std::string Nbsp(size_t count) {
     std::string run;

@@ -7,10 +7,9 @@
 namespace tessel::sim {
 namespace {
 
+using test::AdminSecret;
 using test::SampleBox;
 using test::SampleNow;
-
-constexpr std::string_view AdminSecret = "Basic YWRtaW46c2VjcmV0";
 
 SiteReply Command(Box& box, std::string_view type, std::string_view query, SimClock::time_point now,
                   std::string_view authorization = AdminSecret) {

@@ -3,9 +3,13 @@
 #include "sim/box_state.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessel::sim::test {
+
+// The Authorization header of admin / secret, the sample box's administrator.
+constexpr std::string_view AdminSecret = "Basic YWRtaW46c2VjcmV0";
 
 // A box at 10.0.0.5 with two shares, one of them non-ASCII, and a third folder; admin / secret.
 BoxState SampleBox();

@@ -11,11 +11,10 @@
 namespace tessel::sim {
 namespace {
 
+using test::AdminSecret;
 using test::SampleBox;
 using test::SampleNow;
 using test::ValueOf;
-
-constexpr std::string_view AdminSecret = "Basic YWRtaW46c2VjcmV0";
 
 SiteReply Get(BoxState& box, std::string_view path, std::string_view query = "",
               std::optional<std::string_view> authorization = AdminSecret,

@@ -11,13 +11,13 @@
 namespace tessel::sim {
 namespace {
 
+using test::AdminSecret;
 using test::DiskEntries;
 using test::SampleBoxOnDisk;
 using test::SampleNow;
 using test::TempDiskDir;
 using test::ValueOf;
 
-constexpr std::string_view AdminSecret = "Basic YWRtaW46c2VjcmV0";
 const std::string Fotos = "Fotos M\xC3\xBCller";
 using Names = std::vector<std::string>;
 
