@@ -6,7 +6,7 @@
 #include "core/console/name_rules.h"
 #include "platform/conversion.h"
 
-#include <cstdio>
+#include <ostream>
 
 namespace tessel::cli {
 namespace {
@@ -71,8 +71,8 @@ std::optional<Refusal> PasswordRefusal(std::string_view password, std::string_vi
     return std::nullopt;
 }
 
-int Refuse(const Refusal& refusal) {
-    std::fprintf(stderr, "%s: %s\n", refusal.title.c_str(), refusal.text.c_str());
+int Refuse(std::ostream& err, const Refusal& refusal) {
+    err << refusal.title << ": " << refusal.text << "\n";
     return ExitStatus::InputRefused;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/console/status_rules.h"
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ std::optional<Refusal> LongFolderRefusal(const std::string& folder, const char* 
 std::optional<Refusal> PasswordRefusal(std::string_view password, std::string_view verification,
                                        const char* title);
 
-// Tells the refusal on standard error; the exit status of refused input.
-int Refuse(const Refusal& refusal);
+// Tells the refusal on the given standard error; the exit status of refused input.
+int Refuse(std::ostream& err, const Refusal& refusal);
 
 } // namespace tessel::cli
