@@ -2,12 +2,12 @@
 
 #include "cli/commands.h"
 
-#include <cstdio>
+#include <ostream>
 
 namespace tessel::cli {
 
-int Refuse(const Refusal& refusal) {
-    std::fprintf(stderr, "%s: %s\n", refusal.title.c_str(), refusal.text.c_str());
+int Refuse(std::ostream& err, const Refusal& refusal) {
+    err << refusal.title << ": " << refusal.text << "\n";
     return ExitStatus::InputRefused;
 }
 

@@ -5,8 +5,7 @@
 #include "cli/wait_notice.h"
 #include "net/state_page.h"
 
-#include <cstdio>
-#include <iostream>
+#include <ostream>
 
 namespace tessel::cli {
 
@@ -48,17 +47,19 @@ const char* VerdictMessage(Verdict verdict) {
     return "";
 }
 
-BoxSession::BoxSession(DeviceCredentials login, unsigned pageIndex, std::vector<std::string> keysToShow)
-    : m_login(std::move(login)), m_pageIndex(pageIndex), m_keysToShow(std::move(keysToShow)) {
+BoxSession::BoxSession(CommandEnvironment& environment, DeviceCredentials login, unsigned pageIndex,
+                       std::vector<std::string> keysToShow)
+    : m_environment(environment), m_login(std::move(login)), m_pageIndex(pageIndex),
+      m_keysToShow(std::move(keysToShow)), m_transport(environment.commands, environment.errIsTerminal) {
     CommandPauseMs = StandardCommandPauseMs;
 }
 
 std::optional<std::string> BoxSession::readPage() {
     int tried = 0;
-    const PageFetcher fetch = [&tried, device = DevicePageFetcher()](const DeviceCredentials& login,
-                                                                     const std::string& path) {
-        const WaitNotice notice(login.address + ": state page, try " + std::to_string(++tried));
-        return device(login, path);
+    const PageFetcher fetch = [this, &tried](const DeviceCredentials& login, const std::string& path) {
+        const WaitNotice notice(login.address + ": state page, try " + std::to_string(++tried),
+                                m_environment.errIsTerminal);
+        return m_environment.fetchPage(login, path);
     };
     // A read with nothing sent before it has nothing to give the box time for.
     const FirstTry firstTry = m_sentSomething ? FirstTry::AfterPause : FirstTry::AtOnce;
@@ -96,10 +97,10 @@ int BoxSession::send(const DeviceCommand& command) {
         return ExitStatusOf(m_lastCommand);
     }
     for (const std::string& message : m_heldMessages)
-        std::fprintf(stderr, "%s\n", message.c_str());
+        m_environment.err << message << "\n";
     if (m_searchAgain)
-        std::fprintf(stderr, "The box now asks a DHCP server for its address: find it again with "
-                             "`tessel discover`.\n");
+        m_environment.err << "The box now asks a DHCP server for its address: find it again with "
+                             "`tessel discover`.\n";
     if (m_reloadAsked && !m_keysToShow.empty()) {
         const std::optional<std::string> page = readPage();
         if (!page)
@@ -116,7 +117,7 @@ void BoxSession::showMessage(const std::string& text, const std::string& title, 
         return;
     }
     m_failureShown = true;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    m_environment.err << line << "\n";
 }
 
 namespace {
@@ -149,12 +150,12 @@ void BoxSession::record(Verdict verdict) {
 
 void BoxSession::tell(Verdict verdict) const {
     if (verdict != Verdict::Answered)
-        std::fprintf(stderr, "%s: %s\n", m_login.address.c_str(), VerdictMessage(verdict));
+        m_environment.err << m_login.address << ": " << VerdictMessage(verdict) << "\n";
 }
 
 void BoxSession::showKeys(const std::string& page) const {
     for (const auto& [key, value] : ReadStateEntries(page, m_keysToShow, false))
-        std::cout << key << "=" << value << "\n";
+        m_environment.out << key << "=" << value << "\n";
 }
 
 void BoxSession::WaitingTransport::startCommand(std::string what, int tries) {
@@ -165,13 +166,14 @@ void BoxSession::WaitingTransport::startCommand(std::string what, int tries) {
 
 CommandReply BoxSession::WaitingTransport::get(const std::string& url, const std::string& user,
                                                const std::string& password, const std::string& referer) {
-    const WaitNotice notice(m_what + ", try " + std::to_string(++m_sent) + " of " + std::to_string(m_tries));
-    return m_curl.get(url, user, password, referer);
+    const WaitNotice notice(m_what + ", try " + std::to_string(++m_sent) + " of " + std::to_string(m_tries),
+                            m_onTerminal);
+    return m_transport.get(url, user, password, referer);
 }
 
 bool BoxSession::WaitingTransport::probe(const std::string& host) {
-    const WaitNotice notice(host + ": checking that the box still answers");
-    return m_curl.probe(host);
+    const WaitNotice notice(host + ": checking that the box still answers", m_onTerminal);
+    return m_transport.probe(host);
 }
 
 } // namespace tessel::cli

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "cli/command_environment.h"
 #include "net/box_state.h"
 #include "net/command_sender.h"
-#include "net/curl_command_transport.h"
 
 #include <optional>
 #include <string>
@@ -17,13 +17,16 @@ int ExitStatusOf(Verdict verdict);
 const char* VerdictMessage(Verdict verdict);
 
 // One box as a tessel command works on it: its state page read when asked, commands sent as the
-// console sends them (tries, pauses, probe), and what happened recorded as verdicts. Messages that
-// report a failure go to standard error at once; the console's other messages only once the command
-// was taken, so a failed command prints no success text. After a taken command the session prints
-// the given keys of the reloaded state page on standard output, as the console shows its page.
+// console sends them (tries, pauses, probe), and what happened recorded as verdicts. Pages are
+// read with the environment's page fetcher and commands sent with its command transport. Messages
+// that report a failure go to its standard error at once; the console's other messages only once
+// the command was taken, so a failed command prints no success text. After a taken command the
+// session prints the given keys of the reloaded state page on standard output, as the console
+// shows its page.
 class BoxSession final : public CommandConsole {
   public:
-    BoxSession(DeviceCredentials login, unsigned pageIndex, std::vector<std::string> keysToShow = {});
+    BoxSession(CommandEnvironment& environment, DeviceCredentials login, unsigned pageIndex,
+               std::vector<std::string> keysToShow = {});
 
     // The body of the state page; none, with the reason told, when it was not read whole.
     std::optional<std::string> readPage();
@@ -38,6 +41,7 @@ class BoxSession final : public CommandConsole {
     Verdict worst() const { return m_worst; }
     int exitStatus() const { return ExitStatusOf(m_worst); }
     const std::string& address() const { return m_login.address; }
+    CommandEnvironment& environment() const { return m_environment; }
 
     DeviceCredentials loginState() const override { return m_login; }
     void setLoginPassword(const std::string& password) override { m_login.password = password; }
@@ -51,6 +55,8 @@ class BoxSession final : public CommandConsole {
     // Counts the tries of one exchange for the wait line.
     class WaitingTransport final : public CommandTransport {
       public:
+        WaitingTransport(CommandTransport& transport, bool onTerminal)
+            : m_transport(transport), m_onTerminal(onTerminal) {}
         CommandReply get(const std::string& url, const std::string& user, const std::string& password,
                          const std::string& referer) override;
         bool probe(const std::string& host) override;
@@ -58,7 +64,8 @@ class BoxSession final : public CommandConsole {
         void startCommand(std::string what, int tries);
 
       private:
-        CurlCommandTransport m_curl;
+        CommandTransport& m_transport;
+        bool m_onTerminal;
         std::string m_what;
         int m_tries = 1;
         int m_sent = 0;
@@ -68,6 +75,7 @@ class BoxSession final : public CommandConsole {
     void tell(Verdict verdict) const;
     void showKeys(const std::string& page) const;
 
+    CommandEnvironment& m_environment;
     DeviceCredentials m_login;
     unsigned m_pageIndex;
     std::vector<std::string> m_keysToShow;

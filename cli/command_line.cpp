@@ -7,8 +7,8 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
-#include <cstdio>
 #include <exception>
+#include <ostream>
 #include <unistd.h>
 
 namespace tessel::cli {
@@ -37,8 +37,6 @@ constexpr const char* ExitStatuses =
 
 constexpr int LongestTimeoutSeconds = 24 * 3600;
 
-unsigned TimeoutSeconds = 0;
-
 // The whole command ran out of time: the prompt's terminal settings and the wait line are put
 // right, then the process ends at once. Only async-signal-safe calls.
 extern "C" void EndAtTimeout(int) {
@@ -49,24 +47,27 @@ extern "C" void EndAtTimeout(int) {
     _exit(ExitStatus::TimedOut);
 }
 
-void StartTimeout() {
-    if (TimeoutSeconds == 0)
+void StartTimeout(unsigned seconds) {
+    if (seconds == 0)
         return;
     struct sigaction action {};
     action.sa_handler = EndAtTimeout;
     sigaction(SIGALRM, &action, nullptr);
-    alarm(TimeoutSeconds);
+    alarm(seconds);
 }
 
 } // namespace
 
-std::unique_ptr<CLI::App> MakeCommandLine(CommandRun& run) {
+std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
     auto commandLine = std::make_unique<CLI::App>(Description, "tessel");
     CLI::App& tessel = *commandLine;
+    CommandRun& run = parsed.run;
     tessel.set_version_flag("--version", std::string("tessel ") + ProjectVersion);
     tessel.footer(ExitStatuses);
     tessel.require_subcommand(1);
-    tessel.add_option("--timeout", TimeoutSeconds, "stop the whole command after this many seconds (exit 5)")
+    tessel
+        .add_option("--timeout", parsed.timeoutSeconds,
+                    "stop the whole command after this many seconds (exit 5)")
         ->check(CLI::Range(1, LongestTimeoutSeconds));
     // The global options may follow the command word as well.
     tessel.fallthrough();
@@ -81,36 +82,42 @@ std::unique_ptr<CLI::App> MakeCommandLine(CommandRun& run) {
     return commandLine;
 }
 
-ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]) {
+ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEnvironment& environment) {
     ParsedCommandLine parsed;
-    const std::unique_ptr<CLI::App> commandLine = MakeCommandLine(parsed.run);
+    const std::unique_ptr<CLI::App> commandLine = MakeCommandLine(parsed);
     CLI::App& tessel = *commandLine;
     try {
         tessel.parse(argc, argv);
         parsed.commandName = tessel.get_subcommands().front()->get_name();
     } catch (const CLI::ParseError& error) {
         parsed.run = nullptr;
-        const int status = tessel.exit(error);
+        const int status = tessel.exit(error, environment.out, environment.err);
         parsed.exitStatus = status == 0 ? ExitStatus::Done : ExitStatus::Usage;
     }
     return parsed;
 }
 
-int RunParsedCommand(const ParsedCommandLine& parsed) {
-    const char* name = parsed.commandName.c_str();
-    StartTimeout();
+int RunParsedCommand(const ParsedCommandLine& parsed, CommandEnvironment& environment) {
+    const std::string& name = parsed.commandName;
+    StartTimeout(parsed.timeoutSeconds);
     try {
-        return parsed.run();
+        return parsed.run(environment);
     } catch (const PromptInterrupted&) {
-        std::fprintf(stderr, "tessel %s: interrupted\n", name);
+        environment.err << "tessel " << name << ": interrupted\n";
         return ExitStatus::Interrupted;
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "tessel %s: %s\nRun with --help for more information.\n", name, error.what());
+        environment.err << "tessel " << name << ": " << error.what()
+                        << "\nRun with --help for more information.\n";
         return ExitStatus::Usage;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "tessel %s: %s\n", name, error.what());
+        environment.err << "tessel " << name << ": " << error.what() << "\n";
         return ExitStatus::Internal;
     }
+}
+
+int RunCommandLine(int argc, const char* const argv[], CommandEnvironment& environment) {
+    const ParsedCommandLine parsed = ParseCommandLine(argc, argv, environment);
+    return parsed.run ? RunParsedCommand(parsed, environment) : parsed.exitStatus;
 }
 
 } // namespace tessel::cli

@@ -13,15 +13,22 @@ struct ParsedCommandLine {
     CommandRun run;
     std::string commandName;
     int exitStatus = ExitStatus::Done;
+    // --timeout: the whole command's seconds, 0 for no bound.
+    unsigned timeoutSeconds = 0;
 };
 
 // The tessel command line: every command with its options, and the global options. Once it has
-// parsed a line that names a command, run is set to run that command.
-std::unique_ptr<CLI::App> MakeCommandLine(CommandRun& run);
+// parsed a line that names a command, parsed holds that command's run and the global options.
+std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed);
 
-ParsedCommandLine ParseCommandLine(int argc, const char* const argv[]);
+// Help and version go to the environment's standard output, a wrong line's text to its error.
+ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEnvironment& environment);
 
-// Runs the chosen command; a usage error found while running is told as a parse error is.
-int RunParsedCommand(const ParsedCommandLine& parsed);
+// Runs the chosen command in the environment; a usage error found while running is told as a
+// parse error is.
+int RunParsedCommand(const ParsedCommandLine& parsed, CommandEnvironment& environment);
+
+// The whole of tessel: parses the line and runs its command; the process's exit status.
+int RunCommandLine(int argc, const char* const argv[], CommandEnvironment& environment);
 
 } // namespace tessel::cli

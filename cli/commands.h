@@ -1,12 +1,15 @@
 #pragma once
 
+#include "cli/command_environment.h"
+
 #include <CLI/App.hpp>
 #include <functional>
+#include <memory>
 
 namespace tessel::cli {
 
-// The chosen command, ready to run; it returns the process's exit status.
-using CommandRun = std::function<int()>;
+// The chosen command, ready to run in the given environment; it returns the process's exit status.
+using CommandRun = std::function<int(CommandEnvironment&)>;
 
 // Exit statuses every command keeps to (mount adds the drive mapping's result codes).
 namespace ExitStatus {
@@ -36,6 +39,18 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run);
 // Sets run to body once the command has been parsed.
 inline void RunWhenChosen(CLI::App& command, CommandRun& run, CommandRun body) {
     command.callback([&run, body = std::move(body)] { run = body; });
+}
+
+// What runs a command: the options its parse filled, and the environment it runs in.
+template <typename Options> using CommandBody = int (*)(const Options&, CommandEnvironment&);
+
+// Sets run to call body with the parsed options once the command has been parsed.
+template <typename Options>
+void RunWhenChosen(CLI::App& command, CommandRun& run, CommandBody<Options> body,
+                   std::shared_ptr<Options> options) {
+    RunWhenChosen(command, run, [body, options = std::move(options)](CommandEnvironment& environment) {
+        return body(*options, environment);
+    });
 }
 
 // A command word that only groups subcommands (tessel folder ...): one of them must follow.

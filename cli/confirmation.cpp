@@ -1,17 +1,15 @@
 #include "cli/confirmation.h"
 
-#include "cli/password_source.h"
-
-#include <cstdio>
+#include <ostream>
 
 namespace tessel::cli {
 
-bool Confirmed(bool yes, const std::string& question) {
+bool Confirmed(const CommandEnvironment& environment, bool yes, const std::string& question) {
     if (yes)
         return true;
-    const std::optional<std::string> answer = AskTerminal(question + " [y/N] ", true);
+    const std::optional<std::string> answer = environment.askTerminal(question + " [y/N] ", true);
     if (!answer) {
-        std::fprintf(stderr, "no terminal to ask \"%s\" on; give --yes\n", question.c_str());
+        environment.err << "no terminal to ask \"" << question << "\" on; give --yes\n";
         return false;
     }
     return *answer == "y" || *answer == "Y" || *answer == "yes";

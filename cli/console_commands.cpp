@@ -9,12 +9,11 @@
 #include "core/console/status_rules.h"
 #include "core/discovery/subnet.h"
 #include "net/box_state.h"
-#include "platform/network_adapter.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <ostream>
 
 namespace tessel::cli {
 namespace {
@@ -87,28 +86,29 @@ struct AddressOptions {
     std::vector<std::string> numbers;
 };
 
-int RunSetNames(const NamesOptions& options) {
+int RunSetNames(const NamesOptions& options, CommandEnvironment& environment) {
     const IdentityCheck check = CheckIdentity(options.host, options.group);
     if (check.refusal)
-        return Refuse(*check.refusal);
-    BoxSession session(CredentialsFrom(options.login), StatusPageIndex,
+        return Refuse(environment.err, *check.refusal);
+    BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
                        {StateKey::HostName, StateKey::GroupName});
     return session.send(IdentityCommand(check.hostName, check.groupName));
 }
 
-int RunSetPassword(const LoginOptions& login) {
-    BoxSession session(CredentialsFrom(login), StatusPageIndex);
-    const auto [password, verification] = ReadNewPassword(login.passwordStdin, "New password");
+int RunSetPassword(const LoginOptions& login, CommandEnvironment& environment) {
+    BoxSession session(environment, CredentialsFrom(login, environment), StatusPageIndex);
+    const auto [password, verification] = ReadNewPassword(environment, login.passwordStdin, "New password");
     if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification))
-        return Refuse(*refusal);
+        return Refuse(environment.err, *refusal);
     const int status = session.send(AdminPasswordCommand(password, verification));
     if (status == ExitStatus::Done)
-        std::fprintf(stderr, "The box takes the new password from now on.\n");
+        environment.err << "The box takes the new password from now on.\n";
     return status;
 }
 
-int RunSetTime(const TimeOptions& options) {
-    BoxSession session(CredentialsFrom(options.login), StatusPageIndex, DateTimeKeys);
+int RunSetTime(const TimeOptions& options, CommandEnvironment& environment) {
+    BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
+                       DateTimeKeys);
     const std::optional<BoxState> box = session.readState();
     if (!box)
         return ExitStatusOf(session.lastRead());
@@ -143,26 +143,27 @@ int RunSetTime(const TimeOptions& options) {
     }
     if (const std::optional<Refusal> refusal =
             CheckTimeServer(!settings.listedServerChosen, settings.typedServer))
-        return Refuse(*refusal);
+        return Refuse(environment.err, *refusal);
     return session.send(DateTimeCommand(settings));
 }
 
-int RunSetDhcpServer(const SwitchOptions& options) {
+int RunSetDhcpServer(const SwitchOptions& options, CommandEnvironment& environment) {
     const bool enabled = ParseSwitch(options.state);
-    BoxSession session(CredentialsFrom(options.login), StatusPageIndex, {StateKey::DhcpServer});
+    BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
+                       {StateKey::DhcpServer});
     return session.send(DhcpServerCommand(enabled));
 }
 
-int RunSetLanguage(const LanguageOptions& options) {
-    BoxSession session(CredentialsFrom(options.login), StatusPageIndex,
+int RunSetLanguage(const LanguageOptions& options, CommandEnvironment& environment) {
+    BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
                        {StateKey::DefaultLanguage, StateKey::LanguageList});
     const int status = session.send(LanguageCommand(options.index));
     if (status == ExitStatus::Done)
-        std::fprintf(stderr, "Language: Please restart system to apply changes!\n");
+        environment.err << "Language: Please restart system to apply changes!\n";
     return status;
 }
 
-int RunSetIp(const AddressOptions& options) {
+int RunSetIp(const AddressOptions& options, CommandEnvironment& environment) {
     const bool automatic = options.mode == "auto";
     StaticAddress address;
     if (!automatic) {
@@ -174,28 +175,28 @@ int RunSetIp(const AddressOptions& options) {
         };
         address = {numbers[0], numbers[1], numbers[2], optional(3), optional(4)};
         if (!IsDottedAddress(address.address)) {
-            std::fprintf(stderr, "IP Infomation: the IP address must be four numbers from 0 to 255 "
-                                 "separated by dots\n");
+            environment.err << "IP Infomation: the IP address must be four numbers from 0 to 255 "
+                               "separated by dots\n";
             return ExitStatus::InputRefused;
         }
     } else if (!options.numbers.empty()) {
         throw UsageError("auto takes no addresses");
     }
-    BoxSession session(CredentialsFrom(options.login), IpConfigPageIndex);
+    BoxSession session(environment, CredentialsFrom(options.login, environment), IpConfigPageIndex);
     const int status = session.send(automatic ? AutomaticAddressCommand() : StaticAddressCommand(address));
-    if (status == ExitStatus::Done && !CheckSubNet(session.address(), FirstAdapterAddress()))
-        std::fprintf(stderr, "Search for Remote Devices: Subnet differ, Connection fail\n");
+    if (status == ExitStatus::Done && !CheckSubNet(session.address(), environment.adapterAddress()))
+        environment.err << "Search for Remote Devices: Subnet differ, Connection fail\n";
     return status;
 }
 
 // A console command: its login options, then what else it takes.
 template <typename Options>
 CLI::App* AddLoginCommand(CLI::App& tessel, CommandRun& run, const char* name, const char* description,
-                          int (*body)(const Options&), const std::shared_ptr<Options>& options,
+                          CommandBody<Options> body, const std::shared_ptr<Options>& options,
                           LoginOptions& login) {
     CLI::App* command = tessel.add_subcommand(name, description);
     AddLoginOptions(*command, login);
-    RunWhenChosen(*command, run, [options, body] { return body(*options); });
+    RunWhenChosen(*command, run, body, options);
     return command;
 }
 

@@ -5,7 +5,6 @@
 #include "core/console/status_rules.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdlib>
 
 namespace tessel::cli {
 
@@ -16,12 +15,12 @@ void AddLoginOptions(CLI::App& command, LoginOptions& login) {
                      "read the password from the first line of standard input");
 }
 
-DeviceCredentials CredentialsFrom(const LoginOptions& login) {
+DeviceCredentials CredentialsFrom(const LoginOptions& login, const CommandEnvironment& environment) {
     // Checked before the password is asked for, so nothing is sent to a name or a typo.
     if (!IsDottedAddress(login.address))
         throw UsageError("not a dotted IPv4 address: " + login.address);
-    const std::optional<std::string> password =
-        ReadPassword(login.passwordStdin, "Password for " + login.user + " at " + login.address + ": ");
+    const std::optional<std::string> password = ReadPassword(
+        environment, login.passwordStdin, "Password for " + login.user + " at " + login.address + ": ");
     if (!password)
         throw UsageError(NoPasswordMessage(PasswordVariable));
     return DeviceCredentials{login.address, login.user, *password};
@@ -29,8 +28,9 @@ DeviceCredentials CredentialsFrom(const LoginOptions& login) {
 
 namespace {
 
-std::string ReadNewSecret(bool fromStdin, const std::string& prompt) {
-    const std::optional<std::string> password = ReadSecret(fromStdin, NewPasswordVariable, prompt);
+std::string ReadNewSecret(const CommandEnvironment& environment, bool fromStdin, const std::string& prompt) {
+    const std::optional<std::string> password =
+        ReadSecret(environment, fromStdin, NewPasswordVariable, prompt);
     if (!password)
         throw UsageError(NoPasswordMessage(NewPasswordVariable));
     return *password;
@@ -38,10 +38,10 @@ std::string ReadNewSecret(bool fromStdin, const std::string& prompt) {
 
 } // namespace
 
-NewPassword ReadNewPassword(bool fromStdin, const std::string& what) {
-    const std::string password = ReadNewSecret(fromStdin, what + ": ");
-    const bool typedTwice = !fromStdin && !std::getenv(NewPasswordVariable);
-    return {password, typedTwice ? ReadNewSecret(false, what + " again: ") : password};
+NewPassword ReadNewPassword(const CommandEnvironment& environment, bool fromStdin, const std::string& what) {
+    const std::string password = ReadNewSecret(environment, fromStdin, what + ": ");
+    const bool typedTwice = !fromStdin && !environment.variable(NewPasswordVariable);
+    return {password, typedTwice ? ReadNewSecret(environment, false, what + " again: ") : password};
 }
 
 } // namespace tessel::cli

@@ -24,10 +24,10 @@ void AddLoginOptions(CLI::App& command, LoginOptions& login);
 // caller adds; once chosen, run calls body with the parsed options (which have a `login`).
 template <typename Options>
 CLI::App* AddBoxCommand(CLI::App& parent, CommandRun& run, const char* name, const char* description,
-                        int (*body)(const Options&), const std::shared_ptr<Options>& options) {
+                        CommandBody<Options> body, const std::shared_ptr<Options>& options) {
     CLI::App* command = parent.add_subcommand(name, description);
     AddLoginOptions(*command, options->login);
-    RunWhenChosen(*command, run, [options, body] { return body(*options); });
+    RunWhenChosen(*command, run, body, options);
     return command;
 }
 
@@ -40,14 +40,14 @@ template <typename Options> struct BoxSubcommand {
 // AddBoxCommand with options of its own.
 template <typename Options>
 BoxSubcommand<Options> AddBoxSubcommand(CLI::App& parent, CommandRun& run, const char* name,
-                                        const char* description, int (*body)(const Options&)) {
+                                        const char* description, CommandBody<Options> body) {
     auto options = std::make_shared<Options>();
     return {AddBoxCommand(parent, run, name, description, body, options), options};
 }
 
 // The box, the user and the password (see ReadPassword); the prompt names the user and the box.
 // A UsageError when there is no password to be had.
-DeviceCredentials CredentialsFrom(const LoginOptions& login);
+DeviceCredentials CredentialsFrom(const LoginOptions& login, const CommandEnvironment& environment);
 
 constexpr const char* NewPasswordVariable = "TESSEL_NEW_PASSWORD";
 
@@ -59,6 +59,6 @@ struct NewPassword {
     std::string password;
     std::string verification;
 };
-NewPassword ReadNewPassword(bool fromStdin, const std::string& what);
+NewPassword ReadNewPassword(const CommandEnvironment& environment, bool fromStdin, const std::string& what);
 
 } // namespace tessel::cli

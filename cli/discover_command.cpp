@@ -3,12 +3,13 @@
 #include "core/discovery/device_list.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 #include <netinet/in.h>
+#include <ostream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -80,15 +81,23 @@ class DiscoveryUdpSocket final {
     int m_fd;
 };
 
-void PrintTable(const std::vector<DeviceRow>& rows) {
-    std::printf("%-16s %-16s %-16s %s\n", "IP Address", "Disk Name", "Group Name", "Firmware Version");
-    for (const DeviceRow& row : rows)
-        std::printf("%-16s %-16s %-16s %s\n", row.address.c_str(), row.fields.diskName.c_str(),
-                    row.fields.groupName.c_str(), row.fields.firmwareVersion.c_str());
+constexpr size_t ColumnWidth = 16;
+
+// The text, and after it blanks up to the column's width.
+std::string Column(const std::string& text) {
+    return text + std::string(ColumnWidth - std::min(text.size(), ColumnWidth), ' ');
 }
 
-void PrintJson(const std::vector<DeviceRow>& rows) {
-    std::cout << DevicesJson(rows) << "\n";
+void PrintRow(std::ostream& out, const std::string& address, const std::string& diskName,
+              const std::string& groupName, const std::string& firmwareVersion) {
+    out << Column(address) << " " << Column(diskName) << " " << Column(groupName) << " " << firmwareVersion
+        << "\n";
+}
+
+void PrintTable(std::ostream& out, const std::vector<DeviceRow>& rows) {
+    PrintRow(out, "IP Address", "Disk Name", "Group Name", "Firmware Version");
+    for (const DeviceRow& row : rows)
+        PrintRow(out, row.address, row.fields.diskName, row.fields.groupName, row.fields.firmwareVersion);
 }
 
 struct DiscoverOptions {
@@ -96,7 +105,7 @@ struct DiscoverOptions {
     bool json = false;
 };
 
-int RunDiscover(const DiscoverOptions& options) {
+int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment) {
     DiscoveryUdpSocket socket;
     DeviceList devices;
     socket.broadcast(DiscoveryRequest());
@@ -105,9 +114,9 @@ int RunDiscover(const DiscoverOptions& options) {
                             devices.accept(datagram, sender);
                         });
     if (options.json)
-        PrintJson(devices.rows());
+        environment.out << DevicesJson(devices.rows()) << "\n";
     else
-        PrintTable(devices.rows());
+        PrintTable(environment.out, devices.rows());
     return ExitStatus::Done;
 }
 
@@ -121,7 +130,7 @@ void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
         ->check(CLI::Range(0, 600))
         ->capture_default_str();
     command->add_flag("--json", options->json, "print a JSON array instead of a table");
-    RunWhenChosen(*command, run, [options] { return RunDiscover(*options); });
+    RunWhenChosen(*command, run, RunDiscover, options);
 }
 
 } // namespace tessel::cli

@@ -13,9 +13,8 @@
 #include "net/state_page.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <functional>
-#include <iostream>
+#include <ostream>
 
 namespace tessel::cli {
 namespace {
@@ -55,13 +54,13 @@ bool ReadOnly(const FtpOptions& options, bool current) {
     return options.readOnly || (current && !options.readWrite);
 }
 
-BoxSession FtpSession(const LoginOptions& login) {
-    return BoxSession(CredentialsFrom(login), FtpServerPageIndex);
+BoxSession FtpSession(const LoginOptions& login, CommandEnvironment& environment) {
+    return BoxSession(environment, CredentialsFrom(login, environment), FtpServerPageIndex);
 }
 
 // Tells that the box has nothing of that name; the exit status of refused input.
-int Unlisted(const char* what, const std::string& typed) {
-    std::fprintf(stderr, "no %s \"%s\" on the box\n", what, typed.c_str());
+int Unlisted(std::ostream& err, const char* what, const std::string& typed) {
+    err << "no " << what << " \"" << typed << "\" on the box\n";
     return ExitStatus::InputRefused;
 }
 
@@ -84,7 +83,7 @@ std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string&
         names.push_back(row.name);
     const std::optional<std::string> name = MatchBoxName(names, typed);
     if (!name) {
-        status = Unlisted("FTP account", typed);
+        status = Unlisted(session.environment().err, "FTP account", typed);
         return std::nullopt;
     }
     const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
@@ -100,7 +99,7 @@ std::optional<BoxState> SelectAccount(BoxSession& session, const FtpAccountRow& 
     if (!box) {
         status = ExitStatusOf(session.lastRead());
     } else if (box->ftpAccount != row.name) {
-        std::fprintf(stderr, "the box did not select the account \"%s\"\n", row.name.c_str());
+        session.environment().err << "the box did not select the account \"" << row.name << "\"\n";
         status = ExitStatus::Refused;
         box.reset();
     }
@@ -120,8 +119,8 @@ int WithSelectedAccount(const FtpOptions& options, BoxSession& session,
 
 // An account the box does not select is listed unread and the listing goes on; a box that stopped
 // answering ends it with nothing printed.
-int RunFtpShow(const FtpOptions& options) {
-    BoxSession session = FtpSession(options.login);
+int RunFtpShow(const FtpOptions& options, CommandEnvironment& environment) {
+    BoxSession session = FtpSession(options.login, environment);
     const std::optional<BoxState> box = session.readState();
     if (!box)
         return ExitStatusOf(session.lastRead());
@@ -140,19 +139,19 @@ int RunFtpShow(const FtpOptions& options) {
         account.readOnly = selected->ftpAccountReadOnly;
         account.folders = FtpAccountFolders(selected->ftpAccountFolders);
     }
-    std::cout << (options.json ? FtpJson(ftp, options.showSecrets) + "\n"
-                               : FtpText(ftp, options.showSecrets));
+    environment.out << (options.json ? FtpJson(ftp, options.showSecrets) + "\n"
+                                     : FtpText(ftp, options.showSecrets));
     return listingStatus;
 }
 
 // Without --port the box keeps the port it reports.
-int RunFtpServer(const FtpOptions& options) {
+int RunFtpServer(const FtpOptions& options, CommandEnvironment& environment) {
     const bool enabled = Enabled(options);
     if (options.port) {
         if (const std::optional<Refusal> refusal = CheckFtpPort(*options.port))
-            return Refuse(*refusal);
+            return Refuse(environment.err, *refusal);
     }
-    BoxSession session = FtpSession(options.login);
+    BoxSession session = FtpSession(options.login, environment);
     std::string port = options.port.value_or("");
     if (!options.port) {
         const std::optional<BoxState> box = session.readState();
@@ -163,9 +162,9 @@ int RunFtpServer(const FtpOptions& options) {
     return session.send(FtpServerCommand(enabled, port));
 }
 
-int RunFtpAnonymous(const FtpOptions& options) {
+int RunFtpAnonymous(const FtpOptions& options, CommandEnvironment& environment) {
     const bool enabled = Enabled(options);
-    BoxSession session = FtpSession(options.login);
+    BoxSession session = FtpSession(options.login, environment);
     const std::optional<BoxState> box = session.readState();
     if (!box)
         return ExitStatusOf(session.lastRead());
@@ -173,24 +172,24 @@ int RunFtpAnonymous(const FtpOptions& options) {
     if (options.home)
         home = MatchBoxName(OptionListValues(box->ftpFolders), *options.home);
     if (!home)
-        return Unlisted("folder", *options.home);
+        return Unlisted(environment.err, "folder", *options.home);
     return session.send(FtpAnonymousCommand(enabled, ReadOnly(options, box->ftpAnonymousReadOnly), *home));
 }
 
 // As Create and the account dialog: select a new entry, then name the account.
-int RunAccountAdd(const FtpOptions& options) {
+int RunAccountAdd(const FtpOptions& options, CommandEnvironment& environment) {
     const std::string name = TrimBlanks(options.account);
     if (const std::optional<Refusal> refusal = CheckNewName(name, NewAccountWording))
-        return Refuse(*refusal);
-    BoxSession session = FtpSession(options.login);
+        return Refuse(environment.err, *refusal);
+    BoxSession session = FtpSession(options.login, environment);
     const int status = session.send(SelectFtpAccountCommand(NewFtpAccountValue));
     return status == ExitStatus::Done ? session.send(AddFtpAccountCommand(name)) : status;
 }
 
-int RunAccountDelete(const FtpOptions& options) {
-    if (!Confirmed(options.yes, "Selected account will be deleted. Are you sure?"))
+int RunAccountDelete(const FtpOptions& options, CommandEnvironment& environment) {
+    if (!Confirmed(environment, options.yes, "Selected account will be deleted. Are you sure?"))
         return ExitStatus::NothingDone;
-    BoxSession session = FtpSession(options.login);
+    BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
     return account ? session.send(DeleteFtpAccountCommand(account->row.value)) : status;
@@ -198,9 +197,9 @@ int RunAccountDelete(const FtpOptions& options) {
 
 // En/Disable switches the account at a row, so it is sent only when the account is not in the
 // wanted state yet, and the list is read again to see that it is now.
-int SwitchAccount(const FtpOptions& options, bool enable) {
+int SwitchAccount(const FtpOptions& options, CommandEnvironment& environment, bool enable) {
     const std::string wanted = enable ? EnabledStatus : DisabledStatus;
-    BoxSession session = FtpSession(options.login);
+    BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
     if (!account)
@@ -214,29 +213,30 @@ int SwitchAccount(const FtpOptions& options, bool enable) {
     if (!after)
         return status;
     if (after->row.status != wanted) {
-        std::fprintf(stderr, "the box lists the account as \"%s\"\n", after->row.status.c_str());
+        environment.err << "the box lists the account as \"" << after->row.status << "\"\n";
         return ExitStatus::Refused;
     }
     return ExitStatus::Done;
 }
 
-int RunAccountEnable(const FtpOptions& options) {
-    return SwitchAccount(options, true);
+int RunAccountEnable(const FtpOptions& options, CommandEnvironment& environment) {
+    return SwitchAccount(options, environment, true);
 }
 
-int RunAccountDisable(const FtpOptions& options) {
-    return SwitchAccount(options, false);
+int RunAccountDisable(const FtpOptions& options, CommandEnvironment& environment) {
+    return SwitchAccount(options, environment, false);
 }
 
 // What is not given stays as the box has it for the account.
-int RunAccountSet(const FtpOptions& options) {
-    BoxSession session = FtpSession(options.login);
+int RunAccountSet(const FtpOptions& options, CommandEnvironment& environment) {
+    BoxSession session = FtpSession(options.login, environment);
     std::optional<std::string> password;
     if (options.newPassword) {
-        const NewPassword typed = ReadNewPassword(options.login.passwordStdin, "New FTP password");
+        const NewPassword typed =
+            ReadNewPassword(environment, options.login.passwordStdin, "New FTP password");
         if (const std::optional<Refusal> refusal =
                 CheckPasswordEntries(typed.password, typed.verification, ModifyAccountTitle))
-            return Refuse(*refusal);
+            return Refuse(environment.err, *refusal);
         password = typed.password;
     }
     return WithSelectedAccount(options, session, [&](const BoxState& box) {
@@ -246,26 +246,26 @@ int RunAccountSet(const FtpOptions& options) {
 }
 
 // Every folder named is found first, so that a wrong name sends nothing.
-int RunAccountFolders(const FtpOptions& options) {
+int RunAccountFolders(const FtpOptions& options, CommandEnvironment& environment) {
     if (options.addFolders.empty() && options.removeFolders.empty())
         throw UsageError("give --add FOLDER or --remove FOLDER");
-    BoxSession session = FtpSession(options.login);
+    BoxSession session = FtpSession(options.login, environment);
     return WithSelectedAccount(options, session, [&](const BoxState& box) {
         std::vector<DeviceCommand> commands;
         const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
         for (const std::string& typed : options.addFolders) {
             const std::optional<std::string> folder = MatchBoxName(folders, typed);
             if (!folder)
-                return Unlisted("folder", typed);
+                return Unlisted(environment.err, "folder", typed);
             if (const std::optional<Refusal> refusal = CheckFolderLength(*folder, AccountFoldersTitle))
-                return Refuse(*refusal);
+                return Refuse(environment.err, *refusal);
             commands.push_back(AddFtpAccountFolderCommand(box.ftpAccount, *folder));
         }
         const std::vector<std::string> given = FtpAccountFolders(box.ftpAccountFolders);
         for (const std::string& typed : options.removeFolders) {
             const std::optional<std::string> folder = MatchBoxName(given, typed);
             if (!folder)
-                return Unlisted("folder of the account", typed);
+                return Unlisted(environment.err, "folder of the account", typed);
             commands.push_back(RemoveFtpAccountFolderCommand(box.ftpAccount, *folder));
         }
         for (const DeviceCommand& command : commands) {
@@ -294,7 +294,7 @@ void AddAccessFlags(CLI::App& command, FtpOptions& options) {
 void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
     CLI::App* ftp = AddCommandGroup(tessel, "ftp", "the box's FTP server, anonymous access and accounts");
     const auto command = [&run](CLI::App& group, const char* name, const char* description,
-                                int (*body)(const FtpOptions&)) {
+                                CommandBody<FtpOptions> body) {
         return AddBoxSubcommand(group, run, name, description, body);
     };
 
@@ -316,7 +316,7 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
     anonymous.app->add_option("--home", anonymous.options->home, "the anonymous users' home folder");
 
     CLI::App* account = AddCommandGroup(*ftp, "account", "add, delete, switch and change FTP accounts");
-    const auto named = [&](const char* name, const char* description, int (*body)(const FtpOptions&)) {
+    const auto named = [&](const char* name, const char* description, CommandBody<FtpOptions> body) {
         const auto subcommand = command(*account, name, description, body);
         subcommand.app->add_option("NAME", subcommand.options->account, "the account's name")->required();
         return subcommand;

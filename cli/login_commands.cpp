@@ -10,23 +10,22 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdio>
-#include <iostream>
+#include <ostream>
 
 namespace tessel::cli {
 namespace {
 
-int RunLogin(const LoginOptions& login) {
-    const DeviceCredentials credentials = CredentialsFrom(login);
+int RunLogin(const LoginOptions& login, CommandEnvironment& environment) {
+    const DeviceCredentials credentials = CredentialsFrom(login, environment);
     // A lone read of the state page: nothing was sent before it, so no try waits for the box to
     // apply anything.
-    const LoginCheck check = CheckDeviceLogin(credentials, DevicePageFetcher(), FirstTry::AtOnce);
+    const LoginCheck check = CheckDeviceLogin(credentials, environment.fetchPage, FirstTry::AtOnce);
     if (check.verdict == Verdict::Answered) {
-        std::printf("%s: login accepted\n", credentials.address.c_str());
+        environment.out << credentials.address << ": login accepted\n";
         return ExitStatus::Done;
     }
     // The verdict tells a refusal without a page (a 401 alone) apart from no answer.
-    std::fprintf(stderr, "%s: %s\n", credentials.address.c_str(), VerdictMessage(check.verdict));
+    environment.err << credentials.address << ": " << VerdictMessage(check.verdict) << "\n";
     return ExitStatusOf(check.verdict);
 }
 
@@ -38,12 +37,12 @@ struct StateOptions {
 };
 
 // Keys the page does not have are told on standard error, never printed as empty values.
-int RunState(const StateOptions& options) {
+int RunState(const StateOptions& options, CommandEnvironment& environment) {
     for (const std::string& key : options.keys) {
         if (!IsStateKeyName(key))
             throw UsageError("not a state page key: " + key);
     }
-    BoxSession session(CredentialsFrom(options.login), unsigned(StatusPageIndex));
+    BoxSession session(environment, CredentialsFrom(options.login, environment), unsigned(StatusPageIndex));
     const std::optional<std::string> page = session.readPage();
     if (!page)
         return ExitStatusOf(session.lastRead());
@@ -54,15 +53,15 @@ int RunState(const StateOptions& options) {
             keys.push_back(key);
     }
     for (const std::string& key : missing)
-        std::fprintf(stderr, "%s: the state page lacks %s\n", session.address().c_str(), key.c_str());
+        environment.err << session.address() << ": the state page lacks " << key << "\n";
     if (keys.empty() && !options.keys.empty())
         return ExitStatus::InputRefused;
     const StateEntries entries = ReadStateEntries(*page, keys, options.showSecrets);
     if (options.json) {
-        std::cout << JsonObject(entries) << "\n";
+        environment.out << JsonObject(entries) << "\n";
     } else {
         for (const auto& [key, value] : entries)
-            std::cout << key << "=" << value << "\n";
+            environment.out << key << "=" << value << "\n";
     }
     return missing.empty() ? ExitStatus::Done : ExitStatus::InputRefused;
 }
@@ -73,7 +72,7 @@ void AddLoginCommands(CLI::App& tessel, CommandRun& run) {
     auto login = std::make_shared<LoginOptions>();
     CLI::App* loginCommand = tessel.add_subcommand("login", "check a user and password at a box");
     AddLoginOptions(*loginCommand, *login);
-    RunWhenChosen(*loginCommand, run, [login] { return RunLogin(*login); });
+    RunWhenChosen(*loginCommand, run, RunLogin, login);
 
     auto state = std::make_shared<StateOptions>();
     CLI::App* stateCommand = tessel.add_subcommand("state", "print values of the box's state page");
@@ -81,7 +80,7 @@ void AddLoginCommands(CLI::App& tessel, CommandRun& run) {
     stateCommand->add_option("KEY", state->keys, "the keys to print (default: every key of the page)");
     stateCommand->add_flag("--json", state->json, "print one JSON object");
     stateCommand->add_flag("--show-secrets", state->showSecrets, "print passwords instead of asterisks");
-    RunWhenChosen(*stateCommand, run, [state] { return RunState(*state); });
+    RunWhenChosen(*stateCommand, run, RunState, state);
 }
 
 } // namespace tessel::cli

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
+#include "cli/process_environment.h"
 
 int main(int argc, char* argv[]) {
-    const tessel::cli::ParsedCommandLine parsed = tessel::cli::ParseCommandLine(argc, argv);
-    return parsed.run ? tessel::cli::RunParsedCommand(parsed) : parsed.exitStatus;
+    tessel::cli::ProcessEnvironment process;
+    return tessel::cli::RunCommandLine(argc, argv, process.environment());
 }

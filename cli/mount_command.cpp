@@ -1,10 +1,10 @@
 #include "cli/commands.h"
 #include "cli/password_source.h"
 #include "cli/usage_error.h"
-#include "platform/lazy_network_drives.h"
+#include "platform/drive_mapping.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <ostream>
 
 namespace tessel::cli {
 namespace {
@@ -38,11 +38,12 @@ int ExitStatusOf(uint32_t code) {
     return int(code >= 1000 ? code - 1000 : code);
 }
 
-int RunMount(const MountOptions& options) {
-    LazyNetworkDrives drives(DriveFolders::ForCurrentUser(), CompanionCommandPath());
+int RunMount(const MountOptions& options, CommandEnvironment& environment) {
+    MappingNetworkDrives& drives = environment.drives;
+    std::ostream& err = environment.err;
     const char letter = ChosenLetter(options, drives);
     if (letter == '\0') {
-        std::fprintf(stderr, "Please Select Disk Name! (no drive letter from Z to D is free)\n");
+        err << "Please Select Disk Name! (no drive letter from Z to D is free)\n";
         return ExitStatusOf(DriveResult::BadDevice);
     }
     const DriveConnection connection = ShareConnection(options.address, letter, options.folder);
@@ -50,21 +51,22 @@ int RunMount(const MountOptions& options) {
     // needs none. GVfs asks for public folders too, offering a login without password; with no
     // terminal and no password given (a logon entry, a script) that is the login it gets.
     const SharePassword password = [&] {
-        return ReadPassword(options.passwordStdin, "Password for " + connection.remoteName + ": ")
+        return ReadPassword(environment, options.passwordStdin,
+                            "Password for " + connection.remoteName + ": ")
             .value_or(std::string());
     };
     const DriveMapping mapping = drives.map(connection, password, options.reconnect);
     if (mapping.code != DriveResult::NoError) {
-        std::fprintf(stderr, "%s: %s (code %u)\n", connection.remoteName.c_str(),
-                     DriveResultMessage(mapping.code), unsigned(mapping.code));
+        err << connection.remoteName << ": " << DriveResultMessage(mapping.code) << " (code "
+            << unsigned(mapping.code) << ")\n";
         if (!mapping.detail.empty())
-            std::fprintf(stderr, "%s\n", mapping.detail.c_str());
+            err << mapping.detail << "\n";
         if (mapping.code == DriveResult::ExtendedError)
-            std::fprintf(stderr, "%s", OldProtocolHint);
+            err << OldProtocolHint;
         return ExitStatusOf(mapping.code);
     }
-    std::printf("%s %s: %s\n", connection.localName.c_str(), connection.remoteName.c_str(),
-                DriveResultMessage(mapping.code));
+    environment.out << connection.localName << " " << connection.remoteName << ": "
+                    << DriveResultMessage(mapping.code) << "\n";
     return ExitStatus::Done;
 }
 
@@ -80,7 +82,7 @@ void AddMountCommand(CLI::App& tessel, CommandRun& run) {
     command->add_flag("--reconnect", options->reconnect, "map the drive again at every logon");
     command->add_flag("--password-stdin", options->passwordStdin,
                       "read the share's password from the first line of standard input");
-    RunWhenChosen(*command, run, [options] { return RunMount(*options); });
+    RunWhenChosen(*command, run, RunMount, options);
 }
 
 } // namespace tessel::cli

@@ -4,9 +4,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <iostream>
+#include <istream>
 #include <termios.h>
 #include <unistd.h>
 
@@ -90,19 +89,21 @@ std::optional<std::string> AskTerminal(const std::string& prompt, bool echo) {
     return line;
 }
 
-std::optional<std::string> ReadSecret(bool fromStdin, const char* variable, const std::string& prompt) {
+std::optional<std::string> ReadSecret(const CommandEnvironment& environment, bool fromStdin,
+                                      const char* variable, const std::string& prompt) {
     if (fromStdin) {
         std::string line;
-        std::getline(std::cin, line);
+        std::getline(environment.in, line);
         return WithoutLineEnd(line);
     }
-    if (const char* fromEnvironment = std::getenv(variable))
+    if (std::optional<std::string> fromEnvironment = environment.variable(variable))
         return fromEnvironment;
-    return AskTerminal(prompt, false);
+    return environment.askTerminal(prompt, false);
 }
 
-std::optional<std::string> ReadPassword(bool fromStdin, const std::string& prompt) {
-    return ReadSecret(fromStdin, PasswordVariable, prompt);
+std::optional<std::string> ReadPassword(const CommandEnvironment& environment, bool fromStdin,
+                                        const std::string& prompt) {
+    return ReadSecret(environment, fromStdin, PasswordVariable, prompt);
 }
 
 std::string NoPasswordMessage(const char* variable) {

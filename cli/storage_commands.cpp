@@ -14,9 +14,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <functional>
-#include <iostream>
+#include <ostream>
 #include <thread>
 
 namespace tessel::cli {
@@ -60,104 +59,107 @@ int WithFolder(BoxSession& session, const std::string& typed, FolderList list,
     const std::optional<std::string> folder =
         MatchBoxName(OptionListValues(shared ? box->allowedShares : box->folders), typed);
     if (!folder) {
-        std::fprintf(stderr, "no folder \"%s\" in the box's %s\n", typed.c_str(),
-                     shared ? "sharing list" : "folder list");
+        session.environment().err << "no folder \"" << typed << "\" in the box's "
+                                  << (shared ? "sharing list" : "folder list") << "\n";
         return ExitStatus::InputRefused;
     }
     return act(*folder);
 }
 
-BoxSession FileServerSession(const LoginOptions& login) {
-    return BoxSession(CredentialsFrom(login), FileServerPageIndex);
+BoxSession FileServerSession(const LoginOptions& login, CommandEnvironment& environment) {
+    return BoxSession(environment, CredentialsFrom(login, environment), FileServerPageIndex);
 }
 
-int RunFolderList(const FolderOptions& options) {
-    BoxSession session = FileServerSession(options.login);
+int RunFolderList(const FolderOptions& options, CommandEnvironment& environment) {
+    BoxSession session = FileServerSession(options.login, environment);
     const std::optional<BoxState> box = session.readState();
     if (!box)
         return ExitStatusOf(session.lastRead());
     const std::vector<FolderEntry> folders = FolderEntries(*box);
-    std::cout << (options.json ? FoldersJson(folders) + "\n" : FoldersText(folders));
+    environment.out << (options.json ? FoldersJson(folders) + "\n" : FoldersText(folders));
     return ExitStatus::Done;
 }
 
-int RunFolderCreate(const FolderOptions& options) {
+int RunFolderCreate(const FolderOptions& options, CommandEnvironment& environment) {
     const std::string name = TrimBlanks(options.name);
     if (const std::optional<Refusal> refusal = CheckNewName(name, CreateFolderWording))
-        return Refuse(*refusal);
-    return FileServerSession(options.login).send(CreateFolderCommand(name, FileServerCommandPage));
+        return Refuse(environment.err, *refusal);
+    return FileServerSession(options.login, environment)
+        .send(CreateFolderCommand(name, FileServerCommandPage));
 }
 
-int RunFolderRename(const FolderOptions& options) {
+int RunFolderRename(const FolderOptions& options, CommandEnvironment& environment) {
     const std::string newName = TrimBlanks(options.newName);
     if (const std::optional<Refusal> refusal = CheckNewName(newName, RenameFolderWording))
-        return Refuse(*refusal);
-    BoxSession session = FileServerSession(options.login);
+        return Refuse(environment.err, *refusal);
+    BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         return session.send(RenameFolderCommand(newName, folder, FileServerCommandPage));
     });
 }
 
-int RunFolderDelete(const FolderOptions& options) {
-    if (!Confirmed(options.yes, "Selected folder and its contents will be deleted! Are you sure?"))
+int RunFolderDelete(const FolderOptions& options, CommandEnvironment& environment) {
+    if (!Confirmed(environment, options.yes,
+                   "Selected folder and its contents will be deleted! Are you sure?"))
         return ExitStatus::NothingDone;
-    BoxSession session = FileServerSession(options.login);
+    BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         return session.send(DeleteFolderCommand(folder, FileServerCommandPage));
     });
 }
 
-int RunFolderShare(const FolderOptions& options) {
-    BoxSession session = FileServerSession(options.login);
+int RunFolderShare(const FolderOptions& options, CommandEnvironment& environment) {
+    BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         if (const std::optional<Refusal> refusal = CheckFolderLength(folder, FileServerTitle))
-            return Refuse(*refusal);
+            return Refuse(environment.err, *refusal);
         return session.send(ShareFolderCommand(folder));
     });
 }
 
-int RunFolderUnshare(const FolderOptions& options) {
-    BoxSession session = FileServerSession(options.login);
+int RunFolderUnshare(const FolderOptions& options, CommandEnvironment& environment) {
+    BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::Shared,
                       [&](const std::string& folder) { return session.send(UnshareFolderCommand(folder)); });
 }
 
 // The share password dialog trims both entries before it checks them.
-int RunFolderPassword(const FolderOptions& options) {
-    BoxSession session = FileServerSession(options.login);
-    const NewPassword typed = ReadNewPassword(options.login.passwordStdin, "New share password");
+int RunFolderPassword(const FolderOptions& options, CommandEnvironment& environment) {
+    BoxSession session = FileServerSession(options.login, environment);
+    const NewPassword typed = ReadNewPassword(environment, options.login.passwordStdin, "New share password");
     const std::string password = TrimBlanks(typed.password);
     const std::string verification = TrimBlanks(typed.verification);
     if (const std::optional<Refusal> refusal = CheckPasswordEntries(password, verification, FileServerTitle))
-        return Refuse(*refusal);
+        return Refuse(environment.err, *refusal);
     return WithFolder(session, options.name, FolderList::Shared, [&](const std::string& folder) {
         return session.send(SharePasswordCommand(folder, password, verification));
     });
 }
 
-BoxSession DiskSession(const LoginOptions& login) {
-    return BoxSession(CredentialsFrom(login), DiskUtilityPageIndex);
+BoxSession DiskSession(const LoginOptions& login, CommandEnvironment& environment) {
+    return BoxSession(environment, CredentialsFrom(login, environment), DiskUtilityPageIndex);
 }
 
-int RunDiskShow(const DiskOptions& options) {
-    BoxSession session = DiskSession(options.login);
+int RunDiskShow(const DiskOptions& options, CommandEnvironment& environment) {
+    BoxSession session = DiskSession(options.login, environment);
     const std::optional<BoxState> box = session.readState();
     if (!box)
         return ExitStatusOf(session.lastRead());
     const DiskReport disk = DiskReportOf(*box);
-    std::cout << (options.json ? DiskJson(disk) + "\n" : DiskText(disk));
+    environment.out << (options.json ? DiskJson(disk) + "\n" : DiskText(disk));
     return ExitStatus::Done;
 }
 
-int RunDiskSleep(const DiskOptions& options) {
+int RunDiskSleep(const DiskOptions& options, CommandEnvironment& environment) {
     if (const std::optional<Refusal> refusal = CheckSleepTime(options.minutes))
-        return Refuse(*refusal);
-    return DiskSession(options.login).send(DiskSleepCommand(options.minutes));
+        return Refuse(environment.err, *refusal);
+    return DiskSession(options.login, environment).send(DiskSleepCommand(options.minutes));
 }
 
 // Reads the scan result every few seconds and prints it whenever it changed, until the result
 // says the scan is over or the time is up.
 int FollowScan(BoxSession& session, std::chrono::seconds limit) {
+    CommandEnvironment& environment = session.environment();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::optional<std::string> shown;
     while (true) {
@@ -167,15 +169,14 @@ int FollowScan(BoxSession& session, std::chrono::seconds limit) {
         if (box->diskScanResult != shown) {
             shown = box->diskScanResult;
             for (const std::string& line : ScanReportLines(*shown))
-                std::cout << line << "\n";
-            std::cout << std::flush;
+                environment.out << line << "\n";
+            environment.out << std::flush;
         }
         if (ScanIsOver(*shown))
             return ExitStatus::Done;
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) {
-            std::fprintf(stderr, "the scan was not over within %lld seconds\n",
-                         static_cast<long long>(limit.count()));
+            environment.err << "the scan was not over within " << limit.count() << " seconds\n";
             return ExitStatus::TimedOut;
         }
         // The last read falls on the deadline, not a whole interval before it.
@@ -183,8 +184,8 @@ int FollowScan(BoxSession& session, std::chrono::seconds limit) {
     }
 }
 
-int RunDiskScan(const DiskOptions& options) {
-    BoxSession session = DiskSession(options.login);
+int RunDiskScan(const DiskOptions& options, CommandEnvironment& environment) {
+    BoxSession session = DiskSession(options.login, environment);
     const int status = session.send(StartDiskScanCommand());
     if (status != ExitStatus::Done || !options.follow)
         return status;
@@ -192,23 +193,23 @@ int RunDiskScan(const DiskOptions& options) {
 }
 
 // The console offers to delete the scan's messages only when the box reports some.
-int RunDiskClear(const DiskOptions& options) {
-    BoxSession session = DiskSession(options.login);
+int RunDiskClear(const DiskOptions& options, CommandEnvironment& environment) {
+    BoxSession session = DiskSession(options.login, environment);
     const std::optional<BoxState> box = session.readState();
     if (!box)
         return ExitStatusOf(session.lastRead());
     if (!box->scanErrorsToClear()) {
-        std::fprintf(stderr, "There are no scan messages to clear.\n");
+        environment.err << "There are no scan messages to clear.\n";
         return ExitStatus::Done;
     }
     return session.send(ClearScanErrorsCommand());
 }
 
-int RunDiskFormat(const DiskOptions& options) {
-    if (!Confirmed(options.yes,
+int RunDiskFormat(const DiskOptions& options, CommandEnvironment& environment) {
+    if (!Confirmed(environment, options.yes,
                    "This will format the hard disk and erase all data from the disk! Are you sure?"))
         return ExitStatus::NothingDone;
-    return DiskSession(options.login).send(FormatDiskCommand());
+    return DiskSession(options.login, environment).send(FormatDiskCommand());
 }
 
 } // namespace
@@ -218,7 +219,7 @@ void AddFolderCommands(CLI::App& tessel, CommandRun& run) {
         AddCommandGroup(tessel, "folder", "list, create, rename, delete and share the box's folders");
     folder->footer("Folders are named as `tessel folder list` prints them. New names: at most 12 letters,\n"
                    "digits, '-', '_' or '='.");
-    const auto command = [&](const char* name, const char* description, int (*body)(const FolderOptions&)) {
+    const auto command = [&](const char* name, const char* description, CommandBody<FolderOptions> body) {
         return AddBoxSubcommand(*folder, run, name, description, body);
     };
 
@@ -252,7 +253,7 @@ void AddFolderCommands(CLI::App& tessel, CommandRun& run) {
 
 void AddDiskCommands(CLI::App& tessel, CommandRun& run) {
     CLI::App* disk = AddCommandGroup(tessel, "disk", "the box's disk: sleep time, scan, format");
-    const auto command = [&](const char* name, const char* description, int (*body)(const DiskOptions&)) {
+    const auto command = [&](const char* name, const char* description, CommandBody<DiskOptions> body) {
         return AddBoxSubcommand(*disk, run, name, description, body);
     };
 

@@ -17,8 +17,8 @@ std::atomic<bool> LineOnScreen{false};
 
 } // namespace
 
-WaitNotice::WaitNotice(std::string what) : m_what(std::move(what)) {
-    if (isatty(STDERR_FILENO))
+WaitNotice::WaitNotice(std::string what, bool onTerminal) : m_what(std::move(what)) {
+    if (onTerminal)
         m_thread = std::thread(&WaitNotice::showAfterASecond, this);
 }
 

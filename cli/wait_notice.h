@@ -8,11 +8,12 @@
 namespace tessel::cli {
 
 // While one exchange with a box lasts more than a second, one line on a terminal's standard error
-// says what tessel waits for; it is erased when the exchange ends. Nothing when standard error is
-// not a terminal, so piped output stays as it was.
+// says what tessel waits for; it is erased when the exchange ends. Nothing unless onTerminal (the
+// process's standard error is a terminal), so piped output stays as it was. The line goes to the
+// process's standard error itself, so that a signal handler can erase it.
 class WaitNotice final {
   public:
-    explicit WaitNotice(std::string what);
+    WaitNotice(std::string what, bool onTerminal);
     ~WaitNotice();
     WaitNotice(const WaitNotice&) = delete;
     WaitNotice& operator=(const WaitNotice&) = delete;

@@ -50,10 +50,6 @@ check "firmware with its reboot and --wait exits 0" 0 $?
 check "the accepted upload was followed by its one reboot" "reboot reboot" "$(commands_sent 1)"
 check "after --wait the box is there" 1 "$(found "$taker")"
 
-setsid -w "$TESSEL_CLI" reset "$taker" </dev/null >/dev/null 2>&1
-check "reset without --yes and no terminal does nothing" 6 $?
-check "nothing was sent for the refused reset" "reboot reboot" "$(commands_sent 1)"
-
 "$TESSEL_CLI" firmware "$refuser" "$work/fw.bin" >/dev/null 2>&1
 check "a refused image exits 1" 1 $?
 check "the refusing box got no reboot" "" "$(commands_sent 2)"
@@ -62,11 +58,6 @@ check "the refusing box got no reboot" "" "$(commands_sent 2)"
 check "a cut transfer exits 4" 4 $?
 check "the cut is told as a size too large" "Firmware Upload: Kernel Size is too large." "$(tail -1 "$work/cut.err")"
 
-"$TESSEL_CLI" firmware "$taker" "$work/missing.bin" >/dev/null 2>&1
-check "a missing file exits 2" 2 $?
-cp "$work/fw.bin" "$work/a\"b.bin"
-"$TESSEL_CLI" firmware "$taker" "$work/a\"b.bin" >/dev/null 2>&1
-check "a name the layout cannot carry exits 2" 2 $?
 "$TESSEL_CLI" firmware 192.168.77.99 "$work/fw.bin" >/dev/null 2>&1
 check "no box at the address exits 3" 3 $?
 

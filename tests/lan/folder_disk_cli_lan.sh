@@ -34,17 +34,12 @@ check "the box starts with its two folders" "music PUBLIC*" "$(folders)"
 "$TESSEL_CLI" folder create "$box" " films "
 check "create exits 0" 0 $?
 check "the new folder is listed, trimmed" "music PUBLIC* films" "$(folders)"
-"$TESSEL_CLI" folder create "$box" "two words" 2>"$work/err"
-check "a refused name exits 2" 2 $?
-check "with the dialog's message" "File Server: Only alpha-numberic characters accepted (a-z, 0-9)." "$(cat "$work/err")"
 "$TESSEL_CLI" folder create "$box" films 2>/dev/null
 check "a name the box already has is refused by the box: exit 1" 1 $?
 
 "$TESSEL_CLI" folder rename "$box" films movies
 check "rename exits 0" 0 $?
 check "the folder has its new name" "music PUBLIC* movies" "$(folders)"
-"$TESSEL_CLI" folder rename "$box" nothing other 2>/dev/null
-check "renaming a folder the box lacks exits 2" 2 $?
 
 "$TESSEL_CLI" folder share "$box" movies
 check "share exits 0" 0 $?
@@ -58,16 +53,11 @@ check "login and share password on standard input exit 0" 0 $?
 TESSEL_NEW_PASSWORD="${share_password}xxxxxx" "$TESSEL_CLI" folder password "$box" movies 2>/dev/null
 check "a share password over 12 bytes exits 2" 2 $?
 check "two share passwords reached the box" 2 "$(commands_of nas_mod)"
-TESSEL_NEW_PASSWORD=$share_password "$TESSEL_CLI" folder password "$box" music 2>/dev/null
-check "a folder that is not shared gets no password: exit 2" 2 $?
 
 "$TESSEL_CLI" folder unshare "$box" movies
 check "unshare exits 0" 0 $?
 check "the folder is no longer shared" "music PUBLIC* movies" "$(folders)"
 
-setsid -w "$TESSEL_CLI" folder delete "$box" movies </dev/null 2>/dev/null
-check "delete without --yes and no terminal does nothing (6)" 6 $?
-check "and deletes nothing" "music PUBLIC* movies" "$(folders)"
 "$TESSEL_CLI" folder delete "$box" movies --yes
 check "delete --yes exits 0" 0 $?
 check "the folder is gone" "music PUBLIC*" "$(folders)"
@@ -75,9 +65,6 @@ check "the folder is gone" "music PUBLIC*" "$(folders)"
 "$TESSEL_CLI" disk sleep "$box" 30
 check "sleep 30 exits 0" 0 $?
 check "the box sleeps after 30 minutes" 30 "$(disk 'd["sleep_minutes"]')"
-"$TESSEL_CLI" disk sleep "$box" 4 2>/dev/null
-check "sleep 4 exits 2" 2 $?
-check "the sleep time stays" 30 "$(disk 'd["sleep_minutes"]')"
 
 "$TESSEL_CLI" disk scan "$box" --follow --timeout 60 >"$work/scan.out"
 check "scan --follow exits 0" 0 $?

@@ -35,8 +35,6 @@ check "the server is off and keeps its port" "False 21" "$(ftp 'f["server"]["ena
 "$TESSEL_CLI" ftp server "$box" --enable --port 2121
 check "server --enable --port exits 0" 0 $?
 check "the server is on at the new port" "True 2121" "$(ftp 'f["server"]["enabled"], f["server"]["port"]')"
-"$TESSEL_CLI" ftp server "$box" --enable --port 1024 2>/dev/null
-check "port 1024 exits 2" 2 $?
 
 "$TESSEL_CLI" ftp anonymous "$box" --enable --read-write --home music
 check "anonymous exits 0" 0 $?
@@ -51,8 +49,6 @@ check "keeps the access and home" "False False music" \
 check "account add exits 0" 0 $?
 check "the new account: read-only, enabled, no password, no folders" "bob  True Enable []" \
     "$(ftp 'a[0]["name"], a[0]["password"], a[0]["read_only"], a[0]["status"], a[0]["folders"]')"
-"$TESSEL_CLI" ftp account add "$box" "b.b" 2>/dev/null
-check "a refused account name exits 2" 2 $?
 
 TESSEL_NEW_PASSWORD=$ftp_password "$TESSEL_CLI" ftp account set "$box" bob --password --read-write
 check "account set exits 0" 0 $?
@@ -80,8 +76,6 @@ check "the account is disabled" "Disable" "$(ftp 'a[0]["status"]')"
 check "disabling it again exits 0" 0 $?
 check "and sends no switch" 1 "$(sent 1 ftps_user_enabled)"
 
-setsid -w "$TESSEL_CLI" ftp account delete "$box" bob </dev/null 2>/dev/null
-check "delete without --yes and no terminal does nothing (6)" 6 $?
 "$TESSEL_CLI" ftp account delete "$box" bob --yes
 check "account delete --yes exits 0" 0 $?
 check "no account is left" "[]" "$(ftp a)"

@@ -55,17 +55,6 @@ done
 
 check "an address where no host answers gives 3" "3|$nobody: no answer from the box" "$(login_with "$password" "$nobody")"
 
-# Without a terminal and without a password given, a command stops before it asks the box.
-(unset TESSEL_PASSWORD && setsid "$TESSEL_CLI" state "${lan_boxes[0]}" </dev/null >/dev/null 2>"$work/nopassword.err")
-check "no terminal and no password: a usage error" 64 $?
-check "no terminal and no password: says so" yes \
-    "$(grep -q "no password given and no terminal to ask for one" "$work/nopassword.err" && echo yes || echo no)"
-# On a terminal the prompt names the user and the box (nothing listens on the PC's own port 80).
-printf 'typed\n' | (unset TESSEL_PASSWORD && script -qec "$TESSEL_CLI login 127.0.0.1 --user bob" /dev/null) \
-    >"$work/prompt.out"
-check "the prompt names the user and the box" yes \
-    "$(grep -qF "Password for bob at 127.0.0.1: " "$work/prompt.out" && echo yes || echo no)"
-
 # The password must not reach any log, in the clear or as its Basic credentials.
 credentials=$(printf 'admin:%s' "$password" | base64 -w0)
 check "no log holds the password" "" "$(grep -rlF -e "$password" -e "$credentials" "$TESSEL_LAN_LOGS" "$work")"

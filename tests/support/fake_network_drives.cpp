@@ -33,4 +33,9 @@ uint32_t FakeNetworkDrives::addConnection(const DriveConnection& connection, con
     return code;
 }
 
+DriveMapping FakeNetworkDrives::map(const DriveConnection& connection, const SharePassword& password,
+                                    bool remember) {
+    return {addConnection(connection, password(), remember), {}};
+}
+
 } // namespace tessel::testing

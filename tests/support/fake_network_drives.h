@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/network_drive.h"
+#include "platform/drive_mapping.h"
 
 #include <deque>
 #include <map>
@@ -24,13 +24,16 @@ struct AddConnectionCall {
 };
 
 // Answers the drive questions from a scripted drive table and the mappings from a script of
-// result codes (success when the script is empty); records every call.
-class FakeNetworkDrives final : public NetworkDriveService {
+// result codes (success when the script is empty); records every call. A mapping asks for the
+// share password, as a box that wants one does.
+class FakeNetworkDrives final : public MappingNetworkDrives {
   public:
     DriveType driveType(const std::string& rootPath) override;
     std::optional<std::string> remoteNameOf(const std::string& localName) override;
     uint32_t addConnection(const DriveConnection& connection, const std::string& password,
                            bool remember) override;
+    DriveMapping map(const DriveConnection& connection, const SharePassword& password,
+                     bool remember) override;
 
     // Letters not in the table have no drive at all.
     void setDrive(char letter, FakeDrive drive) { m_drives[letter] = std::move(drive); }

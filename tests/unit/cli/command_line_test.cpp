@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "cli/process_environment.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -9,12 +10,15 @@
 namespace tessel::cli {
 namespace {
 
+// The lines run in the process's own environment: its streams, its terminal, the real network.
+ProcessEnvironment Process;
+
 ParsedCommandLine Parse(std::vector<std::string> words) {
     words.insert(words.begin(), "tessel");
     std::vector<const char*> argv;
     for (const std::string& word : words)
         argv.push_back(word.c_str());
-    return ParseCommandLine(int(argv.size()), argv.data());
+    return ParseCommandLine(int(argv.size()), argv.data(), Process.environment());
 }
 
 struct CommandLineCase {
@@ -78,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 int RunLine(const std::vector<std::string>& words) {
     const ParsedCommandLine parsed = Parse(words);
-    return parsed.run ? RunParsedCommand(parsed) : parsed.exitStatus;
+    return parsed.run ? RunParsedCommand(parsed, Process.environment()) : parsed.exitStatus;
 }
 
 struct RefusedLine {

@@ -127,7 +127,7 @@ void PrintTree(CLI::App& command, const std::string& path) {
 } // namespace
 
 int main() {
-    tessel::cli::CommandRun neverRun;
+    tessel::cli::ParsedCommandLine neverRun;
     const std::unique_ptr<CLI::App> commandLine = tessel::cli::MakeCommandLine(neverRun);
     PrintTree(*commandLine, commandLine->get_name());
     return 0;

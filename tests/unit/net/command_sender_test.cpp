@@ -1,5 +1,6 @@
 #include "net/command_sender.h"
 #include "net/stop_scope.h"
+#include "tests/support/scripted_transport.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -35,42 +36,14 @@ class RecordingConsole final : public CommandConsole {
     void reloadPage(unsigned pageIndex) override { reloads.emplace_back(pageIndex, login); }
 };
 
-struct SentRequest {
-    std::string url, user, password, referer;
-    bool operator==(const SentRequest&) const = default;
-};
-
-// Answers every GET with the scripted replies in turn (the last one again when they run out).
-class ScriptedTransport final : public CommandTransport {
-  public:
-    std::deque<CommandReply> replies{
-        CommandReply{200, "HTTP/1.1 302 Found\r\nLocation: /id.htm\r\n", false, true}};
-    bool reachable = true;
-    std::vector<SentRequest> sent;
-    std::vector<std::string> probes;
-
-    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
-                     const std::string& referer) override {
-        sent.push_back({url, user, password, referer});
-        CommandReply reply = replies.front();
-        if (replies.size() > 1)
-            replies.pop_front();
-        return reply;
-    }
-    bool probe(const std::string& host) override {
-        probes.push_back(host);
-        return reachable;
-    }
-};
-
-const CommandReply Redirected{200, "HTTP/1.1 302 Found\r\nLocation: /ftp.htm\r\n\r\nHTTP/1.1 200 OK\r\n",
-                              false, true};
-const CommandReply RedirectedToFailure{
-    200, "HTTP/1.1 302 Found\r\nLocation: /fail.htm\r\n\r\nHTTP/1.1 200 OK\r\n", false, true};
-const CommandReply NoConnection{0, "", true, false};
-const CommandReply CutWhileRedirected{302, "HTTP/1.1 302 Found\r\nLocation: /ftp.htm\r\n", true, true};
-const CommandReply CutBeforeAnswer{0, "", true, true};
-const CommandReply Unauthorized{401, "HTTP/1.1 401 Unauthorized\r\n", false, true};
+using testing::CutBeforeAnswer;
+using testing::CutWhileRedirected;
+using testing::NoConnection;
+using testing::Redirected;
+using testing::RedirectedToFailure;
+using testing::ScriptedTransport;
+using testing::SentRequest;
+using testing::Unauthorized;
 
 constexpr const char* Path = "/nas.cgi?redirect=x.htm&failure=fail.htm&type=t";
 constexpr const char* Url = "http://192.168.77.21/nas.cgi?redirect=x.htm&failure=fail.htm&type=t";

@@ -1,5 +1,5 @@
 #include "net/login_check.h"
-#include "scripted_fetcher.h"
+#include "tests/support/scripted_fetcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "net/state_page.h"
 #include "net/stop_scope.h"
-#include "scripted_fetcher.h"
+#include "tests/support/scripted_fetcher.h"
 
 #include <gtest/gtest.h>
 

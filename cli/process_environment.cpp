@@ -1,0 +1,34 @@
+#include "cli/process_environment.h"
+
+#include "cli/password_source.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+namespace tessel::cli {
+namespace {
+
+std::optional<std::string> ProcessVariable(const std::string& name) {
+    if (const char* value = std::getenv(name.c_str()))
+        return value;
+    return std::nullopt;
+}
+
+} // namespace
+
+ProcessEnvironment::ProcessEnvironment()
+    : m_drives(DriveFolders::ForCurrentUser(), CompanionCommandPath()),
+      m_environment{.out = std::cout,
+                    .err = std::cerr,
+                    .in = std::cin,
+                    .errIsTerminal = isatty(STDERR_FILENO) != 0,
+                    .askTerminal = AskTerminal,
+                    .variable = ProcessVariable,
+                    .fetchPage = DevicePageFetcher(),
+                    .commands = m_commands,
+                    .upload = m_upload,
+                    .drives = m_drives,
+                    .adapterAddress = FirstAdapterAddress} {}
+
+} // namespace tessel::cli

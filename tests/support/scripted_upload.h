@@ -1,0 +1,27 @@
+#pragma once
+
+#include "net/upload_transport.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tessel::testing {
+
+// Answers every upload with the scripted result; records each request and the size of its body.
+class ScriptedUpload final : public UploadTransport {
+  public:
+    UploadResult result{UploadResult::Outcome::Redirected, 302, "http://box/man_firm.htm"};
+    std::vector<UploadRequest> requests;
+    std::vector<std::uint64_t> bodySizes;
+
+    UploadResult post(const UploadRequest& request, const THttpDataStream& body,
+                      UploadProgress& progress) override {
+        requests.push_back(request);
+        bodySizes.push_back(body.Size());
+        progress.total = body.Size();
+        progress.sent = body.Size();
+        return result;
+    }
+};
+
+} // namespace tessel::testing

@@ -1,0 +1,463 @@
+// Whole tessel commands run in-process against scripted boxes: the exit status, standard output
+// exactly, what standard error tells and the commands the box got.
+#include "core/console/command_builders.h"
+#include "tests/unit/cli/scripted_tessel.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace tessel::testing {
+namespace {
+
+const std::string Box = ScriptedBoxAddress;
+
+const HttpReply Keeper =
+    StatePage({{"ip_type", "DHCP CLIENT"}, {"host_name", "KEEPER"}, {"group_name", "WORKGROUP"}});
+const HttpReply Renamed = StatePage({{"host_name", "NEWHOST"}, {"group_name", "NEWGROUP"}});
+const HttpReply Languages =
+    StatePage({{"default_lang", "1"}, {"lang_list", "<option value=\"0\">English</option>"}});
+const HttpReply Folders = StatePage(
+    {{"share_list", "<option value=\"music\">music</option><option value=\"PUBLIC\">PUBLIC</option>"},
+     {"allow_share", "<option value=\"PUBLIC\">PUBLIC</option>"},
+     {"disk_idle_value", "30\";"},
+     {"disk_fix_enable", "DISABLE"},
+     {"disk_scan", ""}});
+const HttpReply LoginRefused{"HTTP/1.1 401 Unauthorized\r\n", "", HttpStatusUnauthorized,
+                             Verdict::LoginRefused};
+const HttpReply NotFound{"HTTP/1.1 404 Not Found\r\n", "<HTML>gone", 404, Verdict::OtherAnswer};
+const HttpReply CutOff{"", "", 0, Verdict::CutOff};
+
+const std::string NoAnswerText = Box + ": no answer from the box";
+const std::string RefusedText = Box + ": login refused: check the user name and password";
+const std::string FailurePageText =
+    Box + ": the box answered with its failure page: the command was not taken";
+
+std::string Url(const DeviceCommand& command) {
+    return CommandUrl(Box, command);
+}
+
+struct CommandCase {
+    const char* name = "";
+    std::vector<std::string> words{};
+    std::vector<HttpReply> pages{Silence}; // the state page reads in turn, the last one repeated
+    std::vector<CommandReply> replies{};   // the box's answers to commands in turn; none: each taken
+    std::vector<std::string> terminal{};   // answers typed at prompts; none: no terminal
+    int status = 0;
+    std::string out{};                   // all of standard output
+    std::string err{};                   // all of standard error but its last line end
+    std::vector<std::string> commands{}; // the URLs of the commands the box got
+};
+
+void ExpectRuns(const std::vector<CommandCase>& cases) {
+    for (const CommandCase& line : cases) {
+        ScriptedTessel tessel(line.pages);
+        if (!line.replies.empty())
+            tessel.commands.replies.assign(line.replies.begin(), line.replies.end());
+        tessel.terminalAnswers.assign(line.terminal.begin(), line.terminal.end());
+        EXPECT_EQ(tessel.run(line.words), line.status) << line.name << "\nstderr: " << tessel.err();
+        EXPECT_EQ(tessel.out(), line.out) << line.name;
+        EXPECT_EQ(tessel.err(), line.err.empty() ? "" : line.err + "\n") << line.name;
+        EXPECT_EQ(tessel.commandUrls(), line.commands) << line.name;
+    }
+}
+
+TEST(TesselLogin, ExitsWithTheVerdictOfTheStatePageRead) {
+    const std::vector<std::string> login{"login", Box};
+    ExpectRuns({
+        {.name = "accepted", .words = login, .pages = {Keeper}, .out = Box + ": login accepted\n"},
+        {.name = "refused", .words = login, .pages = {LoginRefused}, .status = 1, .err = RefusedText},
+        {.name = "another status",
+         .words = login,
+         .pages = {NotFound},
+         .status = 2,
+         .err = Box + ": the box answered with an unexpected status"},
+        {.name = "no answer", .words = login, .pages = {Silence}, .status = 3, .err = NoAnswerText},
+        {.name = "cut off",
+         .words = login,
+         .pages = {CutOff},
+         .status = 3,
+         .err = Box + ": the box's answer was cut off"},
+        {.name = "no dotted address",
+         .words = {"login", "box.local"},
+         .pages = {Keeper},
+         .status = 64,
+         .err = "tessel login: not a dotted IPv4 address: box.local\nRun with --help for more information."},
+    });
+}
+
+TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
+    ExpectRuns({
+        {.name = "keys",
+         .words = {"state", Box, "host_name", "ip_type"},
+         .pages = {Keeper},
+         .out = "host_name=KEEPER\nip_type=DHCP CLIENT\n"},
+        {.name = "every key",
+         .words = {"state", Box},
+         .pages = {Keeper},
+         .out = "ip_type=DHCP CLIENT\nhost_name=KEEPER\ngroup_name=WORKGROUP\n"},
+        {.name = "json",
+         .words = {"state", Box, "host_name", "ip_type", "--json"},
+         .pages = {Keeper},
+         .out = "{\"host_name\":\"KEEPER\",\"ip_type\":\"DHCP CLIENT\"}\n"},
+        {.name = "one key missing",
+         .words = {"state", Box, "host_name", "sdns"},
+         .pages = {Keeper},
+         .status = 2,
+         .out = "host_name=KEEPER\n",
+         .err = Box + ": the state page lacks sdns"},
+        {.name = "every key missing",
+         .words = {"state", Box, "sdns"},
+         .pages = {Keeper},
+         .status = 2,
+         .err = Box + ": the state page lacks sdns"},
+        {.name = "refused",
+         .words = {"state", Box, "host_name", "--json"},
+         .pages = {LoginRefused},
+         .status = 1,
+         .err = RefusedText},
+        {.name = "no answer", .words = {"state", Box}, .status = 3, .err = NoAnswerText},
+    });
+}
+
+TEST(TesselSetCommands, ShowTheReloadedKeysOnlyOnceTheBoxTookTheCommand) {
+    const std::vector<std::string> setNames{"set-names", Box, "NEWHOST", "NEWGROUP"};
+    const std::string identity = Url(IdentityCommand("NEWHOST", "NEWGROUP"));
+    const std::string language = Url(LanguageCommand(1));
+    ExpectRuns({
+        {.name = "taken",
+         .words = setNames,
+         .pages = {Renamed},
+         .out = "host_name=NEWHOST\ngroup_name=NEWGROUP\n",
+         .commands = {identity}},
+        {.name = "failure page",
+         .words = setNames,
+         .pages = {Renamed},
+         .replies = {RedirectedToFailure},
+         .status = 1,
+         .err = FailurePageText,
+         .commands = {identity}},
+        {.name = "login refused",
+         .words = setNames,
+         .pages = {Renamed},
+         .replies = {Unauthorized},
+         .status = 1,
+         .err = RefusedText,
+         .commands = {identity}},
+        {.name = "no connection",
+         .words = setNames,
+         .pages = {Renamed},
+         .replies = {NoConnection},
+         .status = 3,
+         .err = NoAnswerText,
+         .commands = {identity}},
+        {.name = "taken, its page not read back",
+         .words = setNames,
+         .pages = {Silence},
+         .status = 3,
+         .err = NoAnswerText,
+         .commands = {identity}},
+        {.name = "the success text once taken",
+         .words = {"set-language", Box, "1"},
+         .pages = {Languages},
+         .out = "default_lang=1\nlang_list=<option value=\"0\">English</option>\n",
+         .err = "Language: Please restart system to apply changes!",
+         .commands = {language}},
+        {.name = "no success text when refused",
+         .words = {"set-language", Box, "1"},
+         .pages = {Languages},
+         .replies = {Unauthorized},
+         .status = 1,
+         .err = RefusedText,
+         .commands = {language}},
+    });
+}
+
+TEST(TesselRestart, AsksFirstUnlessToldYes) {
+    const std::string reboot = Url(RebootCommand());
+    const std::string defaults = Url(FactoryDefaultsCommand());
+    ExpectRuns({
+        {.name = "reboot --yes", .words = {"reboot", Box, "--yes"}, .commands = {reboot}},
+        {.name = "reboot confirmed", .words = {"reboot", Box}, .terminal = {"y"}, .commands = {reboot}},
+        {.name = "reboot declined", .words = {"reboot", Box}, .terminal = {"n"}, .status = 6},
+        {.name = "reboot without a terminal",
+         .words = {"reboot", Box},
+         .status = 6,
+         .err = "no terminal to ask \"Reboot the box? All open connections will reset.\" on; give --yes"},
+        {.name = "reboot refused",
+         .words = {"reboot", Box, "--yes"},
+         .replies = {Unauthorized},
+         .status = 1,
+         .err = RefusedText,
+         .commands = {reboot}},
+        {.name = "reboot unanswered",
+         .words = {"reboot", Box, "--yes"},
+         .replies = {NoConnection},
+         .status = 3,
+         .err = NoAnswerText,
+         .commands = {reboot}},
+        {.name = "reset --yes", .words = {"reset", Box, "--yes"}, .commands = {defaults, reboot}},
+        {.name = "reset declined", .words = {"reset", Box}, .terminal = {"no"}, .status = 6},
+        {.name = "reset refused: no reboot follows",
+         .words = {"reset", Box, "--yes"},
+         .replies = {RedirectedToFailure},
+         .status = 1,
+         .err = FailurePageText,
+         .commands = {defaults}},
+        {.name = "reboot --wait: quiet, then back",
+         .words = {"reboot", Box, "--yes", "--wait"},
+         .pages = {Silence, Keeper},
+         .err = "The box answers again.",
+         .commands = {reboot}},
+    });
+}
+
+TEST(TesselListings, PrintTheBoxsListsOrNothingAtAll) {
+    const HttpReply ftp = StatePage({{"ftps_status", "ENABLE"},
+                                     {"ftps_port", "21"},
+                                     {"ftps_dir_list", "<option value=\"music\">music</option>"},
+                                     {"ftps_home_def", "music"},
+                                     {"ftp_ac_list", ""}});
+    ExpectRuns({
+        {.name = "folders",
+         .words = {"folder", "list", Box},
+         .pages = {Folders},
+         .out = "music\nPUBLIC\tshared\n"},
+        {.name = "folders, json",
+         .words = {"folder", "list", Box, "--json"},
+         .pages = {Folders},
+         .out = "[{\"name\":\"music\",\"shared\":false},\n {\"name\":\"PUBLIC\",\"shared\":true}]\n"},
+        {.name = "folders refused",
+         .words = {"folder", "list", Box, "--json"},
+         .pages = {LoginRefused},
+         .status = 1,
+         .err = RefusedText},
+        {.name = "disk",
+         .words = {"disk", "show", Box},
+         .pages = {Folders},
+         .out = "sleep time: 30 min\nscan messages to clear: no\n"},
+        {.name = "disk, json",
+         .words = {"disk", "show", Box, "--json"},
+         .pages = {Folders},
+         .out = "{\"sleep_minutes\":\"30\",\"scan_messages\":false,\"scan_result\":[]}\n"},
+        {.name = "disk unanswered", .words = {"disk", "show", Box}, .status = 3, .err = NoAnswerText},
+        {.name = "ftp, json",
+         .words = {"ftp", "show", Box, "--json"},
+         .pages = {ftp},
+         .out = "{\"server\":{\"enabled\":true,\"port\":\"21\"},\"anonymous\":{\"enabled\":false,"
+                "\"read_only\":false,\"home\":\"music\"},\"accounts\":[]}\n"},
+        {.name = "ftp cut off",
+         .words = {"ftp", "show", Box},
+         .pages = {CutOff},
+         .status = 3,
+         .err = Box + ": the box's answer was cut off"},
+    });
+}
+
+// Checks of the typed input that need no box: each is refused with the console's words, and
+// nothing reaches the box.
+TEST(TesselInput, RefusedInputReachesNoBox) {
+    ExpectRuns({
+        {.name = "a refused folder name",
+         .words = {"folder", "create", Box, "two words"},
+         .pages = {Folders},
+         .status = 2,
+         .err = "File Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
+        {.name = "a sleep time under five minutes",
+         .words = {"disk", "sleep", Box, "4"},
+         .pages = {Folders},
+         .status = 2,
+         .err = "Disk Tools: Invalid Sleep Time"},
+        {.name = "folder delete without a terminal",
+         .words = {"folder", "delete", Box, "music"},
+         .pages = {Folders},
+         .status = 6,
+         .err = "no terminal to ask \"Selected folder and its contents will be deleted! Are you sure?\" on; "
+                "give --yes"},
+        {.name = "a folder the box lacks",
+         .words = {"folder", "rename", Box, "nothing", "other"},
+         .pages = {Folders},
+         .status = 2,
+         .err = "no folder \"nothing\" in the box's folder list"},
+        {.name = "a folder that is not shared gets no password",
+         .words = {"folder", "password", Box, "music"},
+         .pages = {Folders},
+         .terminal = {"pw", "pw"},
+         .status = 2,
+         .err = "no folder \"music\" in the box's sharing list"},
+        {.name = "port 1024",
+         .words = {"ftp", "server", Box, "--enable", "--port", "1024"},
+         .pages = {Folders},
+         .status = 2,
+         .err = "FTP Configuration: Invalid port number"},
+        {.name = "a refused account name",
+         .words = {"ftp", "account", "add", Box, "b.b"},
+         .pages = {Folders},
+         .status = 2,
+         .err = "FTP Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
+        {.name = "account delete without a terminal",
+         .words = {"ftp", "account", "delete", Box, "bob"},
+         .pages = {Folders},
+         .status = 6,
+         .err = "no terminal to ask \"Selected account will be deleted. Are you sure?\" on; give --yes"},
+        {.name = "reset without a terminal",
+         .words = {"reset", Box},
+         .pages = {Folders},
+         .status = 6,
+         .err = "no terminal to ask \"Restore the box's default settings and reboot it?\" on; give --yes"},
+    });
+}
+
+// The login's password: from the environment, from standard input, or typed at a prompt that names
+// the user and the box; with none to be had the command stops before the box.
+class TesselPassword : public ::testing::Test {
+  protected:
+    TesselPassword() : tessel({Keeper}) { tessel.variables.clear(); }
+
+    ScriptedTessel tessel;
+};
+
+TEST_F(TesselPassword, WithoutATerminalAndWithoutAPasswordIsAUsageError) {
+    EXPECT_EQ(tessel.run({"state", Box}), 64);
+    EXPECT_NE(tessel.err().find("no password given and no terminal to ask for one"), std::string::npos)
+        << tessel.err();
+    EXPECT_EQ(tessel.pages().calls(), 0);
+}
+
+TEST_F(TesselPassword, ThePromptNamesTheUserAndTheBox) {
+    tessel.terminalAnswers = {"typed"};
+    EXPECT_EQ(tessel.run({"login", Box, "--user", "bob"}), 0);
+    EXPECT_EQ(tessel.prompts, std::vector<std::string>{"Password for bob at " + Box + ": "});
+    EXPECT_EQ(tessel.pages().lastCredentials().user, "bob");
+    EXPECT_EQ(tessel.pages().lastCredentials().password, "typed");
+}
+
+TEST_F(TesselPassword, ComesFromTheFirstLineOfStandardInput) {
+    tessel.input = "piped\r\nnext\n";
+    EXPECT_EQ(tessel.run({"login", Box, "--password-stdin"}), 0);
+    EXPECT_EQ(tessel.pages().lastCredentials().password, "piped");
+    EXPECT_TRUE(tessel.prompts.empty());
+}
+
+TEST_F(TesselPassword, SentWithEveryCommandAndItsReferer) {
+    tessel.variables = {{"TESSEL_PASSWORD", ScriptedBoxPassword}};
+    EXPECT_EQ(tessel.run({"set-names", Box, "NEWHOST", "NEWGROUP", "--user", "root"}), 0);
+    EXPECT_EQ(tessel.commands.sent,
+              (std::vector<SentRequest>{{Url(IdentityCommand("NEWHOST", "NEWGROUP")), "root",
+                                         ScriptedBoxPassword, "http://" + Box + "/id.htm"}}));
+    EXPECT_EQ(tessel.commands.probes, std::vector<std::string>{Box});
+    EXPECT_EQ(tessel.pages().paths(), std::vector<std::string>{"/utility_use.htm"});
+}
+
+// An image in a folder of its own, uploaded to a scripted box.
+class TesselFirmware : public ::testing::Test {
+  protected:
+    TesselFirmware() { std::ofstream(image, std::ios::binary) << std::string(ImageSize, 'x'); }
+    ~TesselFirmware() override { std::remove(image.c_str()); }
+
+    static constexpr size_t ImageSize = 5000;
+    const std::string image = ::testing::TempDir() + "tessel_firmware_test.bin";
+};
+
+TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess) {
+    using Outcome = UploadResult::Outcome;
+    const std::string reboot = Url(RebootCommand());
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        UploadResult upload;
+        int status;
+        std::string err;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"taken, then rebooted",
+         {},
+         {Outcome::Redirected, 302, "http://box/man_firm.htm"},
+         0,
+         "Firmware Upload Successful.",
+         {reboot}},
+        {"taken, no reboot asked",
+         {"--no-reboot"},
+         {Outcome::Redirected, 302, "http://box/man_firm.htm"},
+         0,
+         "Firmware Upload Successful.",
+         {}},
+        {"refused",
+         {},
+         {Outcome::Redirected, 302, "http://box/fail.htm"},
+         1,
+         "Firmware Upload: the box refused the image",
+         {}},
+        {"login refused",
+         {},
+         {Outcome::OtherStatus, 401, ""},
+         1,
+         "Firmware Upload: " + RefusedText.substr(Box.size() + 2),
+         {}},
+        {"no result page",
+         {},
+         {Outcome::Succeeded, 200, ""},
+         2,
+         "Firmware Upload: the box answered without its result page; it was not rebooted",
+         {}},
+        {"another status",
+         {},
+         {Outcome::OtherStatus, 500, ""},
+         2,
+         "Firmware Upload: the box answered with status 500",
+         {}},
+        {"cut by the box",
+         {},
+         {Outcome::CutByBox, 0, ""},
+         4,
+         "Firmware Upload: Kernel Size is too large.",
+         {}},
+        {"unreadable on the way",
+         {},
+         {Outcome::FileFailed, 0, ""},
+         2,
+         "Firmware Upload: the image could not be read whole; nothing was flashed",
+         {}},
+        {"no answer", {}, {Outcome::Failed, 0, ""}, 3, "Firmware Upload: Upload fail!", {}},
+    };
+    for (const auto& [name, options, upload, status, err, commands] : cases) {
+        ScriptedTessel tessel({Keeper});
+        tessel.upload.result = upload;
+        std::vector<std::string> words{"firmware", Box, image};
+        words.insert(words.end(), options.begin(), options.end());
+        EXPECT_EQ(tessel.run(words), status) << name;
+        EXPECT_EQ(tessel.out(), "") << name;
+        EXPECT_NE(tessel.err().find(err), std::string::npos) << name << "\nstderr: " << tessel.err();
+        EXPECT_EQ(tessel.commandUrls(), commands) << name;
+        ASSERT_EQ(tessel.upload.requests.size(), 1u) << name;
+        const UploadRequest& sent = tessel.upload.requests.front();
+        EXPECT_EQ(sent.url, "http://" + Box + "/man.cgi") << name;
+        EXPECT_EQ(sent.referer, "http://" + Box + "/maintain.htm") << name;
+        EXPECT_EQ(sent.user, "admin") << name;
+        EXPECT_EQ(sent.password, ScriptedBoxPassword) << name;
+        EXPECT_GT(tessel.upload.bodySizes.front(), ImageSize) << name;
+    }
+}
+
+TEST_F(TesselFirmware, AnImageThatCannotBeSentIsRefusedBeforeTheBox) {
+    const std::string quoted = ::testing::TempDir() + "a\"b.bin";
+    std::ofstream(quoted) << "image";
+    const struct {
+        std::string file;
+        std::string err;
+    } cases[] = {
+        {::testing::TempDir() + "missing.bin",
+         "cannot read " + ::testing::TempDir() + "missing.bin: No such file"},
+        {quoted, "the path holds a double quote or a line break, which the upload cannot carry"},
+    };
+    for (const auto& [file, err] : cases) {
+        ScriptedTessel tessel({Keeper});
+        EXPECT_EQ(tessel.run({"firmware", Box, file}), 2) << file;
+        EXPECT_NE(tessel.err().find(err), std::string::npos) << tessel.err();
+        EXPECT_TRUE(tessel.upload.requests.empty()) << file;
+        EXPECT_TRUE(tessel.commands.sent.empty()) << file;
+    }
+    std::remove(quoted.c_str());
+}
+
+} // namespace
+} // namespace tessel::testing

@@ -1,0 +1,56 @@
+#include "tests/unit/cli/scripted_tessel.h"
+
+#include "cli/command_line.h"
+#include "cli/password_source.h"
+
+namespace tessel::testing {
+
+HttpReply StatePage(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string body = "<HTML>\r\n";
+    for (const auto& [key, value] : entries)
+        body += key + "=\"" + value + "\";\r\n";
+    return {"HTTP/1.1 200 OK\r\n", body, HttpStatusOk, Verdict::Answered};
+}
+
+ScriptedTessel::ScriptedTessel(std::vector<HttpReply> pages)
+    : variables{{cli::PasswordVariable, ScriptedBoxPassword}}, m_pages(std::move(pages)) {}
+
+int ScriptedTessel::run(const std::vector<std::string>& words) {
+    m_in.str(input);
+    cli::CommandEnvironment environment{
+        .out = m_out,
+        .err = m_err,
+        .in = m_in,
+        .errIsTerminal = false,
+        .askTerminal = [this](const std::string& prompt, bool) -> std::optional<std::string> {
+            if (terminalAnswers.empty())
+                return std::nullopt;
+            prompts.push_back(prompt);
+            std::string answer = terminalAnswers.front();
+            terminalAnswers.pop_front();
+            return answer;
+        },
+        .variable = [this](const std::string& name) -> std::optional<std::string> {
+            const auto value = variables.find(name);
+            return value == variables.end() ? std::nullopt : std::optional(value->second);
+        },
+        .fetchPage = m_pages.fetcher(),
+        .commands = commands,
+        .upload = upload,
+        .drives = drives,
+        .adapterAddress = [this] { return adapter; },
+    };
+    std::vector<const char*> argv{"tessel"};
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    return cli::RunCommandLine(int(argv.size()), argv.data(), environment);
+}
+
+std::vector<std::string> ScriptedTessel::commandUrls() const {
+    std::vector<std::string> urls;
+    for (const SentRequest& request : commands.sent)
+        urls.push_back(request.url);
+    return urls;
+}
+
+} // namespace tessel::testing

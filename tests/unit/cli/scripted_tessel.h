@@ -1,0 +1,59 @@
+#pragma once
+
+#include "cli/command_environment.h"
+#include "tests/support/fake_network_drives.h"
+#include "tests/support/scripted_fetcher.h"
+#include "tests/support/scripted_transport.h"
+#include "tests/support/scripted_upload.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tessel::testing {
+
+constexpr const char* ScriptedBoxAddress = "10.0.0.5";
+constexpr const char* ScriptedBoxPassword = "box-secret";
+
+// The state page as a box sends it: its header, the HTML marker, then one key="value"; line per
+// entry.
+HttpReply StatePage(const std::vector<std::pair<std::string, std::string>>& entries);
+
+// tessel run in-process as the program runs it, against a scripted box: string streams, a scripted
+// terminal and environment variables (the box's password in TESSEL_PASSWORD unless a test takes it
+// away), the box's page reads and commands from scripts.
+class ScriptedTessel final {
+  public:
+    explicit ScriptedTessel(std::vector<HttpReply> pages = {Silence});
+
+    // Parses the words after "tessel" and runs the command; its exit status.
+    int run(const std::vector<std::string>& words);
+
+    std::string out() const { return m_out.str(); }
+    std::string err() const { return m_err.str(); }
+    const ScriptedFetcher& pages() const { return m_pages; }
+    // The URLs of the commands the box got, in order.
+    std::vector<std::string> commandUrls() const;
+
+    ScriptedTransport commands;
+    ScriptedUpload upload;
+    FakeNetworkDrives drives;
+    std::map<std::string, std::string> variables;
+    // The answers typed at the terminal's prompts in turn; once they run out there is no terminal.
+    std::deque<std::string> terminalAnswers;
+    std::vector<std::string> prompts;
+    // Standard input.
+    std::string input;
+    std::optional<AdapterAddress> adapter = AdapterAddress{"10.0.0.9", "255.255.255.0"};
+
+  private:
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+    std::istringstream m_in;
+    ScriptedFetcher m_pages;
+};
+
+} // namespace tessel::testing
