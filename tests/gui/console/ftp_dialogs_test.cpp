@@ -68,76 +68,97 @@ ShownMessage Told(const char* text, const char* title) {
 const QString ThirteenBytes = QString::fromUtf8("\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4"
                                                 "a");
 
-TEST_F(FtpDialogs, AccountDialogChecksInItsOrderThenSends) {
-    auto& dialog = ProgramWindowOf<TForm9>("Form9");
-    const char* title = "FTP Server";
-    const char* refused = "Only alpha-numberic characters accepted (a-z, 0-9).";
-    const QString sent = "redirect=ftp.htm&failure=fail.htm&type=ftps_user_add&Account=%1&ftp_att=R";
-    const SetCase cases[] = {
-        {"blanks only", "   ", Told("Value is empty", title), {}, ""},
-        {"thirteen bytes, a refused character among them",
-         ThirteenBytes,
-         Told("Over Maximum (12 characters).", title),
-         {},
-         ""},
-        {"full stop", "ab.c", Told(refused, title), {}, ""},
-        {"blank between two letters", "a b", Told(refused, title), {}, ""},
-        {"only the last character refused", "abc!", Told(refused, title), {}, ""},
-        {"blanks around are trimmed", "  anna  ", std::nullopt, sent.arg("anna"), ""},
-        {"every accepted kind", "A-z_0=9", std::nullopt, sent.arg("A%2Dz%5F0%3D9"), ""},
-        {"twelve characters", "twelve_chars", std::nullopt, sent.arg("twelve%5Fchars"), ""},
-    };
-    for (const SetCase& setCase : cases) {
-        dialog.Open();
-        runCase(setCase, dialog, "FTPAddAccEdit", "FTPAddAccBtn", "http://127.0.0.11/ftp.htm");
-    }
-}
+// The FTP dialogs that take a name: the account dialog, and the folder dialogs of Modify FTP.
+struct NameDialogControls {
+    const char* objectName;
+    const char* field;
+    const char* button;
+    const char* referer;
+};
+const NameDialogControls AccountDialog{"Form9", "FTPAddAccEdit", "FTPAddAccBtn", "http://127.0.0.11/ftp.htm"};
+const NameDialogControls CreateFolderDialog{"Form10", "ModCreateFEdit", "ModCreateFBtn",
+                                            "http://127.0.0.11/ftp_mod.htm"};
+const NameDialogControls RenameDialog{"Form11", "ModRenNewnameEdit", "ModRenameFBtn",
+                                      "http://127.0.0.11/ftp_mod.htm"};
 
-TEST_F(FtpDialogs, CreateFolderDialogChecksInItsOrderThenSends) {
-    auto& dialog = ProgramWindowOf<TForm10>("Form10");
-    const char* title = "Modify FTP Account Folder List";
-    const char* refused = "Only alpha-numberic characters accepted (a-z, 0-9).";
-    const QString sent = "redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply&folder=%1&to_name=";
-    const SetCase cases[] = {
-        {"empty", "", Told("Value is empty", title), {}, ""},
-        {"thirteen bytes", ThirteenBytes, Told("Over Maximum (12 characters).", title), {}, ""},
-        {"exclamation mark", "new!", Told(refused, title), {}, ""},
-        {"blanks around are trimmed", " NEW1 ", std::nullopt, sent.arg("NEW1"), ""},
-        {"twelve characters", "abcdefghijkl", std::nullopt, sent.arg("abcdefghijkl"), ""},
-    };
-    for (const SetCase& setCase : cases) {
-        dialog.Open();
-        runCase(setCase, dialog, "ModCreateFEdit", "ModCreateFBtn", "http://127.0.0.11/ftp_mod.htm");
-    }
-}
-
-TEST_F(FtpDialogs, RenameFolderDialogChecksInItsOrderThenSends) {
-    auto& dialog = ProgramWindowOf<TForm11>("Form11");
-    const char* title = "Modify FTP Account Folder List";
+TEST_F(FtpDialogs, EachNameDialogChecksInItsOrderThenSends) {
+    const char* accountTitle = "FTP Server";
+    const char* foldersTitle = "Modify FTP Account Folder List";
     const char* refused = "Only alpha-numberic characters accepted (a-z, 0-9).";
     const char* same = "New name entries do not match!";
+    const QString accountSent = "redirect=ftp.htm&failure=fail.htm&type=ftps_user_add&Account=%1&ftp_att=R";
+    const QString folderSent = "redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply&folder=%1&to_name=";
     const struct {
-        std::string oldName;
+        const NameDialogControls* dialog;
+        std::string oldName; // the folder the rename dialog is opened for
         SetCase setCase;
     } cases[] = {
-        {"PUBLIC", {"empty", "", Told("Value is empty", title), {}, ""}},
-        {"PUBLIC", {"thirteen bytes", ThirteenBytes, Told("Over Maximum (12 characters).", title), {}, ""}},
-        {"PUBLIC", {"its own name", " PUBLIC ", Told(same, title), {}, ""}},
-        {"my.dir", {"its own name, refused character and all", "my.dir", Told(same, title), {}, ""}},
-        {"PUBLIC", {"blank inside", "PUB LIC", Told(refused, title), {}, ""}},
-        {"PUBLIC",
+        {&AccountDialog, "", {"blanks only", "   ", Told("Value is empty", accountTitle), {}, ""}},
+        {&AccountDialog,
+         "",
+         {"thirteen bytes, a refused character among them",
+          ThirteenBytes,
+          Told("Over Maximum (12 characters).", accountTitle),
+          {},
+          ""}},
+        {&AccountDialog, "", {"full stop", "ab.c", Told(refused, accountTitle), {}, ""}},
+        {&AccountDialog, "", {"blank between two letters", "a b", Told(refused, accountTitle), {}, ""}},
+        {&AccountDialog,
+         "",
+         {"only the last character refused", "abc!", Told(refused, accountTitle), {}, ""}},
+        {&AccountDialog,
+         "",
+         {"blanks around are trimmed", "  anna  ", std::nullopt, accountSent.arg("anna"), ""}},
+        {&AccountDialog,
+         "",
+         {"every accepted kind", "A-z_0=9", std::nullopt, accountSent.arg("A%2Dz%5F0%3D9"), ""}},
+        {&AccountDialog,
+         "",
+         {"twelve characters", "twelve_chars", std::nullopt, accountSent.arg("twelve%5Fchars"), ""}},
+
+        {&CreateFolderDialog, "", {"empty", "", Told("Value is empty", foldersTitle), {}, ""}},
+        {&CreateFolderDialog,
+         "",
+         {"thirteen bytes", ThirteenBytes, Told("Over Maximum (12 characters).", foldersTitle), {}, ""}},
+        {&CreateFolderDialog, "", {"exclamation mark", "new!", Told(refused, foldersTitle), {}, ""}},
+        {&CreateFolderDialog,
+         "",
+         {"blanks around are trimmed", " NEW1 ", std::nullopt, folderSent.arg("NEW1"), ""}},
+        {&CreateFolderDialog,
+         "",
+         {"twelve characters", "abcdefghijkl", std::nullopt, folderSent.arg("abcdefghijkl"), ""}},
+
+        {&RenameDialog, "PUBLIC", {"empty", "", Told("Value is empty", foldersTitle), {}, ""}},
+        {&RenameDialog,
+         "PUBLIC",
+         {"thirteen bytes", ThirteenBytes, Told("Over Maximum (12 characters).", foldersTitle), {}, ""}},
+        {&RenameDialog, "PUBLIC", {"its own name", " PUBLIC ", Told(same, foldersTitle), {}, ""}},
+        {&RenameDialog,
+         "my.dir",
+         {"its own name, refused character and all", "my.dir", Told(same, foldersTitle), {}, ""}},
+        {&RenameDialog, "PUBLIC", {"blank inside", "PUB LIC", Told(refused, foldersTitle), {}, ""}},
+        {&RenameDialog,
+         "PUBLIC",
          {"its name in other letter case", "public", std::nullopt,
           "redirect=smb.htm&failure=fail.htm&type=fm_rename_apply&folder=public&to_name=PUBLIC", ""}},
-        {"Caf\xC3\xA9",
+        {&RenameDialog,
+         "Caf\xC3\xA9",
          {"the old name goes back as the box sent it", "Cafe", std::nullopt,
           "redirect=smb.htm&failure=fail.htm&type=fm_rename_apply&folder=Cafe&to_name=Caf%C3%A9", ""}},
     };
-    for (const auto& [oldName, setCase] : cases) {
-        dialog.OpenFor(oldName);
-        EXPECT_EQ(ControlOf<QLineEdit>(dialog, "ModRenOldnameEdit")->text(),
-                  QString::fromUtf8(oldName.c_str()));
-        runCase(setCase, dialog, "ModRenNewnameEdit", "ModRenameFBtn", "http://127.0.0.11/ftp_mod.htm");
-        EXPECT_EQ(ControlOf<QLineEdit>(dialog, "ModRenOldnameEdit")->text().isEmpty(), !setCase.message);
+    for (const auto& [controls, oldName, setCase] : cases) {
+        QWidget& dialog = window(controls->objectName);
+        if (controls == &RenameDialog) {
+            form<TForm11>(controls->objectName).OpenFor(oldName);
+            EXPECT_EQ(ControlOf<QLineEdit>(dialog, "ModRenOldnameEdit")->text(),
+                      QString::fromUtf8(oldName.c_str()));
+        } else {
+            form<NewNameDialog>(controls->objectName).Open();
+        }
+        runCase(setCase, dialog, controls->field, controls->button, controls->referer);
+        if (controls == &RenameDialog) {
+            EXPECT_EQ(ControlOf<QLineEdit>(dialog, "ModRenOldnameEdit")->text().isEmpty(), !setCase.message);
+        }
     }
 }
 
