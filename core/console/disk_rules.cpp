@@ -21,12 +21,7 @@ bool IsAcceptedSleepTime(int minutes) {
 }
 
 std::optional<Refusal> CheckSleepTime(const std::string& typed) {
-    const TypedNumber minutes = ReadTypedNumber(typed);
-    if (minutes.refusal)
-        return minutes.refusal;
-    if (!IsAcceptedSleepTime(minutes.value))
-        return TranslatedRefusal("Invalid Sleep Time", "Disk Tools");
-    return std::nullopt;
+    return CheckTypedNumber(typed, IsAcceptedSleepTime, "Invalid Sleep Time", "Disk Tools");
 }
 
 std::vector<std::string> ScanReportLines(std::string_view report) {

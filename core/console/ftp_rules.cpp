@@ -75,12 +75,7 @@ bool IsFtpPort(int port) {
 }
 
 std::optional<Refusal> CheckFtpPort(const std::string& typed) {
-    const TypedNumber port = ReadTypedNumber(typed);
-    if (port.refusal)
-        return port.refusal;
-    if (!IsFtpPort(port.value))
-        return TranslatedRefusal("Invalid port number", "FTP Configuration");
-    return std::nullopt;
+    return CheckTypedNumber(typed, IsFtpPort, "Invalid port number", "FTP Configuration");
 }
 
 std::string MaskedPassword(std::string_view password) {

@@ -9,12 +9,17 @@ Refusal TranslatedRefusal(const std::string& textKey, const std::string& titleKe
     return {TranslateText(textKey), TranslateText(titleKey), icon};
 }
 
-TypedNumber ReadTypedNumber(const std::string& typed) {
+std::optional<Refusal> CheckTypedNumber(const std::string& typed, bool (*taken)(int), const char* textKey,
+                                        const char* titleKey) {
+    int number = 0;
     try {
-        return {DigitsToInt(typed), std::nullopt};
+        number = DigitsToInt(typed);
     } catch (const ConversionError& error) {
-        return {0, Refusal{error.what(), ProgramTitle, MessageIcon::Error}};
+        return Refusal{error.what(), ProgramTitle, MessageIcon::Error};
     }
+    if (!taken(number))
+        return TranslatedRefusal(textKey, titleKey);
+    return std::nullopt;
 }
 
 } // namespace tessel

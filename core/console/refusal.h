@@ -21,12 +21,9 @@ struct Refusal {
 Refusal TranslatedRefusal(const std::string& textKey, const std::string& titleKey,
                           MessageIcon icon = MessageIcon::Information);
 
-// A typed number that goes to the box as typed: its value when the text is digits only; otherwise
-// the conversion's own words, told as any failed handler of the windows is.
-struct TypedNumber {
-    int value = 0;
-    std::optional<Refusal> refusal;
-};
-TypedNumber ReadTypedNumber(const std::string& typed);
+// A typed number that goes to the box as typed. Digits only, or the conversion's own words, told as
+// any failed handler of the windows is; then a number the box takes, or the given refusal.
+std::optional<Refusal> CheckTypedNumber(const std::string& typed, bool (*taken)(int), const char* textKey,
+                                        const char* titleKey);
 
 } // namespace tessel
