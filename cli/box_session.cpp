@@ -158,20 +158,20 @@ void BoxSession::showKeys(const std::string& page) const {
         m_environment.out << key << "=" << value << "\n";
 }
 
-void BoxSession::WaitingTransport::startCommand(std::string what, int tries) {
+void BoxSession::WaitLineTransport::startCommand(std::string what, int tries) {
     m_what = std::move(what);
     m_tries = tries;
     m_sent = 0;
 }
 
-CommandReply BoxSession::WaitingTransport::get(const std::string& url, const std::string& user,
-                                               const std::string& password, const std::string& referer) {
+CommandReply BoxSession::WaitLineTransport::get(const std::string& url, const std::string& user,
+                                                const std::string& password, const std::string& referer) {
     const WaitNotice notice(m_what + ", try " + std::to_string(++m_sent) + " of " + std::to_string(m_tries),
                             m_onTerminal);
     return m_transport.get(url, user, password, referer);
 }
 
-bool BoxSession::WaitingTransport::probe(const std::string& host) {
+bool BoxSession::WaitLineTransport::probe(const std::string& host) {
     const WaitNotice notice(host + ": checking that the box still answers", m_onTerminal);
     return m_transport.probe(host);
 }

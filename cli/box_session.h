@@ -53,9 +53,9 @@ class BoxSession final : public CommandConsole {
 
   private:
     // Counts the tries of one exchange for the wait line.
-    class WaitingTransport final : public CommandTransport {
+    class WaitLineTransport final : public CommandTransport {
       public:
-        WaitingTransport(CommandTransport& transport, bool onTerminal)
+        WaitLineTransport(CommandTransport& transport, bool onTerminal)
             : m_transport(transport), m_onTerminal(onTerminal) {}
         CommandReply get(const std::string& url, const std::string& user, const std::string& password,
                          const std::string& referer) override;
@@ -79,7 +79,7 @@ class BoxSession final : public CommandConsole {
     DeviceCredentials m_login;
     unsigned m_pageIndex;
     std::vector<std::string> m_keysToShow;
-    WaitingTransport m_transport;
+    WaitLineTransport m_transport;
     Verdict m_lastRead = Verdict::Answered;
     Verdict m_lastCommand = Verdict::Answered;
     Verdict m_worst = Verdict::Answered;

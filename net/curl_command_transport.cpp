@@ -1,5 +1,6 @@
 #include "net/curl_command_transport.h"
 
+#include "net/curl_handles.h"
 #include "net/page_fetch.h"
 #include "net/stop_scope.h"
 
@@ -13,11 +14,6 @@ constexpr long ConnectTimeoutMs = 1000;
 // A box that accepted the connection but never finishes its answer must not hold the console.
 constexpr long TransferTimeoutMs = 15000;
 constexpr long MaxRedirects = 5;
-
-struct EasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 
 size_t CollectHeaderLine(char* data, size_t size, size_t count, void* headers) {
     static_cast<std::string*>(headers)->append(data, size * count);

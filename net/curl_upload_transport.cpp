@@ -1,5 +1,6 @@
 #include "net/curl_upload_transport.h"
 
+#include "net/curl_handles.h"
 #include "net/stop_scope.h"
 
 #include <chrono>
@@ -11,13 +12,6 @@ namespace {
 
 constexpr long ConnectTimeoutMs = 1000;
 constexpr long HttpFound = 302;
-
-struct EasyCleanup {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListCleanup {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 // What the body's reader and progress callbacks work with.
 struct BodySource {
@@ -72,12 +66,12 @@ UploadResult CurlUploadTransport::post(const UploadRequest& request, const THttp
     UploadResult result;
     progress.total = body.Size();
     progress.sent = 0;
-    const std::unique_ptr<CURL, EasyCleanup> easy(curl_easy_init());
+    const EasyHandle easy(curl_easy_init());
     if (!easy)
         return result;
     curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
     headers = curl_slist_append(headers, ("Content-Type: " + body.GetContentType()).c_str());
-    const std::unique_ptr<curl_slist, ListCleanup> headerList(headers);
+    const HeaderList headerList(headers);
     BodySource source{DataStreamReader(body), progress, m_stall};
     CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());

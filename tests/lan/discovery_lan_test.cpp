@@ -13,26 +13,21 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 
 namespace tessel::testing {
 namespace {
 
 // The boxes as tests/lan/CMakeLists.txt sets them up: A and B in the PC's subnet, C in another
 // one, D silent.
-struct LanBoxes {
+struct DiscoveryLanBoxes {
     std::string a, b, c, d;
 };
 
-LanBoxes BoxesFromEnvironment() {
-    const char* list = std::getenv("TESSEL_LAN_BOXES");
-    std::istringstream words(list ? list : "");
-    LanBoxes boxes;
-    words >> boxes.a >> boxes.b >> boxes.c >> boxes.d;
-    return boxes;
+DiscoveryLanBoxes BoxesFromEnvironment() {
+    const std::vector<std::string> addresses = LanBoxAddresses(4);
+    return {addresses[0], addresses[1], addresses[2], addresses[3]};
 }
 
 using Row = std::vector<std::string>;
@@ -88,7 +83,7 @@ class DeviceListOnLan : public ::testing::Test {
         m_messages.clear();
     }
 
-    LanBoxes m_boxes = BoxesFromEnvironment();
+    DiscoveryLanBoxes m_boxes = BoxesFromEnvironment();
     RecordingMessageBox m_messages;
     FakeNetworkDrives m_drives;
     std::unique_ptr<ScanTesselApp> m_app;

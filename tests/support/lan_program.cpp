@@ -6,6 +6,9 @@
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"
 
+#include <cstdlib>
+#include <sstream>
+
 namespace tessel::testing {
 
 std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, NetworkDriveService& drives) {
@@ -19,6 +22,15 @@ std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, Ne
                                                std::make_unique<CurlUploadTransport>());
     app->start();
     return app;
+}
+
+std::vector<std::string> LanBoxAddresses(size_t count) {
+    const char* list = std::getenv("TESSEL_LAN_BOXES");
+    std::istringstream words(list ? list : "");
+    std::vector<std::string> addresses(count);
+    for (std::string& address : addresses)
+        words >> address;
+    return addresses;
 }
 
 } // namespace tessel::testing

@@ -5,6 +5,8 @@
 #include "platform/network_drive.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tessel::testing {
 
@@ -12,5 +14,9 @@ namespace tessel::testing {
 // PC's real first adapter, with the given message boxes and drives; the login state as at start.
 // Its searches broadcast, so only tests run through scripts/testlan.sh may call it.
 std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, NetworkDriveService& drives);
+
+// The addresses of the LAN's boxes, in the order the test's CMakeLists.txt set them up
+// (TESSEL_LAN_BOXES); empty outside the test LAN. Missing ones read as empty.
+std::vector<std::string> LanBoxAddresses(size_t count);
 
 } // namespace tessel::testing

@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace tessel::testing {
 namespace {
@@ -30,16 +29,13 @@ constexpr int WaitLimitMs = 6000;
 constexpr int WaitStepMs = 50;
 
 // The boxes as tests/lan/ip/CMakeLists.txt sets them up, all in the PC's subnet at first.
-struct LanBoxes {
+struct IpLanBoxes {
     std::string toSameSubnet, toOtherSubnet, toAutomatic;
 };
 
-LanBoxes BoxesFromEnvironment() {
-    const char* list = std::getenv("TESSEL_LAN_BOXES");
-    std::istringstream words(list ? list : "");
-    LanBoxes boxes;
-    words >> boxes.toSameSubnet >> boxes.toOtherSubnet >> boxes.toAutomatic;
-    return boxes;
+IpLanBoxes BoxesFromEnvironment() {
+    const std::vector<std::string> addresses = LanBoxAddresses(3);
+    return {addresses[0], addresses[1], addresses[2]};
 }
 
 const ShownMessage AddressChanged{"IP has been change, reconnect it success", "IP Infomation",
@@ -120,7 +116,7 @@ class IpConfigOnLan : public ::testing::Test {
         return texts;
     }
 
-    LanBoxes m_boxes = BoxesFromEnvironment();
+    IpLanBoxes m_boxes = BoxesFromEnvironment();
     std::string m_password = std::getenv("TESSEL_SIM_PASSWORD") ? std::getenv("TESSEL_SIM_PASSWORD") : "";
     RecordingMessageBox m_messages;
     FakeNetworkDrives m_drives;

@@ -8,10 +8,10 @@
 namespace tessel {
 namespace {
 
-struct ShownMessage {
+struct ConsoleMessage {
     std::string text, title;
     MessageIcon icon;
-    bool operator==(const ShownMessage&) const = default;
+    bool operator==(const ConsoleMessage&) const = default;
 };
 
 // Records what a command did to its console: messages, reloads (with the credentials in force
@@ -21,7 +21,7 @@ class RecordingConsole final : public CommandConsole {
     DeviceCredentials login{"192.168.77.21", "admin", "old"};
     unsigned activePage = 0;
 
-    std::vector<ShownMessage> messages;
+    std::vector<ConsoleMessage> messages;
     std::vector<std::pair<unsigned, DeviceCredentials>> reloads;
     int searches = 0;
 
@@ -98,7 +98,7 @@ TEST(CommandVerdict, SaysWhatHappenedToTheCommand) {
 }
 
 TEST(SendDeviceCommand, OutcomesByPageAndReply) {
-    const ShownMessage connectionFail{"Connection Fail", "Connect", MessageIcon::Error};
+    const ConsoleMessage connectionFail{"Connection Fail", "Connect", MessageIcon::Error};
     const struct {
         const char* name;
         std::string page;
@@ -107,7 +107,7 @@ TEST(SendDeviceCommand, OutcomesByPageAndReply) {
         bool reachable;
         CommandResult result;
         std::vector<unsigned> reloads;
-        std::vector<ShownMessage> messages;
+        std::vector<ConsoleMessage> messages;
     } cases[] = {
         {"failure page of an ordinary command is not retried",
          "status.htm",
@@ -236,7 +236,7 @@ TEST(SendDeviceCommand, WithoutAnAddressNothingIsSent) {
     EXPECT_TRUE(transport.sent.empty());
     EXPECT_TRUE(transport.probes.empty());
     EXPECT_EQ(console.messages,
-              (std::vector<ShownMessage>{{"IP Address Error!", "Action", MessageIcon::Error}}));
+              (std::vector<ConsoleMessage>{{"IP Address Error!", "Action", MessageIcon::Error}}));
 }
 
 TEST(SendDeviceCommand, NewAdministratorPasswordIsUsedForTheReload) {
@@ -253,8 +253,8 @@ TEST(SendDeviceCommand, NewAdministratorPasswordIsUsedForTheReload) {
 // A box that took a static address may be gone from the old one before it answered; one that
 // never got the command, or answered with its failure page, keeps its old address.
 TEST(SendDeviceCommand, AddressChangeFollowsTheBoxOnlyWhenItTookTheAddress) {
-    const ShownMessage notTaken{"The device did not take the new IP address; it keeps its old address",
-                                "IP Infomation", MessageIcon::Error};
+    const ConsoleMessage notTaken{"The device did not take the new IP address; it keeps its old address",
+                                  "IP Infomation", MessageIcon::Error};
     const struct {
         const char* name;
         bool automatic;
@@ -262,7 +262,7 @@ TEST(SendDeviceCommand, AddressChangeFollowsTheBoxOnlyWhenItTookTheAddress) {
         bool reachable;
         std::string addressAfter;
         int searches;
-        ShownMessage message;
+        ConsoleMessage message;
     } cases[] = {
         {"automatic",
          true,
@@ -313,7 +313,7 @@ TEST(SendDeviceCommand, AddressChangeFollowsTheBoxOnlyWhenItTookTheAddress) {
         EXPECT_EQ(SendDeviceCommand(command, 1, console, transport).result, CommandResult::Done) << name;
         EXPECT_EQ(console.login.address, addressAfter) << name;
         EXPECT_EQ(console.searches, searches) << name;
-        EXPECT_EQ(console.messages, std::vector<ShownMessage>{message}) << name;
+        EXPECT_EQ(console.messages, std::vector<ConsoleMessage>{message}) << name;
         EXPECT_TRUE(console.reloads.empty()) << name;
     }
 }
