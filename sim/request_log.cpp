@@ -1,5 +1,7 @@
 #include "sim/request_log.h"
 
+#include "sim/query.h"
+
 #include <strings.h>
 
 #include <cstdio>
@@ -20,8 +22,10 @@ std::string Redacted(std::string_view value) {
                                            : std::string(value.substr(0, blank)) + " <redacted>";
 }
 
-// Query parameters that carry a password: the administrator's, a share's, an FTP account's.
-bool IsSecretParameter(std::string_view name) {
+// Query parameters that carry a password: the administrator's, a share's, an FTP account's. The
+// name is compared as the box reads it, decoded, so no spelling of it escapes the redaction.
+bool IsSecretParameter(std::string_view rawName) {
+    const std::string name = PercentDecode(rawName);
     for (const std::string_view secret :
          {"TF_password", "TF_passwordl", "password1", "password2", "Account_passwd"})
         if (name == secret)

@@ -57,6 +57,30 @@ TEST(SimRequestLog, PasswordsInTheQueryAreRedacted) {
     }
 }
 
+// The box decodes a parameter's name before it reads it, so every spelling of a password's name
+// is a password: each is logged with its name as received and its value redacted.
+TEST(SimRequestLog, PasswordsUnderEncodedNamesAreRedacted) {
+    const struct {
+        std::string query;
+        std::string logged;
+    } cases[] = {
+        {"TF_p%61ssword=n3w", "TF_p%61ssword=<redacted>"},
+        {"%54F_password=n3w&TF%5Fpasswordl=n3w", "%54F_password=<redacted>&TF%5Fpasswordl=<redacted>"},
+        {"%70%61%73%73%77%6f%72%64%31=a&%70%61%73%73%77%6F%72%64%32=a",
+         "%70%61%73%73%77%6f%72%64%31=<redacted>"
+         "&%70%61%73%73%77%6F%72%64%32=<redacted>"},
+        {"Account%5fpasswd=pw&Account=anna", "Account%5fpasswd=<redacted>&Account=anna"},
+        {"password1=a+b&password2=%61", "password1=<redacted>&password2=<redacted>"},
+        // Names that decode to another name are not a password's to the box either.
+        {"password1+=a&TF_password%00=b&TF_pass%2word=c", "password1+=a&TF_password%00=b&TF_pass%2word=c"},
+    };
+    for (const auto& [query, logged] : cases) {
+        const RequestRecord record{"GET", "/man.cgi", query, {}, 0, "admin", AuthOutcome::Ok};
+        EXPECT_NE(FormatRequestLogLine(record).find("\"query\":\"" + logged + "\""), std::string::npos)
+            << query;
+    }
+}
+
 TEST(SimRequestLog, NoAuthorizationIsLoggedAsNone) {
     const RequestRecord record{"GET", "/", "", {}, 0, "", AuthOutcome::None};
     EXPECT_EQ(
