@@ -44,7 +44,11 @@ std::optional<std::string> FirmwareUploadReader::BoundaryOf(std::string_view con
 }
 
 FirmwareUploadReader::FirmwareUploadReader(std::string boundary)
-    : m_boundary(std::move(boundary)), m_hash(std::make_unique<Hash>()) {}
+    : m_boundary(std::move(boundary)),
+      m_expectedHead(Field(m_boundary, "redirect", "man_firm.htm") +
+                     Field(m_boundary, "failure", "fail.htm") + Field(m_boundary, "type", "file_upload") +
+                     m_boundary + "\r\nContent-Disposition: form-data; name=\"filename\"; filename=\""),
+      m_hash(std::make_unique<Hash>()) {}
 
 FirmwareUploadReader::~FirmwareUploadReader() = default;
 
@@ -52,8 +56,9 @@ bool FirmwareUploadReader::feed(std::string_view bytes) {
     if (m_broken)
         return false;
     if (!m_fileName) {
+        const size_t read = m_head.size();
         m_head.append(bytes);
-        if (!readHead())
+        if (!readHead(read))
             return !(m_broken = true);
         if (!m_fileName)
             return true;
@@ -63,20 +68,27 @@ bool FirmwareUploadReader::feed(std::string_view bytes) {
     return true;
 }
 
-// The fields and the file part's header, byte for byte; whatever follows is image.
-bool FirmwareUploadReader::readHead() {
-    const std::string expected = Field(m_boundary, "redirect", "man_firm.htm") +
-                                 Field(m_boundary, "failure", "fail.htm") +
-                                 Field(m_boundary, "type", "file_upload") + m_boundary +
-                                 "\r\nContent-Disposition: form-data; name=\"filename\"; filename=\"";
-    const size_t common = std::min(expected.size(), m_head.size());
-    if (m_head.compare(0, common, expected, 0, common) != 0)
-        return false;
+// The fields and the file part's header, byte for byte; whatever follows is image. Only the bytes
+// after `read` are new: they are compared with the fixed start, and the header's end is looked for
+// from where the last search stopped (less the end's length, for an end split across pieces).
+bool FirmwareUploadReader::readHead(size_t read) {
+    const std::string& expected = m_expectedHead;
+    if (read < expected.size()) {
+        const size_t common = std::min(expected.size(), m_head.size()) - read;
+        if (m_head.compare(read, common, expected, read, common) != 0)
+            return false;
+    }
+    if (m_head.size() < expected.size())
+        return true;
     constexpr std::string_view HeaderEnd = "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
-    const size_t end =
-        m_head.size() < expected.size() ? std::string::npos : m_head.find(HeaderEnd, expected.size());
+    const size_t searchFrom =
+        std::max(expected.size(), read < HeaderEnd.size() ? 0 : read - HeaderEnd.size() + 1);
+    const size_t end = m_head.find(HeaderEnd, searchFrom);
     if (end == std::string::npos)
         return m_head.size() <= MaxHeadSize;
+    // However the body was cut into pieces, a head past the limit is refused.
+    if (end + HeaderEnd.size() > MaxHeadSize)
+        return false;
     const std::string fileName = m_head.substr(expected.size(), end - expected.size());
     if (fileName.find_first_of("\"\r\n") != std::string::npos)
         return false;

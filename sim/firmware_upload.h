@@ -35,12 +35,13 @@ class FirmwareUploadReader final {
     std::uint64_t imageBytes() const { return m_imageBytes; }
 
   private:
-    bool readHead();
+    bool readHead(size_t read);
     void takeImage(std::string_view bytes);
 
     std::string m_boundary;
-    std::string m_head;    // until the file part's header is complete
-    std::string m_pending; // the last bytes, which may belong to the closing
+    std::string m_expectedHead; // the fields and the file part's header up to its file name
+    std::string m_head;         // until the file part's header is complete
+    std::string m_pending;      // the last bytes, which may belong to the closing
     std::optional<std::string> m_fileName;
     std::uint64_t m_imageBytes = 0;
     bool m_broken = false;

@@ -62,6 +62,41 @@ TEST(FirmwareUploadReader, TakesTheConsolesBodyInAnyChunks) {
     EXPECT_EQ(empty->size, 0u);
 }
 
+// What the reader made of a body, to compare two readings; a long file name by its length and hash.
+std::string Outcome(const std::optional<ReceivedImage>& image) {
+    if (!image)
+        return "refused";
+    const std::string name = std::to_string(image->fileName.size()) + ":" +
+                             std::to_string(std::hash<std::string>{}(image->fileName));
+    return name + " " + std::to_string(image->size) + " " + image->sha256;
+}
+
+// The head is read as it arrives: fed whole, byte by byte or in odd pieces, the reader comes to the
+// same end, with short and long file names, the header's end split anywhere, and heads it refuses.
+TEST(FirmwareUploadReader, ReadsTheHeadAlikeInAnyPieces) {
+    const Body good = ConsoleBody("abc");
+    const struct {
+        const char* name;
+        Body body;
+        bool taken;
+    } cases[] = {
+        {"a short file name", good, true},
+        {"a long file name", ConsoleBody("abc", "/home/u/" + std::string(60000, 'n') + ".bin"), true},
+        {"a file name past the head's limit", ConsoleBody("abc", "/home/u/" + std::string(70000, 'n')),
+         false},
+        {"a wrong field late in the head",
+         Body{good.contentType, Replace(good.bytes, "name=\"filename\"", "name=\"filenamx\"")}, false},
+        {"a header end that is not the box's",
+         Body{good.contentType, Replace(good.bytes, "octet-stream\r\n\r\n", "octet-stream\r\n \r\n")}, false},
+    };
+    for (const auto& [name, body, taken] : cases) {
+        const std::string whole = Outcome(Receive(body, body.bytes.size()));
+        EXPECT_EQ(whole != "refused", taken) << name;
+        for (const size_t piece : {1u, 3u, 7u, 13u, 4097u})
+            EXPECT_EQ(Outcome(Receive(body, piece)), whole) << name << ", pieces of " << piece;
+    }
+}
+
 TEST(FirmwareUploadReader, RefusesEveryOtherLayout) {
     const Body good = ConsoleBody("abc");
     const std::string boundary = *FirmwareUploadReader::BoundaryOf(good.contentType);
