@@ -104,6 +104,7 @@ const std::vector<Setting>& Settings() {
         {"--reboot-seconds", count("--reboot-seconds", &SimOptions::rebootSeconds, "seconds")},
         {"--max-image", count("--max-image", &SimOptions::maxImageBytes, "bytes")},
         {"--slow-ms", count("--slow-ms", &SimOptions::slowMs, "milliseconds")},
+        {"--state-padding", count("--state-padding", &SimOptions::statePadding, "bytes")},
         {"--on-address-change", text(&SimOptions::addressChangeProgram)},
         {"--disk-dir", text(&SimOptions::diskDir)},
         {"--scan-seconds", count("--scan-seconds", &SimOptions::scanSeconds, "seconds")},
@@ -174,6 +175,8 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
   --endless             start every answer, then stream its body without end
   --slow-ms N           wait N ms before each answer
   --no-html-marker      send the state page without "<HTML>"
+  --state-padding N     end the state page's keys with N bytes of distinct extra keys, in whole
+                        lines of 32 bytes (for timing readers of large pages)
   --fail-commands       answer every command with its failure page
   --fail-first N        answer the first N commands of each box with the failure page
   --refuse-images       answer every firmware upload with its failure page

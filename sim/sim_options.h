@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct SimOptions {
     bool endless = false;
     int slowMs = 0;
     bool stateHtmlMarker = true;
+    size_t statePadding = 0; // bytes of extra keys on the state page
     bool failCommands = false;
     bool refuseImages = false;
     int rebootSeconds = 5;

@@ -82,7 +82,7 @@ std::unique_ptr<WebListener> Simulator::MakeListener(size_t box) {
     if (m_options.endless)
         return std::make_unique<HungListener>(HangKind::Endless);
     const SiteBehaviour behaviour{m_options.failCommands, m_options.unauthorizedWithoutHtml,
-                                  m_options.stateHtmlMarker};
+                                  m_options.stateHtmlMarker, m_options.statePadding};
     const WebTransport transport{m_options.keepAlive, std::chrono::milliseconds(m_options.slowMs),
                                  m_options.refuseImages, m_options.maxImageBytes};
     return std::make_unique<BoxWebServer>(

@@ -30,7 +30,7 @@ SiteReply RespondTo(BoxState& state, const SiteRequest& request, const SiteBehav
     } else if (request.method != "GET" && request.method != "HEAD") {
         reply = Page(405, "<HTML><BODY>405 Method Not Allowed</BODY></HTML>");
     } else if (request.path == "/utility_use.htm") {
-        reply = Page(200, RenderStatePage(state, now, behaviour.stateHtmlMarker));
+        reply = Page(200, RenderStatePage(state, now, behaviour.stateHtmlMarker, behaviour.statePadding));
     } else if (IsCgiProgram(request.path)) {
         const std::string addressBefore = state.network.address;
         const std::vector<ServedShare> sharesBefore = ServedShares(state);

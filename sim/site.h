@@ -3,6 +3,7 @@
 #include "sim/basic_auth.h"
 #include "sim/box_state.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ struct SiteBehaviour {
     bool failEveryCommand = false;
     bool unauthorizedWithoutHtml = false;
     bool stateHtmlMarker = true;
+    size_t statePadding = 0;
 };
 
 struct SiteRequest {

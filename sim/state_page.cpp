@@ -65,6 +65,17 @@ class PageWriter final {
         m_text += "\";\r\n";
     }
     std::string Text() const { return m_text; }
+    // Lines of PaddingLineBytes each: "pad" and eight digits, a value of x, the line's end.
+    void Padding(size_t bytes) {
+        constexpr size_t LineOverhead = 3 + 8 + 2 + 4;
+        const std::string value(PaddingLineBytes - LineOverhead, 'x');
+        m_text.reserve(m_text.size() + bytes);
+        for (size_t line = 0; line < bytes / PaddingLineBytes; ++line) {
+            char name[24];
+            std::snprintf(name, sizeof name, "pad%08zu", line);
+            Line(name, value);
+        }
+    }
 
   private:
     std::string m_text;
@@ -72,7 +83,8 @@ class PageWriter final {
 
 } // namespace
 
-std::string RenderStatePage(const BoxState& state, SimClock::time_point now, bool htmlMarker) {
+std::string RenderStatePage(const BoxState& state, SimClock::time_point now, bool htmlMarker,
+                            size_t paddingBytes) {
     using namespace std::chrono;
     const sys_seconds clock = BoxLocalTime(state.time, now);
     const sys_days day = floor<days>(clock);
@@ -149,6 +161,7 @@ std::string RenderStatePage(const BoxState& state, SimClock::time_point now, boo
     page.Line("ftps_account_passwd", editing.password);
     page.Line("ftps_att", Checked(editing.readOnly && selected != state.ftp.accounts.end()));
     page.Line("ftps_share_list", OptionList(editing.folders, " "));
+    page.Padding(paddingBytes);
 
     const std::string head = "<HEAD><TITLE>Utility</TITLE></HEAD>\r\n<BODY>\r\n";
     const std::string tail = "</BODY>\r\n";

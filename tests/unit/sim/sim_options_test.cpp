@@ -85,6 +85,16 @@ TEST(SimOptions, EveryOptionIsTaken) {
                 !options.stateHtmlMarker && options.failCommands);
 }
 
+TEST(SimOptions, StatePaddingIsANumberOfBytes) {
+    EXPECT_EQ(ParseSimOptions({}).options->statePadding, 0u);
+    EXPECT_EQ(ParseSimOptions({"--state-padding", "4194304"}).options->statePadding, 4194304u);
+    for (const char* refused : {"-1", "4MB", ""}) {
+        const ParsedOptions parsed = ParseSimOptions({"--state-padding", refused});
+        EXPECT_FALSE(parsed.options) << refused;
+        EXPECT_EQ(parsed.error, std::string("--state-padding needs a number of bytes, not: ") + refused);
+    }
+}
+
 TEST(SimOptions, MistakesAreRefusedWithAReason) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--address", "10.0.0"}, "not an IPv4 address: 10.0.0"},

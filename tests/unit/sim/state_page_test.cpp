@@ -98,6 +98,28 @@ TEST(StatePage, EveryValueLineHasTheExactFormatAndEachKeyAppearsOnce) {
     EXPECT_EQ(page.rfind("<HTML><HEAD>", 0), 0u);
 }
 
+// Padding adds whole lines of distinct keys after the box's own, and changes nothing else.
+TEST(StatePage, PaddingAddsDistinctKeysAfterTheBoxs) {
+    const std::string plain = RenderStatePage(SampleBox(), SampleNow(), true);
+    const std::string bodyEnd = "</BODY>";
+    for (const size_t padding : {size_t{0}, size_t{31}, size_t{32}, size_t{100}, size_t{64 * 1024}}) {
+        const std::string page = RenderStatePage(SampleBox(), SampleNow(), true, padding);
+        const size_t lines = padding / PaddingLineBytes;
+        ASSERT_EQ(page.size(), plain.size() + lines * PaddingLineBytes) << padding;
+        const size_t paddingStart = plain.find(bodyEnd);
+        EXPECT_EQ(page.substr(0, paddingStart), plain.substr(0, paddingStart)) << padding;
+        EXPECT_EQ(page.substr(paddingStart + lines * PaddingLineBytes), plain.substr(paddingStart))
+            << padding;
+        std::set<std::string> keys;
+        std::istringstream padded(page.substr(paddingStart, lines * PaddingLineBytes));
+        for (std::string line; std::getline(padded, line);) {
+            EXPECT_TRUE(std::regex_match(line, std::regex("pad[0-9]{8}=\"x+\";\r"))) << line;
+            keys.insert(line.substr(0, line.find('=')));
+        }
+        EXPECT_EQ(keys.size(), lines) << padding;
+    }
+}
+
 TEST(StatePage, WithoutTheMarkerNoHtmlTagInAnyCaseRemains) {
     std::string page = RenderStatePage(SampleBox(), SampleNow(), false);
     std::transform(page.begin(), page.end(), page.begin(), [](unsigned char c) { return std::toupper(c); });
