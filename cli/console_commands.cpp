@@ -9,6 +9,7 @@
 #include "core/console/status_rules.h"
 #include "core/discovery/subnet.h"
 #include "net/box_state.h"
+#include "platform/conversion.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -40,7 +41,22 @@ DateTimeSettings DateTimeOfBox(const BoxState& box) {
             listed,
             TimeServerNames[size_t(TimeServerEntry(box.timeServer))],
             listed ? std::string() : box.timeServer,
-            TimeZoneEntry(box.timeZone)};
+            TimeZoneEntry(box.timeZone),
+            box.timeZone};
+}
+
+// The list entry of a zone given on the command line; anything but a listed zone is refused, a
+// text that is no number too.
+int TypedZoneEntry(const std::string& zone) {
+    int entry = -1;
+    try {
+        entry = zone.empty() ? -1 : TimeZoneEntry(zone);
+    } catch (const ConversionError&) {
+        entry = -1;
+    }
+    if (entry < 0)
+        throw UsageError("the zone is a number of hours from -12 to 12");
+    return entry;
 }
 
 bool ParseSwitch(const std::string& word) {
@@ -136,11 +152,8 @@ int RunSetTime(const TimeOptions& options, CommandEnvironment& environment) {
         else
             settings.typedServer = *server;
     }
-    if (const auto zone = options.zone) {
-        settings.zoneEntry = TimeZoneEntry(*zone);
-        if (zone->empty() || settings.zoneEntry < 0)
-            throw UsageError("the zone is a number of hours from -12 to 12");
-    }
+    if (const auto zone = options.zone)
+        settings.zoneEntry = TypedZoneEntry(*zone);
     if (const std::optional<Refusal> refusal =
             CheckTimeServer(!settings.listedServerChosen, settings.typedServer))
         return Refuse(environment.err, *refusal);

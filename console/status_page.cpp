@@ -179,6 +179,7 @@ void StatusPage::TabSheet1Show() {
     // In list mode the typed server stays as the user left it.
     if (!TimeSSelRB->isChecked())
         fill(MantimeSEdit, box.timeServer);
+    m_boxZone = box.timeZone;
     TimezoneCB->setCurrentIndex(TimeZoneEntry(box.timeZone));
 
     fill(IPAddressLB, box.ipAddress);
@@ -239,7 +240,7 @@ DateTimeSettings StatusPage::dateTimeSettings() const {
     return {ToText(YearEdit->text()),     ToText(MonthEdit->text()),  ToText(DataEdit->text()),
             ToText(HourEdit->text()),     ToText(MinuteEdit->text()), ToText(SecondEdit->text()),
             SntpAutoRB->isChecked(),      TimeSSelRB->isChecked(),    SelectedText(TimeSSelCB),
-            ToText(MantimeSEdit->text()), TimezoneCB->currentIndex()};
+            ToText(MantimeSEdit->text()), TimezoneCB->currentIndex(), m_boxZone};
 }
 
 void StatusPage::DatatimeBtnClick() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <string>
 
 namespace tessel {
 
@@ -69,6 +70,8 @@ class StatusPage final : public ConsolePage {
     QComboBox* TimeSSelCB;
     QLineEdit* MantimeSEdit;
     QComboBox* TimezoneCB;
+    // The zone as the box last sent it, sent back when the list shows none of its entries.
+    std::string m_boxZone;
     QPushButton* DatatimeBtn;
 
     QLabel* IPAddressLB;

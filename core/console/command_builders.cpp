@@ -26,6 +26,13 @@ std::string Typed(const char* name, const std::string& value) {
     return Parameter(name, EncodeQueryValue(value));
 }
 
+// The selected zone, else the one the box has, kept as it came.
+std::string ZoneParameter(const DateTimeSettings& settings) {
+    if (settings.zoneEntry < 0 && !settings.boxZone.empty())
+        return Typed("sntp_timezone", settings.boxZone);
+    return Parameter("sntp_timezone", std::to_string(settings.zoneEntry + ZoneOfFirstEntry));
+}
+
 } // namespace
 
 DeviceCommand IdentityCommand(const std::string& hostName, const std::string& groupName) {
@@ -51,8 +58,7 @@ DeviceCommand DateTimeCommand(const DateTimeSettings& settings) {
                        Parameter("R_sntp", settings.sntpEnabled ? "ENABLE" : "DISABLE") +
                        Parameter("R_sntp_server", settings.listedServerChosen ? "0" : "1") +
                        Typed("Sntp_ip", settings.listedServer) +
-                       Typed("sntp_input", TrimBlanks(settings.typedServer)) +
-                       Parameter("sntp_timezone", std::to_string(settings.zoneEntry + ZoneOfFirstEntry)),
+                       Typed("sntp_input", TrimBlanks(settings.typedServer)) + ZoneParameter(settings),
                    "sys_sntp.htm");
 }
 

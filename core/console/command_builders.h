@@ -19,6 +19,9 @@ struct DateTimeSettings {
     std::string listedServer; // empty when no list entry is selected
     std::string typedServer;
     int zoneEntry = -1; // position in the time zone list, -1 when none is selected
+    // The zone as the box sent it, sent back as it came when no entry is selected: a zone outside
+    // the list stays the box's zone. Empty: none to keep.
+    std::string boxZone{};
 };
 DeviceCommand DateTimeCommand(const DateTimeSettings& settings);
 

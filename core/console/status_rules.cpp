@@ -99,7 +99,10 @@ std::optional<Refusal> CheckTimeServer(bool typedServerChosen, const std::string
 int TimeZoneEntry(const std::string& zoneValue) {
     if (zoneValue.empty())
         return 0;
-    return ListedEntry(StrToInt(zoneValue) - ZoneOfFirstEntry, TimeZoneTexts.size());
+    const int zone = StrToInt(zoneValue);
+    // Checked before the shift to an entry, which would overflow at the edge of int.
+    const int lastZone = ZoneOfFirstEntry + int(TimeZoneTexts.size()) - 1;
+    return zone < ZoneOfFirstEntry || zone > lastZone ? -1 : zone - ZoneOfFirstEntry;
 }
 
 int TimeServerEntry(const std::string& server) {

@@ -30,7 +30,8 @@ extern const std::array<const char*, 25> TimeZoneTexts;
 extern const std::array<const char*, 5> TimeServerNames;
 
 // The time zone entry for the box's zone number; an empty value is the first entry, a number
-// outside the list no entry (-1). A value that is no number raises ConversionError.
+// outside the list (any int) no entry (-1). A value that is no number or too large for an int
+// raises ConversionError.
 int TimeZoneEntry(const std::string& zoneValue);
 
 // The list entry the box's time server names, the first one when it names none of them.

@@ -119,6 +119,67 @@ TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
     });
 }
 
+// The zone set-time sends is a listed one or the box's own: at the edges of the list and of int, a
+// typed zone outside the list is refused before the box, and a box's zone outside it goes back to
+// the box as it came.
+TEST(TesselSetTime, RefusesTypedZonesOutsideTheListAndKeepsTheBoxs) {
+    const std::string zoneRefused = "tessel set-time: the zone is a number of hours from -12 to 12\nRun with "
+                                    "--help for more information.";
+    const auto sentZone = [](const ScriptedTessel& tessel) {
+        const std::vector<std::string> urls = tessel.commandUrls();
+        return urls.size() == 1 ? urls[0].substr(urls[0].rfind("&sntp_timezone=") + 1) : "no command";
+    };
+    const struct {
+        const char* name;
+        std::string boxZone;
+        std::vector<std::string> options;
+        int status;
+        std::string zoneSent; // the zone parameter of the one command, or "no command"
+        std::string err;
+    } cases[] = {
+        {"typed first zone", "0", {"--zone", "-12"}, 0, "sntp_timezone=-12", ""},
+        {"typed last zone", "0", {"--zone", "12"}, 0, "sntp_timezone=12", ""},
+        {"typed 13", "0", {"--zone", "13"}, 64, "no command", zoneRefused},
+        {"typed -13", "0", {"--zone", "-13"}, 64, "no command", zoneRefused},
+        {"typed largest int", "0", {"--zone", "2147483647"}, 64, "no command", zoneRefused},
+        {"typed first int that overflowed the shift",
+         "0",
+         {"--zone", "2147483636"},
+         64,
+         "no command",
+         zoneRefused},
+        {"typed smallest int", "0", {"--zone", "-2147483648"}, 64, "no command", zoneRefused},
+        {"typed digits past int", "0", {"--zone", "99999999999999999999"}, 64, "no command", zoneRefused},
+        {"typed digits past int, negative",
+         "0",
+         {"--zone", "-99999999999999999999"},
+         64,
+         "no command",
+         zoneRefused},
+        {"box's first zone kept", "-12", {"--sntp", "off"}, 0, "sntp_timezone=-12", ""},
+        {"box's last zone kept", "12", {"--sntp", "off"}, 0, "sntp_timezone=12", ""},
+        {"box's 13 kept", "13", {"--sntp", "off"}, 0, "sntp_timezone=13", ""},
+        {"box's -13 kept", "-13", {"--sntp", "off"}, 0, "sntp_timezone=-13", ""},
+        {"box's largest int kept", "2147483647", {"--sntp", "off"}, 0, "sntp_timezone=2147483647", ""},
+        {"box's smallest int kept", "-2147483648", {"--sntp", "off"}, 0, "sntp_timezone=-2147483648", ""},
+        {"box's zone replaced by a typed one", "2147483647", {"--zone", "3"}, 0, "sntp_timezone=3", ""},
+        {"box's digits past int refused",
+         "99999999999999999999",
+         {"--sntp", "off"},
+         70,
+         "no command",
+         "tessel set-time: '99999999999999999999' is not a valid integer value"},
+    };
+    for (const auto& [name, boxZone, options, status, zoneSent, err] : cases) {
+        ScriptedTessel tessel({StatePage({{"sntp_timeserver", "0"}, {"sntp_zone", boxZone}})});
+        std::vector<std::string> words{"set-time", Box};
+        words.insert(words.end(), options.begin(), options.end());
+        EXPECT_EQ(tessel.run(words), status) << name << "\nstderr: " << tessel.err();
+        EXPECT_EQ(sentZone(tessel), zoneSent) << name;
+        EXPECT_EQ(tessel.err(), err.empty() ? "" : err + "\n") << name;
+    }
+}
+
 TEST(TesselSetCommands, ShowTheReloadedKeysOnlyOnceTheBoxTookTheCommand) {
     const std::vector<std::string> setNames{"set-names", Box, "NEWHOST", "NEWGROUP"};
     const std::string identity = Url(IdentityCommand("NEWHOST", "NEWGROUP"));

@@ -14,6 +14,29 @@ DateTimeSettings TypedServer(std::string typed, int zoneEntry) {
             std::move(typed), zoneEntry};
 }
 
+// The zone parameter goes last: the selected entry's zone, else the box's zone as it came.
+TEST(CommandBuilders, TheDateAndTimeKeepTheBoxsZoneWhenNoEntryIsSelected) {
+    const struct {
+        const char* name;
+        int zoneEntry;
+        std::string boxZone;
+        std::string sent;
+    } cases[] = {
+        {"a selected entry wins over the box's zone", 0, "13", "&sntp_timezone=-12"},
+        {"the last entry", 24, "2147483647", "&sntp_timezone=12"},
+        {"a zone past the list", -1, "13", "&sntp_timezone=13"},
+        {"a zone before the list", -1, "-13", "&sntp_timezone=-13"},
+        {"the largest int", -1, "2147483647", "&sntp_timezone=2147483647"},
+        {"the smallest int", -1, "-2147483648", "&sntp_timezone=-2147483648"},
+        {"blanks and a sign as the box wrote them", -1, " +13", "&sntp_timezone=%20%2B13"},
+    };
+    for (const auto& [name, zoneEntry, boxZone, sent] : cases) {
+        DateTimeSettings settings = TypedServer("ntp.example.net", zoneEntry);
+        settings.boxZone = boxZone;
+        EXPECT_TRUE(DateTimeCommand(settings).pathAndQuery.ends_with(sent)) << name;
+    }
+}
+
 struct ExpectedCommand {
     std::string pathAndQuery;
     std::string page;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tessel {
 namespace {
@@ -122,6 +123,29 @@ TEST(StatusValues, TimeZoneEntries) {
     EXPECT_EQ(TimeZoneTexts.front(), std::string("(GMT-12:00)Eniwetok, Kwajalein"));
     EXPECT_EQ(TimeZoneTexts[12], std::string("(GMT)Eniwetok, Kwajalein"));
     EXPECT_EQ(TimeZoneTexts.back(), std::string("(GMT+12:00)Auckland, Fiji, Kamchatka"));
+}
+
+// Every int outside the list is no entry, none of them wraps into the list; digits past int are no
+// number.
+TEST(StatusValues, TimeZoneEntriesAtTheEdgesOfTheListAndOfInt) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    constexpr int Smallest = std::numeric_limits<int>::min();
+    const struct {
+        std::string zone;
+        int entry;
+    } cases[] = {{"-12", 0},
+                 {"12", 24},
+                 {"+12", 24},
+                 {"-13", -1},
+                 {"13", -1},
+                 {std::to_string(Largest), -1},
+                 {std::to_string(Largest - 11), -1},
+                 {std::to_string(Smallest), -1},
+                 {std::to_string(Smallest + 12), -1}};
+    for (const auto& [zone, entry] : cases)
+        EXPECT_EQ(TimeZoneEntry(zone), entry) << zone;
+    for (const char* digits : {"2147483648", "-2147483649", "99999999999999999999", "-99999999999999999999"})
+        EXPECT_THROW(TimeZoneEntry(digits), ConversionError) << digits;
 }
 
 TEST(StatusValues, NumbersThatAreNoNumbersRaiseTheConversionError) {
