@@ -1,5 +1,6 @@
 #include "cli/state_listing.h"
 
+#include "core/console/ftp_rules.h"
 #include "net/box_state.h"
 
 #include <algorithm>
@@ -8,36 +9,12 @@
 namespace tessel::cli {
 namespace {
 
-constexpr std::string_view Blank = "&nbsp;";
-constexpr std::string_view OptionEnd = "</option>";
-constexpr std::string_view TagEnd = "\">";
-
 bool IsKeyCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
 std::string Asterisks(size_t count) {
     return std::string(count, '*');
-}
-
-// An account list entry shows name, blanks, password, blanks, ...: the password is the second
-// run of text between the "&nbsp;" runs of each option's display text.
-std::string MaskAccountPasswords(std::string list) {
-    size_t position = 0;
-    while ((position = list.find(TagEnd, position)) != std::string::npos) {
-        const size_t displayEnd = list.find(OptionEnd, position);
-        size_t cursor = list.find(Blank, position);
-        if (displayEnd == std::string::npos || cursor == std::string::npos || cursor > displayEnd)
-            break;
-        while (list.compare(cursor, Blank.size(), Blank) == 0)
-            cursor += Blank.size();
-        const size_t passwordEnd = std::min(list.find(Blank, cursor), displayEnd);
-        list.replace(cursor, passwordEnd - cursor, Asterisks(passwordEnd - cursor));
-        position = list.find(OptionEnd, cursor);
-        if (position == std::string::npos)
-            break;
-    }
-    return list;
 }
 
 } // namespace
@@ -77,7 +54,7 @@ std::string MaskSecrets(const std::string& key, const std::string& value) {
     if (key == StateKey::FtpAccountPassword)
         return Asterisks(value.size());
     if (key == StateKey::FtpAccountList)
-        return MaskAccountPasswords(value);
+        return MaskFtpAccountPasswords(value);
     return value;
 }
 

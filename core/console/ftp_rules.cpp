@@ -21,24 +21,27 @@ void DropSpaces(std::string_view& text, size_t count) {
         text.remove_prefix(Space.size());
 }
 
-// The next field: the text before the next entity, then that field and `gap` entities dropped.
-// Empty when no entity follows, so a missing field is an empty cell.
-std::string TakeField(std::string_view& text, size_t gap) {
+// A field and whether an entity ended it; one that none ended is cut off and shows as empty.
+struct Field {
+    std::string_view place;
+    bool ended = false;
+    std::string_view shown() const { return ended ? place : std::string_view(); }
+};
+
+// The next field: the text before the next entity (the whole text when none follows), then that
+// field and `gap` entities dropped.
+Field TakeField(std::string_view& text, size_t gap) {
     const size_t end = text.find(Space);
-    if (end == std::string_view::npos) {
-        text = {};
-        return {};
-    }
-    std::string field(text.substr(0, end));
-    text.remove_prefix(end);
+    const Field field{text.substr(0, end), end != std::string_view::npos};
+    text.remove_prefix(field.place.size());
     DropSpaces(text, gap);
     return field;
 }
 
 } // namespace
 
-std::vector<FtpAccountRow> FtpAccountRows(std::string_view list) {
-    std::vector<FtpAccountRow> rows;
+std::vector<FtpAccountCells> FtpAccountCellsOf(std::string_view list) {
+    std::vector<FtpAccountCells> rows;
     while (true) {
         const size_t marker = list.find(ValueMarker);
         if (marker == std::string_view::npos)
@@ -55,19 +58,37 @@ std::vector<FtpAccountRow> FtpAccountRows(std::string_view list) {
         if (display.find(Space) == std::string_view::npos)
             continue;
 
-        FtpAccountRow row;
-        const size_t nameEnd = display.find(Space);
-        row.name = display.substr(0, nameEnd);
-        display.remove_prefix(nameEnd);
+        FtpAccountCells row;
+        row.name = TakeField(display, 0).place;
         // A name that fills its column still has one entity behind it.
         DropSpaces(display, row.name.size() < NameColumn ? NameColumn - row.name.size() : 1);
-        row.password = TakeField(display, FieldGap);
-        row.access = TakeField(display, FieldGap);
-        row.status = TakeField(display, 0);
+        const Field password = TakeField(display, FieldGap);
+        row.password = password.shown();
+        row.passwordPlace = password.place;
+        row.access = TakeField(display, FieldGap).shown();
+        row.status = TakeField(display, 0).shown();
         row.value = value;
-        rows.push_back(std::move(row));
+        rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<FtpAccountRow> FtpAccountRows(std::string_view list) {
+    std::vector<FtpAccountRow> rows;
+    for (const FtpAccountCells& cells : FtpAccountCellsOf(list))
+        rows.push_back({std::string(cells.name), std::string(cells.password), std::string(cells.access),
+                        std::string(cells.status), std::string(cells.value)});
+    return rows;
+}
+
+std::string MaskFtpAccountPasswords(std::string_view list) {
+    std::string masked(list);
+    for (const FtpAccountCells& cells : FtpAccountCellsOf(list)) {
+        const std::string_view place = cells.passwordPlace;
+        if (!place.empty())
+            masked.replace(size_t(place.data() - list.data()), place.size(), MaskedPassword(place));
+    }
+    return masked;
 }
 
 bool IsFtpPort(int port) {

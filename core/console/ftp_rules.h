@@ -20,11 +20,31 @@ struct FtpAccountRow {
     bool operator==(const FtpAccountRow&) const = default;
 };
 
+// One row of the account list where it stands in the list: each cell a view into the text it was
+// read from. A field that no "&nbsp;" ends is cut off and shown as an empty cell; passwordPlace is
+// the text in the password's place all the same (the password, or such a cut-off text), which a
+// listing must hide as it hides the password.
+struct FtpAccountCells {
+    std::string_view name;
+    std::string_view password;
+    std::string_view passwordPlace;
+    std::string_view access;
+    std::string_view status;
+    std::string_view value;
+};
+
 // The rows of the box's account list: options whose display text is the name, the password, the
 // access and the status, each followed by a run of "&nbsp;" (the name's run fills it up to 21
 // places). An option whose display text holds no "&nbsp;" gives no row; an option without its
 // closing marker ends the list; nothing outside the text is ever read.
+std::vector<FtpAccountCells> FtpAccountCellsOf(std::string_view accountList);
+
+// The rows of FtpAccountCellsOf as values.
 std::vector<FtpAccountRow> FtpAccountRows(std::string_view accountList);
+
+// The account list as the box sent it, but for the password's place of every row that
+// FtpAccountCellsOf finds: each of its bytes shows as an asterisk.
+std::string MaskFtpAccountPasswords(std::string_view accountList);
 
 // The ports the FTP server may be given: 21, or 1025 to 65500.
 bool IsFtpPort(int port);

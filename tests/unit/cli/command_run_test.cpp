@@ -119,6 +119,45 @@ TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
     });
 }
 
+// Whatever account list a box sends, none of its passwords is printed unless asked for. Each list
+// holds the password "Pw9" where the console reads one (or its cut-off place), and nowhere else.
+TEST(TesselState, PrintsNoPasswordOfTheBoxUnlessAsked) {
+    const std::string gap = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+    const std::string bob =
+        "<option value=\"2\">bob" + gap + "Pw9" + gap + "Read only" + gap + "Enable&nbsp;</option>";
+    const struct {
+        const char* name;
+        std::string list;
+        std::string masked;
+    } cases[] = {
+        {"an option without entities before an account", "<option value=\"1\">plain</option>" + bob,
+         "<option value=\"1\">plain</option><option value=\"2\">bob" + gap + "***" + gap + "Read only" + gap +
+             "Enable&nbsp;</option>"},
+        {"an empty password",
+         "<option value=\"3\">anna" + gap + gap + "Read only" + gap + "Enable&nbsp;</option>",
+         "<option value=\"3\">anna" + gap + gap + "Read only" + gap + "Enable&nbsp;</option>"},
+        {"an option without its end", "<option value=\"4\">gus" + gap + "Pw9" + gap + "Read only",
+         "<option value=\"4\">gus" + gap + "***" + gap + "Read only"},
+        {"a cut-off password", "<option value=\"5\">gus&nbsp;Pw9", "<option value=\"5\">gus&nbsp;***"},
+        {"a tag with entities before the first option", "<b title=\"x\">note&nbsp;here</b>" + bob,
+         "<b title=\"x\">note&nbsp;here</b><option value=\"2\">bob" + gap + "***" + gap + "Read only" + gap +
+             "Enable&nbsp;</option>"},
+    };
+    for (const auto& [name, list, masked] : cases) {
+        const HttpReply page =
+            StatePage({{"host_name", "NAS"}, {"ftp_ac_list", list}, {"ftps_account_passwd", "Pw9"}});
+        const std::string listed = "host_name=NAS\nftp_ac_list=" + masked + "\nftps_account_passwd=***\n";
+        const std::string shown = "host_name=NAS\nftp_ac_list=" + list + "\nftps_account_passwd=Pw9\n";
+        ExpectRuns({
+            {.name = name, .words = {"state", Box}, .pages = {page}, .out = listed},
+            {.name = name, .words = {"state", Box, "--show-secrets"}, .pages = {page}, .out = shown},
+        });
+        ScriptedTessel json({page});
+        EXPECT_EQ(json.run({"state", Box, "--json"}), 0) << name;
+        EXPECT_EQ(json.out().find("Pw9"), std::string::npos) << name;
+    }
+}
+
 // The zone set-time sends is a listed one or the box's own: at the edges of the list and of int, a
 // typed zone outside the list is refused before the box, and a box's zone outside it goes back to
 // the box as it came.

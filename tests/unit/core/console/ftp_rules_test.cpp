@@ -61,6 +61,64 @@ TEST(FtpAccountRows, WalksTheBoxesAccountList) {
         EXPECT_EQ(FtpAccountRows(list), rows) << name;
 }
 
+// Lists a box may send, each with the password text "Pw9" where the console reads a password (or
+// where its cut-off place is); the masked list must hold "***" there and be the box's bytes
+// everywhere else.
+TEST(MaskFtpAccountPasswords, HidesEveryPasswordWhateverTheListHolds) {
+    const std::string bob = Account("2", "bob", "Pw9", "Read only", "Enable");
+    const std::string bobMasked = Account("2", "bob", "***", "Read only", "Enable");
+    const struct {
+        const char* name;
+        std::string list;
+        std::string masked;
+    } cases[] = {
+        {"two accounts", Account("1", "anna", "Pw9", "Read/Write", "Disable") + bob,
+         Account("1", "anna", "***", "Read/Write", "Disable") + bobMasked},
+        {"an option without entities before an account", "<option value=\"0\">plain</option>" + bob,
+         "<option value=\"0\">plain</option>" + bobMasked},
+        {"an empty password keeps the access", Account("3", "anna", "", "Read only", "Enable") + bob,
+         Account("3", "anna", "", "Read only", "Enable") + bobMasked},
+        {"a password equal to the name", Account("4", "Pw9", "Pw9", "Read only", "Enable"),
+         Account("4", "Pw9", "***", "Read only", "Enable")},
+        {"a password equal to the access and the status", Account("5", "eve", "Enable", "Enable", "Enable"),
+         Account("5", "eve", "******", "Enable", "Enable")},
+        {"a password equal to the value", Account("Pw9", "eve", "Pw9", "Read only", "Enable"),
+         Account("Pw9", "eve", "***", "Read only", "Enable")},
+        {"an option without its end, cells complete",
+         bob + "<option value=\"6\">gus" + Spaces(18) + "Pw9" + Spaces(11) + "Read only",
+         bobMasked + "<option value=\"6\">gus" + Spaces(18) + "***" + Spaces(11) + "Read only"},
+        {"an option without its end, the password cut off",
+         bob + "<option value=\"6\">gus" + Spaces(18) + "Pw9",
+         bobMasked + "<option value=\"6\">gus" + Spaces(18) + "***"},
+        {"a password without the entities after it",
+         "<option value=\"7\">carl" + Spaces(17) + "Pw9</option>" + bob,
+         "<option value=\"7\">carl" + Spaces(17) + "***</option>" + bobMasked},
+        {"missing access and status",
+         "<option value=\"7\">carl" + Spaces(17) + "Pw9" + Spaces(11) + "</option>",
+         "<option value=\"7\">carl" + Spaces(17) + "***" + Spaces(11) + "</option>"},
+        {"extra cells after the status",
+         "<option value=\"8\">dan&nbsp;Pw9&nbsp;Read only&nbsp;Enable&nbsp;x&nbsp;</option>",
+         "<option value=\"8\">dan&nbsp;***&nbsp;Read only&nbsp;Enable&nbsp;x&nbsp;</option>"},
+        {"a tag with entities before the first option", "<b title=\"x\">note&nbsp;here</b>" + bob,
+         "<b title=\"x\">note&nbsp;here</b>" + bobMasked},
+        {"markers inside the cells",
+         Account("a</option>b", "f\">g", "P\">w<option value=\"9\">", "Read only", "Enable") + bob,
+         Account("a</option>b", "f\">g", std::string(22, '*'), "Read only", "Enable") + bobMasked},
+        {"a value marker without its tag end after an account", bob + "<option value=\"9",
+         bobMasked + "<option value=\"9"},
+        {"no option at all", "note&nbsp;here", "note&nbsp;here"},
+    };
+    for (const auto& [name, list, masked] : cases) {
+        EXPECT_EQ(MaskFtpAccountPasswords(list), masked) << name;
+        // The console reads the masked list as the box's: every column as sent, the password as
+        // it shows it.
+        std::vector<FtpAccountRow> shown = FtpAccountRows(list);
+        for (FtpAccountRow& row : shown)
+            row.password = MaskedPassword(row.password);
+        EXPECT_EQ(FtpAccountRows(MaskFtpAccountPasswords(list)), shown) << name;
+    }
+}
+
 TEST(FtpAccountFolders, TakesTheDisplayTexts) {
     using Folders = std::vector<std::string>;
     const struct {
