@@ -2,6 +2,7 @@
 
 #include "core/console/ftp_rules.h"
 #include "net/box_state.h"
+#include "net/state_page.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,9 +60,10 @@ std::string MaskSecrets(const std::string& key, const std::string& value) {
 }
 
 StateEntries ReadStateEntries(std::string_view page, const std::vector<std::string>& keys, bool showSecrets) {
+    const QuotedValues values(page);
     StateEntries entries;
     for (const std::string& key : keys.empty() ? StateKeys(page) : keys) {
-        std::string value = StateValue(page, key);
+        std::string value = values.value(key);
         entries.emplace_back(key, showSecrets ? value : MaskSecrets(key, value));
     }
     return entries;

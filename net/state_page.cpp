@@ -24,16 +24,30 @@ size_t FindKeyAtNameStart(std::string_view page, std::string_view key) {
     return std::string_view::npos;
 }
 
-// A value ends at "; closing its line: followed by CR LF, by a lone LF or by the end of the page.
+constexpr std::string_view Closing = "\";";
+
+// Whether the "; at `at` closes its line: followed by CR LF, by a lone LF or by the end of the page.
+bool ClosesALine(std::string_view page, size_t at) {
+    const std::string_view rest = page.substr(at + Closing.size());
+    return rest.empty() || rest.starts_with("\r\n") || rest.starts_with('\n');
+}
+
+// A value ends at the first "; closing its line.
 size_t FindValueEnd(std::string_view page, size_t from) {
-    constexpr std::string_view Closing = "\";";
     for (size_t at = page.find(Closing, from); at != std::string_view::npos;
          at = page.find(Closing, at + 1)) {
-        const std::string_view rest = page.substr(at + Closing.size());
-        if (rest.empty() || rest.starts_with("\r\n") || rest.starts_with('\n'))
+        if (ClosesALine(page, at))
             return at;
     }
     return std::string_view::npos;
+}
+
+// The start of the run of name characters that ends at `end`.
+size_t NameStart(std::string_view page, size_t end) {
+    size_t start = end;
+    while (start > 0 && IsNameCharacter(page[start - 1]))
+        --start;
+    return start;
 }
 
 // A box that answered but never finished, or a wait the user cancelled, is not asked again: the
@@ -89,6 +103,39 @@ std::string ExtractQuotedValue(std::string_view page, std::string_view key) {
     if (valueEnd == std::string_view::npos)
         return {};
     return std::string(page.substr(valueStart, valueEnd - valueStart));
+}
+
+// Each quote of the page is looked at once. A quote that starts a "; closing a line ends the value
+// of every key still open; one after "=" opens the value of the name before it, unless that name
+// came earlier. Runs of name characters before different quotes never overlap, so the page is
+// read a bounded number of times in all.
+QuotedValues::QuotedValues(std::string_view page) : m_page(page) {
+    std::vector<Span*> open;
+    for (size_t quote = page.find('"'); quote != std::string_view::npos; quote = page.find('"', quote + 1)) {
+        if (page.compare(quote, Closing.size(), Closing) == 0 && ClosesALine(page, quote)) {
+            for (Span* span : open)
+                span->end = quote;
+            open.clear();
+        }
+        if (quote == 0 || page[quote - 1] != '=')
+            continue;
+        const size_t nameEnd = quote - 1;
+        const size_t nameStart = NameStart(page, nameEnd);
+        if (nameStart == nameEnd)
+            continue;
+        const auto [entry, added] =
+            m_values.try_emplace(page.substr(nameStart, nameEnd - nameStart), Span{quote + 1});
+        if (added)
+            open.push_back(&entry->second);
+    }
+}
+
+std::string QuotedValues::value(std::string_view name) const {
+    const auto found = m_values.find(name);
+    if (found == m_values.end() || found->second.end == std::string_view::npos)
+        return {};
+    const Span& span = found->second;
+    return std::string(m_page.substr(span.start, span.end - span.start));
 }
 
 std::vector<std::string> OptionListValues(std::string_view list) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessel {
@@ -45,6 +46,26 @@ std::string ReadUtilityPage(const DeviceCredentials& credentials,
 // stand where a name starts, so a longer name ending in the same letters is never taken for it.
 // Empty when the key or the end of its value is missing.
 std::string ExtractQuotedValue(std::string_view page, std::string_view key);
+
+// Every value of a page, found in one pass over it: value(name) is what ExtractQuotedValue gives
+// for the name followed by =", for any name of letters, digits and '_' (the first place the name
+// stands where a name starts, its value up to the "; that closes a line). Reading every key of a
+// large page this way takes time in proportion to the page, not to the page times its keys. The
+// page must outlive the index.
+class QuotedValues final {
+  public:
+    explicit QuotedValues(std::string_view page);
+
+    std::string value(std::string_view name) const;
+
+  private:
+    struct Span {
+        size_t start = 0;
+        size_t end = std::string_view::npos; // npos while no "; closing a line has followed
+    };
+    std::string_view m_page;
+    std::unordered_map<std::string_view, Span> m_values;
+};
 
 // The entries of an HTML option list in their order: each is the text between value=" and the
 // next "> after it. The walk ends at a value=" that has no "> after it.

@@ -43,6 +43,44 @@ TEST(ExtractQuotedValue, FindsTheValueOfItsKey) {
         EXPECT_EQ(ExtractQuotedValue(page, key), value) << name;
 }
 
+// Pages whose keys stand in the ways the reader must tell apart: the one-pass reader gives every
+// name the value the reader of one key gives it.
+TEST(QuotedValues, GivesEveryNameTheValueOfTheOneKeyReader) {
+    const std::string pages[] = {
+        "<HTML>\r\nip_type=\"DHCP CLIENT\";\r\nip=\"10.0.0.7\";\r\n",
+        "gateway_ip=\"10.0.0.1\";\r\nip=\"10.0.0.7\";\r\nwan2ip=\"1\";\r\n",
+        "a=\"1\";\r\na=\"2\";\r\nb=\"3\";\nc=\"4\";",
+        "s=\"x\";y\";z\";\r\nt=\"u=\"v\";\r\n",
+        "a=\"1\";\rb=\"2\";\r\n<x> c=\"3\";\r\n",
+        "a=\"\";\r\nb=\";\r\nc=\"\";\";\n",
+        "a=\"1\"\r\nb=\"2\"\r\n",
+        "first=\"no end\r\nsecond=\"2\";\r\nfirst=\"again\";\r\n",
+        "=\"x\";\r\n==\"y\";\r\n\"=\"z\";\r\nk=\"=\"\";\r\n",
+        "disk_idle_value=\"30\";\";\r\ndisk_fix_enable=\"DISABLE\";\r\n",
+        "",
+    };
+    const std::vector<std::string> names = {
+        "a", "b", "c",     "ip",     "ip_type", "gateway_ip",      "wan2ip",          "s",
+        "t", "u", "first", "second", "k",       "disk_idle_value", "disk_fix_enable", "x"};
+    for (const std::string& page : pages) {
+        const QuotedValues values(page);
+        for (const std::string& name : names)
+            EXPECT_EQ(values.value(name), ExtractQuotedValue(page, name + "=\"")) << page << " / " << name;
+    }
+}
+
+TEST(QuotedValues, ReadsAPageOfManyKeys) {
+    std::string page = "<HTML>\r\n";
+    constexpr int Keys = 20000;
+    for (int key = 0; key < Keys; ++key)
+        page += "key" + std::to_string(key) + "=\"value " + std::to_string(key) + "\";\r\n";
+    page += "key7=\"later\";\r\n";
+    const QuotedValues values(page);
+    for (int key = 0; key < Keys; ++key)
+        ASSERT_EQ(values.value("key" + std::to_string(key)), "value " + std::to_string(key)) << key;
+    EXPECT_EQ(values.value("key" + std::to_string(Keys)), "");
+}
+
 TEST(OptionListValues, WalksTheEntries) {
     const struct {
         const char* name;
