@@ -4,6 +4,8 @@
 #include "tests/gui/console/canned_state_box.h"
 #include "tests/gui/console/console_fixture.h"
 
+#include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace tessel::testing {
@@ -94,6 +96,54 @@ TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
         EXPECT_EQ(m_messages.shown(), messages);
         expectShown();
     }
+}
+
+// The zone the date and time command sends: the box's own when the list shows none of its
+// entries, at the edges of the list and of int; digits past int are no number and end the load.
+TEST_F(ConsoleStatePage, TheDateAndTimeKeepTheBoxsZoneOutsideTheList) {
+    CannedStateBox box(CannedAddress);
+    ASSERT_TRUE(box.listening());
+    box.setPage(StatePage("0", "0", "English"));
+    openConsole(CannedAddress);
+    QWidget& page = statusPage();
+    const struct {
+        std::string zone;
+        int entry;
+        std::string sent;
+    } cases[] = {
+        {"-12", 0, "-12"},
+        {"12", 24, "12"},
+        {"-13", -1, "-13"},
+        {"13", -1, "13"},
+        {"2147483647", -1, "2147483647"},
+        {"-2147483648", -1, "-2147483648"},
+    };
+    const auto lastCommand = [&box] {
+        const std::vector<std::string> targets = box.targets();
+        const auto command = std::find_if(targets.rbegin(), targets.rend(), [](const std::string& target) {
+            return target.starts_with("/man.cgi");
+        });
+        return command == targets.rend() ? std::string() : *command;
+    };
+    for (const auto& [zone, entry, sent] : cases) {
+        SCOPED_TRACE(zone);
+        chooseTab(MaintenancePageIndex);
+        box.setPage(StatePage(zone, "0", "English"));
+        m_messages.clear();
+        chooseTab(StatusPageIndex);
+        EXPECT_TRUE(m_messages.shown().empty());
+        EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), entry);
+        QTest::mouseClick(ControlOf<QPushButton>(page, "DatatimeBtn"), Qt::LeftButton);
+        EXPECT_TRUE(lastCommand().ends_with("&sntp_timezone=" + sent)) << lastCommand();
+    }
+
+    chooseTab(MaintenancePageIndex);
+    box.setPage(StatePage("99999999999999999999", "0", "English"));
+    m_messages.clear();
+    chooseTab(StatusPageIndex);
+    EXPECT_EQ(m_messages.shown(),
+              (std::vector<ShownMessage>{{"'99999999999999999999' is not a valid integer value",
+                                          "Scan Tessel", MessageIcon::Error, MessageButtons::Ok}}));
 }
 
 } // namespace
