@@ -60,8 +60,11 @@ int RunState(const StateOptions& options, CommandEnvironment& environment) {
     if (options.json) {
         environment.out << JsonObject(entries) << "\n";
     } else {
+        // One write for the whole listing: a large page has a great many keys.
+        std::string listing;
         for (const auto& [key, value] : entries)
-            environment.out << key << "=" << value << "\n";
+            listing.append(key).append("=").append(value).append("\n");
+        environment.out << listing;
     }
     return missing.empty() ? ExitStatus::Done : ExitStatus::InputRefused;
 }

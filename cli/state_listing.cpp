@@ -25,6 +25,8 @@ bool IsStateKeyName(std::string_view key) {
 }
 
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys) {
+    if (keys.empty())
+        return {};
     const std::vector<std::string> present = StateKeys(page);
     std::vector<std::string> missing;
     for (const std::string& key : keys) {

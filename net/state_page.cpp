@@ -2,7 +2,9 @@
 
 #include "net/stop_scope.h"
 
+#include <bit>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace tessel {
@@ -106,36 +108,45 @@ std::string ExtractQuotedValue(std::string_view page, std::string_view key) {
 }
 
 // Each quote of the page is looked at once. A quote that starts a "; closing a line ends the value
-// of every key still open; one after "=" opens the value of the name before it, unless that name
-// came earlier. Runs of name characters before different quotes never overlap, so the page is
-// read a bounded number of times in all.
+// of every key since the last such quote; one after "=" starts the value of the name before it.
+// Runs of name characters before different quotes never overlap, so the page is read a bounded
+// number of times in all. Then each name's first key takes its slot.
 QuotedValues::QuotedValues(std::string_view page) : m_page(page) {
-    std::vector<Span*> open;
+    size_t open = 0;
     for (size_t quote = page.find('"'); quote != std::string_view::npos; quote = page.find('"', quote + 1)) {
         if (page.compare(quote, Closing.size(), Closing) == 0 && ClosesALine(page, quote)) {
-            for (Span* span : open)
-                span->end = quote;
-            open.clear();
+            for (; open < m_keys.size(); ++open)
+                m_keys[open].end = quote;
         }
         if (quote == 0 || page[quote - 1] != '=')
             continue;
         const size_t nameEnd = quote - 1;
         const size_t nameStart = NameStart(page, nameEnd);
-        if (nameStart == nameEnd)
-            continue;
-        const auto [entry, added] =
-            m_values.try_emplace(page.substr(nameStart, nameEnd - nameStart), Span{quote + 1});
-        if (added)
-            open.push_back(&entry->second);
+        if (nameStart != nameEnd)
+            m_keys.push_back({page.substr(nameStart, nameEnd - nameStart), quote + 1});
+    }
+    m_slots.assign(std::bit_ceil(2 * m_keys.size() + 1), 0);
+    for (size_t key = 0; key < m_keys.size(); ++key) {
+        size_t& slot = m_slots[slotOf(m_keys[key].name)];
+        if (slot == 0)
+            slot = key + 1;
     }
 }
 
+size_t QuotedValues::slotOf(std::string_view name) const {
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = std::hash<std::string_view>{}(name)&mask;
+    while (m_slots[slot] != 0 && m_keys[m_slots[slot] - 1].name != name)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
 std::string QuotedValues::value(std::string_view name) const {
-    const auto found = m_values.find(name);
-    if (found == m_values.end() || found->second.end == std::string_view::npos)
+    const size_t slot = m_slots[slotOf(name)];
+    if (slot == 0 || m_keys[slot - 1].end == std::string_view::npos)
         return {};
-    const Span& span = found->second;
-    return std::string(m_page.substr(span.start, span.end - span.start));
+    const Key& key = m_keys[slot - 1];
+    return std::string(m_page.substr(key.start, key.end - key.start));
 }
 
 std::vector<std::string> OptionListValues(std::string_view list) {

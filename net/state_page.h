@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tessel {
@@ -59,12 +58,18 @@ class QuotedValues final {
     std::string value(std::string_view name) const;
 
   private:
-    struct Span {
+    // A key where it stands: its name and its value's place.
+    struct Key {
+        std::string_view name;
         size_t start = 0;
         size_t end = std::string_view::npos; // npos while no "; closing a line has followed
     };
+    // The slot that holds the name's first key, or the free slot where it would go.
+    size_t slotOf(std::string_view name) const;
+
     std::string_view m_page;
-    std::unordered_map<std::string_view, Span> m_values;
+    std::vector<Key> m_keys;     // every place a key stands, in page order
+    std::vector<size_t> m_slots; // open addressing over m_keys: position + 1, 0 when free
 };
 
 // The entries of an HTML option list in their order: each is the text between value=" and the
