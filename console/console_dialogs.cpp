@@ -45,7 +45,7 @@ ProblemMessage MessageFor(NameProblem problem, const NameDialogDesign& design) {
 
 // The name field trimmed and written back, as the checks see it.
 std::string TrimmedField(QLineEdit* edit) {
-    const std::string name = TrimBlanks(ToText(edit->text()));
+    std::string name = TrimBlanks(ToText(edit->text()));
     edit->setText(ToQString(name));
     return name;
 }
@@ -133,9 +133,9 @@ void RenameFolderDialog::SetBtnClick() {
     std::optional<NameProblem> problem = CheckNewName(name);
     // The same name as the one shown, letter case counting.
     const bool sameName = m_controls.refusesSameName && name == ToText(m_oldName->text());
-    if (problem == NameProblem::Empty || problem == NameProblem::TooLong) {
-        tellProblem(*problem, m_design);
-    } else if (sameName) {
+    // An empty or too long name is told before the same name, any other problem after it.
+    const bool emptyOrTooLong = problem == NameProblem::Empty || problem == NameProblem::TooLong;
+    if (sameName && !emptyOrTooLong) {
         tell("New name entries do not match!");
     } else if (problem) {
         tellProblem(*problem, m_design);
