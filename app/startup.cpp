@@ -52,9 +52,10 @@ ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<Discover
         {m_createFtpAccount, ConsoleDialogKind::CreateFtpAccount},
         {m_createFtpFolder, ConsoleDialogKind::CreateFtpFolder},
         {m_renameFtpFolder, ConsoleDialogKind::RenameFtpFolder}};
+    // Structured bindings are captured by name: clang before 16 cannot capture them directly.
     for (const auto& [dialog, kind] : dialogs)
         QObject::connect(dialog, &ConsoleDialog::closed, m_console,
-                         [this, kind] { m_console->DialogClosed(kind); });
+                         [this, kind = kind] { m_console->DialogClosed(kind); });
     // Whenever the login window shows, the console behind it works again.
     QObject::connect(m_login, &TForm4::shown, m_console, [this] { m_console->setEnabled(true); });
 }

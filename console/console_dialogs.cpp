@@ -31,7 +31,7 @@ QRect SetButtonOf(int width, int height) {
 
 // The name field trimmed and written back, as the checks see it.
 std::string TrimmedField(QLineEdit* edit) {
-    const std::string name = TrimBlanks(ToText(edit->text()));
+    std::string name = TrimBlanks(ToText(edit->text()));
     edit->setText(ToQString(name));
     return name;
 }

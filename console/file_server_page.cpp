@@ -40,7 +40,8 @@ void FileServerPage::connectHandlers() {
     // A click on a folder, also on the one already selected, and a move by the keyboard select it.
     for (auto [list, handler] : {std::pair{SMBFolderLB, &FileServerPage::SMBFolderLBClick},
                                  std::pair{SMBPublicFolderLB, &FileServerPage::SMBPublicFolderLBClick}}) {
-        const auto selected = [this, list, handler] {
+        // Captured by name: clang before 16 cannot capture a structured binding directly.
+        const auto selected = [this, list = list, handler = handler] {
             if (!list->selectedItems().isEmpty())
                 (this->*handler)();
         };

@@ -125,6 +125,7 @@ void FtpServerPage::TabSheet5Show() {
     const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
     FillFolders(AnonyHDCB, folders);
     std::vector<std::string> shownFolders;
+    shownFolders.reserve(folders.size());
     for (const std::string& folder : folders)
         shownFolders.push_back(Utf8ToCodePage(folder));
     AnonyHDCB->setCurrentIndex(int(HomeFolderEntry(shownFolders, Utf8ToCodePage(box.ftpAnonymousHome))));

@@ -152,7 +152,7 @@ UploadResult MaintenancePage::upload(const THttpDataStream& body) {
         ProgressBar1->setValue(total == 0 ? 0 : int(progress.sent * WaitSteps / total));
     });
     m_progressTimer->start();
-    const UploadResult result = WaitForBox(m_context.wait, window(), [this, &request, &body, &progress] {
+    UploadResult result = WaitForBox(m_context.wait, window(), [this, &request, &body, &progress] {
         return m_upload.post(request, body, progress);
     });
     m_progressTimer->stop();

@@ -10,6 +10,11 @@
 #include <cstdarg>
 #include <dlfcn.h>
 
+// va_start() after an enum parameter: the signatures are libcurl's, and its enums are int-sized.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 
 constexpr const char* Libcurl = "libcurl.so.4";
@@ -29,19 +34,19 @@ CURL* curl_easy_init() {
     return real ? real() : nullptr;
 }
 
-void curl_easy_cleanup(CURL* easy) {
+void curl_easy_cleanup(CURL* curl) {
     static auto* const real = Real<void(CURL*)>("curl_easy_cleanup");
     if (real)
-        real(easy);
+        real(curl);
 }
 
-CURLcode curl_easy_perform(CURL* easy) {
+CURLcode curl_easy_perform(CURL* curl) {
     static auto* const real = Real<CURLcode(CURL*)>("curl_easy_perform");
-    return real ? real(easy) : CURLE_FAILED_INIT;
+    return real ? real(curl) : CURLE_FAILED_INIT;
 }
 
 // An option's value has the type its number's range stands for, as libcurl itself reads it.
-CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...) {
+CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...) {
     static auto* const real = Real<CURLcode(CURL*, CURLoption, ...)>("curl_easy_setopt");
     if (!real)
         return CURLE_FAILED_INIT;
@@ -49,34 +54,34 @@ CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...) {
     va_start(value, option);
     CURLcode result;
     if (option < CURLOPTTYPE_OBJECTPOINT)
-        result = real(easy, option, va_arg(value, long));
+        result = real(curl, option, va_arg(value, long)); // NOLINT(bugprone-branch-clone): the types differ
     else if (option < CURLOPTTYPE_FUNCTIONPOINT)
-        result = real(easy, option, va_arg(value, void*));
+        result = real(curl, option, va_arg(value, void*));
     else if (option < CURLOPTTYPE_OFF_T)
-        result = real(easy, option, va_arg(value, void (*)()));
+        result = real(curl, option, va_arg(value, void (*)()));
     else if (option < CURLOPTTYPE_BLOB)
-        result = real(easy, option, va_arg(value, curl_off_t));
+        result = real(curl, option, va_arg(value, curl_off_t));
     else
-        result = real(easy, option, va_arg(value, void*));
+        result = real(curl, option, va_arg(value, void*));
     va_end(value);
     return result;
 }
 
 // Every kind of information is written through the one pointer that follows.
-CURLcode curl_easy_getinfo(CURL* easy, CURLINFO info, ...) {
+CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...) {
     static auto* const real = Real<CURLcode(CURL*, CURLINFO, ...)>("curl_easy_getinfo");
     if (!real)
         return CURLE_FAILED_INIT;
     va_list value;
     va_start(value, info);
-    const CURLcode result = real(easy, info, va_arg(value, void*));
+    const CURLcode result = real(curl, info, va_arg(value, void*));
     va_end(value);
     return result;
 }
 
-curl_slist* curl_slist_append(curl_slist* list, const char* text) {
+curl_slist* curl_slist_append(curl_slist* list, const char* data) {
     static auto* const real = Real<curl_slist*(curl_slist*, const char*)>("curl_slist_append");
-    return real ? real(list, text) : nullptr;
+    return real ? real(list, data) : nullptr;
 }
 
 void curl_slist_free_all(curl_slist* list) {

@@ -242,7 +242,7 @@ RawReply ReceiveReply(int fd, const FetchLimits& limits) {
     const auto deadline = steady_clock::now() + limits.deadline;
     RawReply raw;
     std::string text;
-    std::array<char, 16 * 1024> piece;
+    std::array<char, size_t{16} * 1024> piece;
     while (true) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
         if (left <= milliseconds::zero()) {

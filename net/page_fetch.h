@@ -40,7 +40,7 @@ struct FetchLimits {
     // gets this long, and a reply not over by then is cut off: what came is no page.
     std::chrono::milliseconds deadline{10000};
     // A state page is a few kilobytes; a box that sends more than this without end is cut off.
-    size_t maxReplyBytes = 4 * 1024 * 1024;
+    size_t maxReplyBytes = size_t{4} * 1024 * 1024;
     // Only tests change it: they serve canned replies on an ephemeral loopback port.
     uint16_t port = DeviceWebPort;
 };

@@ -20,16 +20,20 @@ class HandlerGuard final {
     // takes them.
     template <typename Handler> auto wrap(Handler handler) const {
         return [this, handler = std::move(handler)](auto&&... args) {
-            run([&] {
-                if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
-                    handler(std::forward<decltype(args)>(args)...);
-                else
-                    handler();
-            });
+            run([&] { Call(handler, std::forward<decltype(args)>(args)...); });
         };
     }
 
   private:
+    // A function template of its own, so the call not taken is never compiled: inside wrap()'s
+    // lambda `handler()` would not depend on the arguments, and clang rejects it there.
+    template <typename Handler, typename... Args> static void Call(const Handler& handler, Args&&... args) {
+        if constexpr (std::is_invocable_v<const Handler&, Args...>)
+            handler(std::forward<Args>(args)...);
+        else
+            handler();
+    }
+
     MessageBoxService& m_messages;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs every test: unit, widget, test-LAN and packaging tests, a format
-# check, shellcheck over every shell script, a build with CMake's default generator (the packaging
-# files), and the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# check, shellcheck over every shell script, clang-tidy over the sources, a build with CMake's default
+# generator (the packaging files), and the unit and widget tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 # The widget and LAN tests need root for their network namespaces (they report themselves
 # skipped otherwise); CI runs as root.
 #
@@ -26,6 +27,9 @@ git ls-files '*.sh' .ci/run data/tessel.bash-completion | xargs shellcheck -x
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_WERROR=ON >/dev/null
 ninja -C build -j "$jobs"
+
+echo "== clang-tidy"
+scripts/tidy.sh build
 
 echo "== the first build a developer types (CMake's default generator)"
 # Only the packaging files: the rest is the same build as above, and Make is what trips on them.

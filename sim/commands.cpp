@@ -209,7 +209,7 @@ bool IsCgiProgram(std::string_view path) {
 CommandOutcome RunCommand(BoxState& state, std::string_view path, std::string_view rawQuery, Clock now,
                           bool failEveryCommand) {
     const QueryParameters query = QueryParameters::Parse(rawQuery);
-    const CommandOutcome failed{false, "/" + query.Value("failure").value_or("")};
+    CommandOutcome failed{false, "/" + query.Value("failure").value_or("")};
     const std::string type = query.Value("type").value_or("");
     const auto command =
         std::find_if(std::begin(Commands), std::end(Commands), [&](const Command& candidate) {

@@ -11,7 +11,7 @@ namespace {
 constexpr size_t BoundaryHyphens = 25;
 constexpr size_t BoundaryDigits = 17;
 // A head longer than this is no header of the box's layout.
-constexpr size_t MaxHeadSize = 64 * 1024;
+constexpr size_t MaxHeadSize = size_t{64} * 1024;
 
 std::string Field(const std::string& boundary, const char* name, const char* value) {
     return boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";

@@ -81,7 +81,7 @@ void HungListener::Serve() {
         std::erase_if(held, [now = Clock::now()](const HeldConnection& c) { return c.closeAt <= now; });
         for (HeldConnection& connection : held) {
             if (m_kind == HangKind::Endless) {
-                static const std::string body(64 * 1024, 'x');
+                static const std::string body(size_t{64} * 1024, 'x');
                 SendSome(connection.socket.Get(), body);
             } else if (m_kind == HangKind::Drip && connection.nextDrip <= Clock::now()) {
                 SendSome(connection.socket.Get(), "x");

@@ -32,6 +32,7 @@ std::optional<std::string> RunProgram(const std::vector<std::string>& arguments,
     // Built before fork(): the child of a threaded process may only make async-signal-safe calls.
     std::vector<std::string> words = arguments;
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

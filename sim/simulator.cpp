@@ -43,7 +43,8 @@ Simulator::Simulator(const SimOptions& options, const BoxSetup& setup, RequestLo
     std::vector<Box*> boxes;
     for (const auto& address : options.addresses) {
         BoxState state = FactoryState(setup, address);
-        state.diskFolder = diskDir + "/" + address;
+        state.diskFolder = diskDir;
+        state.diskFolder.append("/").append(address);
         if (const auto folders = m_diskError ? std::nullopt : PrepareDisk(state.diskFolder, state.folders))
             state.folders = *folders;
         else if (!m_diskError)

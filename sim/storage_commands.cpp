@@ -23,7 +23,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 // A folder the box listed itself; the query may name nothing else, and nothing outside the disk.
 std::optional<std::string> ListedFolder(const BoxState& state, const QueryParameters& query,
                                         std::string_view parameter) {
-    const std::optional<std::string> name = query.Value(parameter);
+    std::optional<std::string> name = query.Value(parameter);
     if (!name || !IsSafeFolderName(*name) || !Contains(state.folders, *name))
         return std::nullopt;
     return name;
@@ -47,7 +47,7 @@ void Rename(std::vector<std::string>& names, const std::string& oldName, const s
 }
 
 // Every trace of a folder in the settings: its share and password, the FTP accounts, the home.
-// The name is a copy: it may come from the list it is erased from.
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a copy, as the name may be one erased below
 void ForgetFolder(BoxState& state, const std::string name) {
     std::erase(state.folders, name);
     std::erase(state.shares, name);

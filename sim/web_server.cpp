@@ -169,7 +169,7 @@ void BoxWebServer::Handle(const httplib::Request& request, httplib::Response& re
         response.set_header("Location", reply.location);
     if (!reply.wwwAuthenticate.empty())
         response.set_header("WWW-Authenticate", reply.wwwAuthenticate);
-    response.set_content(reply.body, reply.contentType.c_str());
+    response.set_content(reply.body, reply.contentType);
     if (reply.newAddress)
         m_onMove(m_address, *reply.newAddress);
 }

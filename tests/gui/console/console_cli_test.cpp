@@ -66,9 +66,11 @@ TEST_F(ConsoleCommandLine, EachSubcommandSendsTheCommandOfItsPage) {
         const size_t before = requestCount();
         EXPECT_EQ(runTessel(arguments), 0);
         const std::vector<QJsonObject> sent = requestsSince(before);
-        const auto command = std::find_if(sent.begin(), sent.end(), [&](const QJsonObject& request) {
-            return request.value("path").toString() == program;
-        });
+        // Captured by name: clang before 16 cannot capture a structured binding directly.
+        const auto command =
+            std::find_if(sent.begin(), sent.end(), [&program = program](const QJsonObject& request) {
+                return request.value("path").toString() == program;
+            });
         ASSERT_NE(command, sent.end());
         EXPECT_EQ(command->value("query").toString(), query);
         EXPECT_EQ(command->value("headers").toObject().value("Referer").toString(), referer);

@@ -267,6 +267,7 @@ class FileServerDialogs : public FileServer {
             }
             EXPECT_EQ(window(dialog).isVisible(), !row.sentQuery) << "a dialog closes after its command";
             std::vector<QString> after;
+            after.reserve(fields.size());
             for (const char* field : fields)
                 after.push_back(control<QLineEdit>(dialog, field)->text());
             EXPECT_EQ(after, row.fieldsAfter);

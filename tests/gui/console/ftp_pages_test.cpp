@@ -74,6 +74,7 @@ struct FtpState {
 
 std::vector<QString> Texts(const QListWidget* list) {
     std::vector<QString> texts;
+    texts.reserve(size_t(list->count()));
     for (int row = 0; row < list->count(); ++row)
         texts.push_back(list->item(row)->text());
     return texts;
@@ -81,6 +82,7 @@ std::vector<QString> Texts(const QListWidget* list) {
 
 std::vector<QString> RowTexts(const QTableWidget* table, int row) {
     std::vector<QString> texts;
+    texts.reserve(size_t(table->columnCount()));
     for (int column = 0; column < table->columnCount(); ++column)
         texts.push_back(table->item(row, column)->text());
     return texts;

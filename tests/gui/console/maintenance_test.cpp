@@ -116,7 +116,7 @@ TEST_F(Maintenance, EachUploadOutcomeLeadsToItsMessage) {
         EXPECT_EQ(maintenanceRequests(before), std::vector<std::string>{"upload"});
         const std::vector<QJsonObject> requests = requestsSince(before);
         ASSERT_FALSE(requests.empty());
-        const QJsonObject upload = requests.back();
+        const QJsonObject& upload = requests.back();
         EXPECT_EQ(upload.contains("image_size"), c.imageLogged);
         if (c.imageLogged) {
             EXPECT_EQ(upload.value("image_size").toInteger(), c.imageSize);

@@ -32,6 +32,7 @@ class DeviceListWindow : public AppFixture {
         std::vector<std::vector<std::string>> rows;
         for (int row = 0; row < listView()->rowCount(); ++row) {
             std::vector<std::string> texts;
+            texts.reserve(size_t(listView()->columnCount()));
             for (int column = 0; column < listView()->columnCount(); ++column)
                 texts.push_back(listView()->item(row, column)->text().toStdString());
             rows.push_back(texts);

@@ -108,7 +108,7 @@ std::vector<std::string> LaunchedWords(const std::string& entry) {
     char** argv = nullptr;
     if (!g_shell_parse_argv(value.c_str(), &argc, &argv, nullptr))
         return {};
-    const std::vector<std::string> words(argv, argv + argc);
+    std::vector<std::string> words(argv, argv + argc);
     g_strfreev(argv);
     return words;
 }

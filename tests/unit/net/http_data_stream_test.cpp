@@ -57,7 +57,7 @@ class HttpDataStreamTest : public ::testing::Test {
     ~HttpDataStreamTest() override { std::filesystem::remove_all(m_dir); }
 
     std::string writeFile(const std::string& name, const std::string& bytes) const {
-        const std::string path = (m_dir / name).string();
+        std::string path = (m_dir / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

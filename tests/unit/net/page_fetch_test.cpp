@@ -104,7 +104,7 @@ void PrintTo(const ServedCase& served, std::ostream* out) {
 
 std::string MegabytePage() {
     std::string page = "<HTML>";
-    for (size_t i = 0; page.size() < 1024 * 1024; ++i)
+    for (size_t i = 0; page.size() < size_t{1024} * 1024; ++i)
         page += "line " + std::to_string(i) + "=\"value\";\r\n";
     return page + "</HTML>";
 }
@@ -326,13 +326,13 @@ TEST(HttpGetWithBasicAuth, AReplyOverTheSizeLimitGivesNoReply) {
     const struct {
         size_t bodyBytes;
         int completion;
-    } cases[] = {{1000, 1}, {70 * 1024, -1}};
+    } cases[] = {{1000, 1}, {size_t{70} * 1024, -1}};
     for (const auto& [bodyBytes, completion] : cases) {
         SCOPED_TRACE(bodyBytes);
         CannedHttpServer server({{"HTTP/1.0 200 OK\r\n\r\n<HTML>" + std::string(bodyBytes, 'x')}, false});
         FetchLimits limits;
         limits.port = server.port();
-        limits.maxReplyBytes = 64 * 1024;
+        limits.maxReplyBytes = size_t{64} * 1024;
 
         const RawReply raw = HttpGetWithBasicAuth(Loopback, "admin", "1234", "/utility_use.htm", limits);
 

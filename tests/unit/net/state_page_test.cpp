@@ -177,7 +177,7 @@ TEST(ReadUtilityPage, ACancelledWaitSendsNoFurtherTryAndTellsNothing) {
     ScriptedFetcher box({Silence});
     const PageFetcher cancelAfterFirstTry = [&](const DeviceCredentials& credentials,
                                                 const std::string& path) {
-        const HttpReply reply = box.fetcher()(credentials, path);
+        HttpReply reply = box.fetcher()(credentials, path);
         stop.request_stop();
         return reply;
     };

@@ -46,7 +46,7 @@ class StorageBox {
 std::string Passwords(const BoxState& box) {
     std::string text;
     for (const auto& [share, password] : box.sharePasswords)
-        text += (text.empty() ? "" : ",") + share + "=" + password;
+        text.append(text.empty() ? "" : ",").append(share).append("=").append(password);
     return text;
 }
 
