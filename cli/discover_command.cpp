@@ -43,7 +43,7 @@ class DiscoveryUdpSocket final {
     DiscoveryUdpSocket(const DiscoveryUdpSocket&) = delete;
     DiscoveryUdpSocket& operator=(const DiscoveryUdpSocket&) = delete;
 
-    void broadcast(const std::string& datagram) {
+    void broadcast(const std::string& datagram) const {
         sockaddr_in everyone{};
         everyone.sin_family = AF_INET;
         everyone.sin_port = htons(DiscoveryPort);

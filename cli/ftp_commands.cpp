@@ -79,6 +79,7 @@ std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string&
     }
     const std::vector<FtpAccountRow> rows = FtpAccountRows(box->ftpAccountList);
     std::vector<std::string> names;
+    names.reserve(rows.size());
     for (const FtpAccountRow& row : rows)
         names.push_back(row.name);
     const std::optional<std::string> name = MatchBoxName(names, typed);
@@ -317,7 +318,7 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
 
     CLI::App* account = AddCommandGroup(*ftp, "account", "add, delete, switch and change FTP accounts");
     const auto named = [&](const char* name, const char* description, CommandBody<FtpOptions> body) {
-        const auto subcommand = command(*account, name, description, body);
+        auto subcommand = command(*account, name, description, body);
         subcommand.app->add_option("NAME", subcommand.options->account, "the account's name")->required();
         return subcommand;
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/state_line.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -7,11 +9,6 @@
 #include <vector>
 
 namespace tessel::testing {
-
-// One line of a state page as a box writes it: key="value"; and CR LF.
-inline std::string Line(const std::string& key, const std::string& value) {
-    return key + "=\"" + value + "\";\r\n";
-}
 
 // A box that answers every request on port 80 of its address with one state page, whatever the
 // credentials, for pages the simulator would never send (values that are no numbers, numbers

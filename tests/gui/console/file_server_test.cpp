@@ -384,13 +384,10 @@ TEST_F(FileServer, FolderNamesGoBackAsTheBoxesOwnBytes) {
     CannedStateBox box(CannedAddress);
     ASSERT_TRUE(box.listening());
     const std::string longName(600, 'x');
-    const auto line = [](const std::string& key, const std::string& value) {
-        return key + "=\"" + value + "\";\r\n";
-    };
     box.setPage(
-        line("share_list", "<option value=\"m\xc3\xbasica\">m</option><option value=\"" + longName +
+        Line("share_list", "<option value=\"m\xc3\xbasica\">m</option><option value=\"" + longName +
                                "\">x</option><option value=\"caf\xe9\">c</option><option value=\"cut") +
-        line("allow_share", "<option value=\"broken"));
+        Line("allow_share", "<option value=\"broken"));
     openConsole(CannedAddress);
     chooseTab(FileServerPageIndex);
 

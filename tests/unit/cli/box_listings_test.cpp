@@ -13,12 +13,12 @@ const std::string Legacy = "Caf\xE9";
 std::string Options(const std::vector<std::string>& values) {
     std::string list;
     for (const std::string& value : values)
-        list += "<option value=\"" + value + "\">" + value + "</option>";
+        list.append("<option value=\"").append(value).append("\">").append(value).append("</option>");
     return list;
 }
 
 nlohmann::json Parsed(const std::string& text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     EXPECT_FALSE(json.is_discarded()) << text;
     return json;
 }

@@ -16,6 +16,7 @@ ProcessEnvironment Process;
 ParsedCommandLine Parse(std::vector<std::string> words) {
     words.insert(words.begin(), "tessel");
     std::vector<const char*> argv;
+    argv.reserve(words.size());
     for (const std::string& word : words)
         argv.push_back(word.c_str());
     return ParseCommandLine(int(argv.size()), argv.data(), Process.environment());

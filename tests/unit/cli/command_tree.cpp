@@ -50,7 +50,10 @@ std::vector<std::string> MembersOf(const CLI::Validator& check) {
     std::vector<std::string> members = SplitAt(description.substr(1, description.size() - 2), ',');
     for (std::string member : members) {
         if (!check(member).empty())
-            throw std::logic_error("the check " + description + " refuses its own member " + member);
+            throw std::logic_error(std::string("the check ")
+                                       .append(description)
+                                       .append(" refuses its own member ")
+                                       .append(member));
     }
     return members;
 }

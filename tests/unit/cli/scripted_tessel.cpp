@@ -2,13 +2,14 @@
 
 #include "cli/command_line.h"
 #include "cli/password_source.h"
+#include "tests/support/state_line.h"
 
 namespace tessel::testing {
 
 HttpReply StatePage(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string body = "<HTML>\r\n";
     for (const auto& [key, value] : entries)
-        body += key + "=\"" + value + "\";\r\n";
+        body += Line(key, value);
     return {"HTTP/1.1 200 OK\r\n", body, HttpStatusOk, Verdict::Answered};
 }
 

@@ -102,7 +102,7 @@ TEST(StatePage, EveryValueLineHasTheExactFormatAndEachKeyAppearsOnce) {
 TEST(StatePage, PaddingAddsDistinctKeysAfterTheBoxs) {
     const std::string plain = RenderStatePage(SampleBox(), SampleNow(), true);
     const std::string bodyEnd = "</BODY>";
-    for (const size_t padding : {size_t{0}, size_t{31}, size_t{32}, size_t{100}, size_t{64 * 1024}}) {
+    for (const size_t padding : {size_t{0}, size_t{31}, size_t{32}, size_t{100}, size_t{64} * 1024}) {
         const std::string page = RenderStatePage(SampleBox(), SampleNow(), true, padding);
         const size_t lines = padding / PaddingLineBytes;
         ASSERT_EQ(page.size(), plain.size() + lines * PaddingLineBytes) << padding;
