@@ -20,9 +20,9 @@ struct TypedCommand {
     std::function<DeviceCommand(const Values&)> build;
 };
 
+// Typed date, time and servers; the zone is an entry of the list.
 DateTimeSettings TypedDateTime(const Values& v) {
-    DateTimeSettings settings{v[0], v[1], v[2], v[3], v[4], v[5], true, true, v[6], v[7], 8};
-    return settings;
+    return {v[0], v[1], v[2], v[3], v[4], v[5], true, true, v[6], v[7], 8};
 }
 
 const TypedCommand Commands[] = {

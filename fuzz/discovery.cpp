@@ -8,7 +8,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
-#include <map>
 
 namespace tessel::fuzz {
 namespace {
