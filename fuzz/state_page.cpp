@@ -9,6 +9,7 @@
 #include "fuzz/property.h"
 #include "net/box_state.h"
 #include "platform/conversion.h"
+#include "sim/query.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,28 +95,30 @@ void CheckDisk(const BoxState& box) {
             "the sleep time is the value's text before its own end");
 }
 
-std::string SentParameter(const DeviceCommand& command, std::string_view name) {
+// A zone's text as a number, read as the console reads the box's; none when it is no number.
+std::optional<int> ZoneNumber(const std::string& text) {
+    try {
+        return StrToInt(text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+// The zone the box takes from the command, by its own reading of the query.
+std::string SentZone(const DeviceCommand& command) {
     const std::string_view query =
         std::string_view(command.pathAndQuery).substr(command.pathAndQuery.find('?') + 1);
-    for (const auto& [sentName, value] : RawQueryPairs(query))
-        if (sentName == name)
-            return value;
-    return {};
+    return sim::QueryParameters::Parse(query).Value("sntp_timezone").value_or("");
 }
 
 // A zone from the box that is a number goes back to the box as that number, in the list or not.
 void CheckZone(const BoxState& box) {
-    if (box.timeZone.empty())
-        return;
-    DateTimeSettings settings;
-    int zone = 0;
-    try {
-        settings.zoneEntry = TimeZoneEntry(box.timeZone);
-        zone = StrToInt(box.timeZone);
-    } catch (const ConversionError&) {
+    const std::optional<int> zone = ZoneNumber(box.timeZone);
+    if (!zone)
         return; // refused
-    }
-    Require(SentParameter(DateTimeCommand(settings), "sntp_timezone") == std::to_string(zone),
+    DateTimeSettings settings;
+    settings.zoneEntry = TimeZoneEntry(box.timeZone);
+    Require(ZoneNumber(SentZone(DateTimeCommand(settings))) == zone,
             "a zone from the box is sent back unchanged");
 }
 
