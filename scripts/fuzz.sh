@@ -48,15 +48,17 @@ report() {
     failed=1
 }
 
-# Every seed once, each on its own so a failing one is named.
+# Every seed once, each on its own so a failing one is named; false when one failed.
 replay() {
-    local target=$1 binary=$2 seed
+    local target=$1 binary=$2 seed passed=0
     for seed in "fuzz/corpus/$target"/*; do
         if ! "$binary" "$seed" >"$work/$target.replay.log" 2>&1; then
             tail -n 30 "$work/$target.replay.log" >&2
             report "$target" "$seed"
+            passed=1
         fi
     done
+    return "$passed"
 }
 
 # Bounded in time, per input and in memory; libFuzzer stops by itself.
@@ -65,7 +67,7 @@ fuzz() {
     mkdir -p "$work/$target"
     if "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$work/$target-" "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1; then
-        echo "fuzz: $target $(grep -m1 ' DONE ' "$work/$target.log" | sed 's/^#\([0-9]*\)\tDONE */runs \1 /')"
+        echo "fuzz: $target $(grep -m1 -E '^#[0-9]+.DONE' "$work/$target.log" | sed -E 's/^#([0-9]+).DONE +/runs \1 /')"
         return
     fi
     tail -n 40 "$work/$target.log" >&2
@@ -76,8 +78,10 @@ fuzz() {
 
 for target in "${targets[@]}"; do
     binary="$build/fuzz/fuzz_$target"
-    replay "$target" "$binary"
-    fuzz "$target" "$binary"
+    # Fuzzing from a corpus that fails would only stop at the same input again.
+    if replay "$target" "$binary"; then
+        fuzz "$target" "$binary"
+    fi
 done
 
 if [ "$failed" -ne 0 ]; then
