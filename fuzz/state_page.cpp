@@ -118,6 +118,7 @@ void CheckZone(const BoxState& box) {
         return; // refused
     DateTimeSettings settings;
     settings.zoneEntry = TimeZoneEntry(box.timeZone);
+    settings.boxZone = box.timeZone;
     Require(ZoneNumber(SentZone(DateTimeCommand(settings))) == zone,
             "a zone from the box is sent back unchanged");
 }
