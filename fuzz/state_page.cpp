@@ -46,8 +46,9 @@ void RequireAllFrom(const std::vector<std::string>& entries, std::string_view li
 void CheckValues(std::string_view page, const BoxState& box) {
     for (const std::string& key : cli::StateKeys(page)) {
         const std::string value = StateValue(page, key);
-        Require(value.empty() || Holds(page, key + "=\"" + value + "\""),
-                "a value is the page's text after its key");
+        std::string line = key;
+        line.append("=\"").append(value).append("\"");
+        Require(value.empty() || Holds(page, line), "a value is the page's text after its key");
     }
     for (const ReadKey& read : ListKeys)
         Require(box.*read.field == StateValue(page, read.key), "the box state holds the page's value");

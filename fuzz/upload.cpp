@@ -33,7 +33,7 @@ class ImageFolder final {
     ImageFolder& operator=(const ImageFolder&) = delete;
 
     std::string write(const std::string& bytes) const {
-        const std::string path = m_folder + "/image.bin";
+        std::string path = m_folder + "/image.bin";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }
