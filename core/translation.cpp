@@ -28,9 +28,10 @@ bool IsAscii(const std::string& text) {
 } // namespace
 
 std::string TranslateFromStream(std::istream& file, const std::string& key, CodePage codePage) {
-    // The conversion leaves ASCII as it is, so a line without an ASCII key's bytes cannot hold
-    // the key once converted either; most lines are passed over without being converted.
-    const bool asciiKey = IsAscii(key);
+    // The conversion leaves ASCII as it is and makes no other ASCII than the single-byte code
+    // page's '?' for what it cannot hold, so a line without the bytes of an ASCII key without '?'
+    // cannot hold the key once converted either; most lines are passed over without being converted.
+    const bool asciiKey = IsAscii(key) && key.find('?') == std::string::npos;
     std::string raw;
     bool firstLine = true;
     while (ReadLine(file, raw)) {

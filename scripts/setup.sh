@@ -16,6 +16,8 @@ packages=(
     lintian appstream desktop-file-utils man-db
     # benchmarks
     hyperfine valgrind libxcb1-dev
+    # fuzzing: clang with libFuzzer and the sanitizer runtimes
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs every test: unit, widget, test-LAN and packaging tests, a format
 # check, shellcheck over every shell script, clang-tidy over the sources, a build with CMake's default
-# generator (the packaging files), and the unit and widget tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# generator (the packaging files), the unit and widget tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded run of every fuzz target (scripts/fuzz.sh).
 # The widget and LAN tests need root for their network namespaces (they report themselves
 # skipped otherwise); CI runs as root.
 #
 #   scripts/test.sh            everything
-#   scripts/test.sh --quick    one build, no sanitizer pass
+#   scripts/test.sh --quick    one build, no sanitizer pass, no fuzzing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,5 +48,7 @@ if [ "$quick" -eq 0 ]; then
     ctest --test-dir build-asan --output-on-failure -j 1 -L unit
     # Qt and fontconfig keep process-lifetime caches that the leak checker would report.
     ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j 1 -L gui
+    echo "== fuzzing"
+    scripts/fuzz.sh
 fi
 echo "== all tests passed"

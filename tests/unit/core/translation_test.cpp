@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TranslationCase{"long-lines.txt", "Connect", std::string(5000, 'x')},
                       TranslationCase{"non-latin.txt", "Connect", "Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"},
                       TranslationCase{"non-latin.txt", "Connect", "Caf\xe9 ??", CodePage::Windows1252},
+                      // A character the code page cannot hold becomes '?', also in the key's place.
+                      TranslationCase{"unrepresentable-key.txt", "Go ??", "Los", CodePage::Windows1252},
+                      TranslationCase{"unrepresentable-key.txt", "Go ??", "Go ??"},
                       TranslationCase{"invalid-utf8.txt", "Connect",
                                       "A\xef\xbf\xbd"
                                       "B"}));

@@ -1,0 +1,179 @@
+// The box's state page and everything read from it: its values, the folder, share and account
+// lists, languages, the time zone, the disk scan text, and `tessel state`'s listing and masking.
+#include "cli/box_listings.h"
+#include "cli/state_listing.h"
+#include "core/console/command_builders.h"
+#include "core/console/disk_rules.h"
+#include "core/console/ftp_rules.h"
+#include "core/console/status_rules.h"
+#include "fuzz/property.h"
+#include "net/box_state.h"
+#include "platform/conversion.h"
+#include "sim/query.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tessel::fuzz {
+namespace {
+
+using TextField = std::string BoxState::*;
+struct ReadKey {
+    const char* key;
+    TextField field;
+};
+// The values the lists below are read from.
+constexpr ReadKey ListKeys[] = {
+    {StateKey::Folders, &BoxState::folders},
+    {StateKey::AllowedShares, &BoxState::allowedShares},
+    {StateKey::FtpFolders, &BoxState::ftpFolders},
+    {StateKey::FtpAccountList, &BoxState::ftpAccountList},
+    {StateKey::FtpAccountFolders, &BoxState::ftpAccountFolders},
+    {StateKey::LanguageList, &BoxState::languageList},
+    {StateKey::DiskScanResult, &BoxState::diskScanResult},
+    {StateKey::DiskSleep, &BoxState::diskSleep},
+    {StateKey::TimeZone, &BoxState::timeZone},
+};
+
+bool Holds(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+void RequireAllFrom(const std::vector<std::string>& entries, std::string_view list) {
+    for (const std::string& entry : entries)
+        Require(Holds(list, entry), "every list entry comes from the page");
+}
+
+void CheckValues(std::string_view page, const BoxState& box) {
+    for (const std::string& key : cli::StateKeys(page)) {
+        const std::string value = StateValue(page, key);
+        std::string line = key;
+        line.append("=\"").append(value).append("\"");
+        Require(value.empty() || Holds(page, line), "a value is the page's text after its key");
+    }
+    for (const ReadKey& read : ListKeys)
+        Require(box.*read.field == StateValue(page, read.key), "the box state holds the page's value");
+}
+
+void CheckAccountRows(const std::vector<FtpAccountRow>& rows, std::string_view list) {
+    for (const FtpAccountRow& row : rows)
+        RequireAllFrom({row.name, row.password, row.access, row.status, row.value}, list);
+}
+
+void CheckLists(const BoxState& box) {
+    RequireAllFrom(OptionListValues(box.folders), box.folders);
+    RequireAllFrom(OptionListValues(box.allowedShares), box.allowedShares);
+    RequireAllFrom(OptionListValues(box.ftpFolders), box.ftpFolders);
+    RequireAllFrom(FtpAccountFolders(box.ftpAccountFolders), box.ftpAccountFolders);
+    CheckAccountRows(FtpAccountRows(box.ftpAccountList), box.ftpAccountList);
+    const std::string home = cli::AnonymousHomeOf(box);
+    Require(home.empty() || Holds(box.ftpFolders, home), "the anonymous home is one of the page's folders");
+}
+
+void CheckLanguages(const BoxState& box) {
+    const std::vector<std::string> entries = LanguageEntries(box.languageList);
+    std::string joined;
+    for (size_t i = 0; i < entries.size(); ++i)
+        joined += (i ? "#" : "") + entries[i];
+    Require(joined == box.languageList, "the languages are the list's parts, none lost");
+    try {
+        const int entry = ListedEntry(LanguageNumber(box.defaultLanguage), entries.size());
+        Require(entry >= -1 && entry < int(entries.size()), "the language entry is one of the list or none");
+    } catch (const ConversionError&) {
+        // A language that is no number is refused.
+    }
+}
+
+void CheckDisk(const BoxState& box) {
+    const std::vector<std::string> lines = ScanReportLines(box.diskScanResult);
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += line + "\n";
+    const std::string_view report = box.diskScanResult;
+    Require(joined == report || (!report.ends_with('\n') && joined == std::string(report) + "\n"),
+            "the scan lines are the report's, none lost");
+    const std::string sleep = ShownSleepTime(box.diskSleep);
+    Require(sleep == "0" || std::string_view(box.diskSleep).starts_with(sleep + "\";"),
+            "the sleep time is the value's text before its own end");
+}
+
+// A zone's text as a number, read as the console reads the box's; none when it is no number.
+std::optional<int> ZoneNumber(const std::string& text) {
+    try {
+        return StrToInt(text);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
+
+// The zone the box takes from the command, by its own reading of the query.
+std::string SentZone(const DeviceCommand& command) {
+    const std::string_view query =
+        std::string_view(command.pathAndQuery).substr(command.pathAndQuery.find('?') + 1);
+    return sim::QueryParameters::Parse(query).Value("sntp_timezone").value_or("");
+}
+
+// A zone from the box that is a number goes back to the box as that number, in the list or not.
+void CheckZone(const BoxState& box) {
+    const std::optional<int> zone = ZoneNumber(box.timeZone);
+    if (!zone)
+        return; // refused
+    DateTimeSettings settings;
+    settings.zoneEntry = TimeZoneEntry(box.timeZone);
+    settings.boxZone = box.timeZone;
+    Require(ZoneNumber(SentZone(DateTimeCommand(settings))) == zone,
+            "a zone from the box is sent back unchanged");
+}
+
+// `tessel state`: the page's own values, with every password masked unless asked.
+void CheckStateListing(std::string_view page) {
+    const cli::StateEntries shown = cli::ReadStateEntries(page, {}, true);
+    const cli::StateEntries masked = cli::ReadStateEntries(page, {}, false);
+    Require(shown.size() == masked.size(), "masking lists every key");
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const auto& [key, value] = shown[i];
+        Require(masked[i].first == key && value == StateValue(page, key), "each listed value is the page's");
+        if (key == StateKey::FtpAccountPassword) {
+            Require(masked[i].second == MaskedPassword(value), "the account password is masked");
+        } else if (key == StateKey::FtpAccountList) {
+            const std::vector<FtpAccountRow> rows = FtpAccountRows(value);
+            const std::vector<FtpAccountRow> maskedRows = FtpAccountRows(masked[i].second);
+            Require(rows.size() == maskedRows.size(), "masking keeps every account row");
+            for (size_t row = 0; row < rows.size(); ++row) {
+                FtpAccountRow expected = rows[row];
+                expected.password = MaskedPassword(expected.password);
+                Require(maskedRows[row] == expected, "masking hides each password and nothing else");
+            }
+        } else {
+            Require(masked[i].second == value, "only passwords are masked");
+        }
+    }
+}
+
+void CheckListingJson(const BoxState& box) {
+    const cli::FtpListing ftp = cli::FtpListingOf(box);
+    const nlohmann::json parsed = nlohmann::json::parse(cli::FtpJson(ftp, false));
+    const nlohmann::json& accounts = parsed.at("accounts");
+    Require(accounts.size() == ftp.accounts.size(), "the FTP listing has every account");
+    for (size_t i = 0; i < accounts.size(); ++i)
+        Require(accounts[i].at("password") == MaskedPassword(ftp.accounts[i].row.password),
+                "the FTP listing masks every password");
+    Require(ParsesAsJson(cli::FoldersJson(cli::FolderEntries(box))), "the folder listing's JSON parses");
+    Require(ParsesAsJson(cli::DiskJson(cli::DiskReportOf(box))), "the disk listing's JSON parses");
+}
+
+} // namespace
+} // namespace tessel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tessel::fuzz;
+    const std::string_view page(reinterpret_cast<const char*>(data), size);
+    const tessel::BoxState box = tessel::ParseBoxState(page);
+    CheckValues(page, box);
+    CheckLists(box);
+    CheckLanguages(box);
+    CheckDisk(box);
+    CheckZone(box);
+    CheckStateListing(page);
+    CheckListingJson(box);
+    return 0;
+}
