@@ -6,9 +6,6 @@
 namespace tessel {
 namespace {
 
-// The first entry of the time zone list stands for twelve hours west of Greenwich.
-constexpr int ZoneOfFirstEntry = -12;
-
 std::string Parameter(const char* name, const std::string& encodedValue) {
     return std::string("&") + name + "=" + encodedValue;
 }

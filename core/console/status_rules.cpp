@@ -8,8 +8,6 @@
 namespace tessel {
 namespace {
 
-constexpr int ZoneOfFirstEntry = -12;
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }

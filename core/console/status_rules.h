@@ -25,7 +25,8 @@ std::optional<Refusal> CheckNewPassword(const std::string& password, const std::
 // A typed server is checked as it is sent: without its leading and trailing blanks.
 std::optional<Refusal> CheckTimeServer(bool typedServerChosen, const std::string& typedServer);
 
-// The time zone list, entry i standing for i - 12 hours, and the time servers offered.
+// The time zone list, entry i standing for i + ZoneOfFirstEntry hours, and the time servers offered.
+constexpr int ZoneOfFirstEntry = -12;
 extern const std::array<const char*, 25> TimeZoneTexts;
 extern const std::array<const char*, 5> TimeServerNames;
 
