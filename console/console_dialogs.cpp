@@ -128,16 +128,17 @@ void RenameFolderDialog::SetBtnClick() {
 }
 
 TForm6::TForm6(AppContext& context, ConsoleHost& host)
-    : NewNameDialog(context, host,
-                    {"Form6", "Create Folder", 240, 72, CreateFolderWording, unsigned(FileServerPageIndex)},
-                    {"Folder Name", "FoldernameEdit", "CreateFBtn"}, [](const std::string& name) {
-                        return CreateFolderCommand(name, FileServerCommandPage);
-                    }) {}
+    : NewNameDialog(
+          context, host,
+          {"Form6", TextKey("Create Folder"), 240, 72, CreateFolderWording, unsigned(FileServerPageIndex)},
+          {TextKey("Folder Name"), "FoldernameEdit", "CreateFBtn"},
+          [](const std::string& name) { return CreateFolderCommand(name, FileServerCommandPage); }) {}
 
 TForm7::TForm7(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
-          {"Form7", "SMB Rename Folder", 246, 103, RenameFolderWording, unsigned(FileServerPageIndex)},
+          {"Form7", TextKey("SMB Rename Folder"), 246, 103, RenameFolderWording,
+           unsigned(FileServerPageIndex)},
           {"OldFoldernameEdit", "NewFoldernameEdit", "RenameFBtn", FileServerCommandPage, false}) {}
 
 namespace {
@@ -215,21 +216,23 @@ void TForm8::clearPasswords() {
 TForm9::TForm9(AppContext& context, ConsoleHost& host)
     : NewNameDialog(
           context, host,
-          {"Form9", "FTPS Create Account", 262, 78, NewAccountWording, unsigned(FtpServerPageIndex)},
-          {"Account Name", "FTPAddAccEdit", "FTPAddAccBtn"},
+          {"Form9", TextKey("FTPS Create Account"), 262, 78, NewAccountWording, unsigned(FtpServerPageIndex)},
+          {TextKey("Account Name"), "FTPAddAccEdit", "FTPAddAccBtn"},
           [](const std::string& name) { return AddFtpAccountCommand(name); }) {}
 
 TForm10::TForm10(AppContext& context, ConsoleHost& host)
-    : NewNameDialog(
-          context, host,
-          {"Form10", "FTPS Create Folder", 242, 72, CreateFtpFolderWording, unsigned(ModifyFtpPageIndex)},
-          {"Folder Name", "ModCreateFEdit", "ModCreateFBtn"},
-          [](const std::string& name) { return CreateFolderCommand(name, ModifyFtpCommandPage); }) {}
+    : NewNameDialog(context, host,
+                    {"Form10", TextKey("FTPS Create Folder"), 242, 72, CreateFtpFolderWording,
+                     unsigned(ModifyFtpPageIndex)},
+                    {TextKey("Folder Name"), "ModCreateFEdit", "ModCreateFBtn"},
+                    [](const std::string& name) { return CreateFolderCommand(name, ModifyFtpCommandPage); }) {
+}
 
 TForm11::TForm11(AppContext& context, ConsoleHost& host)
     : RenameFolderDialog(
           context, host,
-          {"Form11", "FTPS Rename Folder", 246, 103, RenameFtpFolderWording, unsigned(ModifyFtpPageIndex)},
+          {"Form11", TextKey("FTPS Rename Folder"), 246, 103, RenameFtpFolderWording,
+           unsigned(ModifyFtpPageIndex)},
           {"ModRenOldnameEdit", "ModRenNewnameEdit", "ModRenameFBtn", ModifyFtpCommandPage, true}) {}
 
 } // namespace tessel

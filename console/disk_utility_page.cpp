@@ -12,8 +12,8 @@ constexpr int SleepTimeLength = 2;
 constexpr int PollIntervalMs = 1000;
 constexpr int TicksPerPoll = 30;
 constexpr int PollReads = 8;
-constexpr const char* ToolsTitle = "Disk Tools";
-constexpr const char* ScanTitle = "Scan Disk";
+constexpr const char* ToolsTitle = TextKey("Disk Tools");
+constexpr const char* ScanTitle = TextKey("Scan Disk");
 
 } // namespace
 

@@ -11,7 +11,7 @@
 namespace tessel {
 namespace {
 
-constexpr const char* MessageTitle = "File Server";
+constexpr const char* MessageTitle = TextKey("File Server");
 
 } // namespace
 

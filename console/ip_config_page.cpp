@@ -34,11 +34,11 @@ IpConfigPage::IpConfigPage(AppContext& context, ConsoleHost& host, WindowFlow& f
         NewLabel(group, label, Tr(caption), {CaptionX, y + 2, EditX - CaptionX - 6, 20});
         return NewEdit(group, edit, {EditX, y, 160, 22}, maxLength);
     };
-    IPAddressEdit = addressRow("Label23", "IP Address", "IPAddressEdit", 90, AddressLength);
-    SubMaskEdit = addressRow("Label24", "Subnet Mask", "SubMaskEdit", 118, AddressLength);
-    GatewayEdit = addressRow("Label25", "Gateway", "GatewayEdit", 146, AddressLength);
-    PrimaryDnsEdit = addressRow("Label26", "Primary DNS", "PrimaryDnsEdit", 174, AddressLength);
-    SecondDnsEdit = addressRow("Label27", "Secondary DNS", "SecondDnsEdit", 202, 0);
+    IPAddressEdit = addressRow("Label23", TextKey("IP Address"), "IPAddressEdit", 90, AddressLength);
+    SubMaskEdit = addressRow("Label24", TextKey("Subnet Mask"), "SubMaskEdit", 118, AddressLength);
+    GatewayEdit = addressRow("Label25", TextKey("Gateway"), "GatewayEdit", 146, AddressLength);
+    PrimaryDnsEdit = addressRow("Label26", TextKey("Primary DNS"), "PrimaryDnsEdit", 174, AddressLength);
+    SecondDnsEdit = addressRow("Label27", TextKey("Secondary DNS"), "SecondDnsEdit", 202, 0);
     IPinforBtn = NewButton(group, "IPinforBtn", setCaption, {460, 226, 80, 26});
 
     on(AutoIPRB, &QRadioButton::clicked, [this] { AutoIPRBClick(); });

@@ -14,7 +14,7 @@ constexpr int WaitSteps = 300;
 constexpr int WaitStep = 10;
 constexpr int TimerIntervalMs = 1000;
 constexpr int ProgressIntervalMs = 100;
-constexpr const char* UploadTitle = "Firmware Upload";
+constexpr const char* UploadTitle = TextKey("Firmware Upload");
 
 QLabel* NewExplanation(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
     QLabel* label = NewLabel(parent, name, text, geometry);
@@ -48,18 +48,19 @@ MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host, WindowF
     QGroupBox* reboot = NewGroup(this, "SysRebootGB", Tr("System Reboot"), {6, 94, 552, 156});
     NewExplanation(
         reboot, "Label29",
-        Paragraphs({"Select Reboot to perform a software restart.",
-                    "The SYS LED blinks as the device restarts and then remains on if the restart is "
-                    "successful.",
-                    "", "Wait a minute before logging into the device."}),
+        Paragraphs({TextKey("Select Reboot to perform a software restart."),
+                    TextKey("The SYS LED blinks as the device restarts and then remains on if the restart is "
+                            "successful."),
+                    "", TextKey("Wait a minute before logging into the device.")}),
         {12, 22, 420, 126});
     RebootBtn = NewButton(reboot, "RebootBtn", Tr("Reboot"), {446, 120, 96, 26});
 
     QGroupBox* reset = NewGroup(this, "FactoryDefGB", Tr("Factory Defaults"), {6, 256, 552, 100});
-    NewExplanation(reset, "Label30",
-                   Paragraphs({"Select Reset to clear all configuration and restore default settings.",
-                               "Please select \"Reboot\" after reset."}),
-                   {12, 22, 420, 70});
+    NewExplanation(
+        reset, "Label30",
+        Paragraphs({TextKey("Select Reset to clear all configuration and restore default settings."),
+                    TextKey("Please select \"Reboot\" after reset.")}),
+        {12, 22, 420, 70});
     ResetBtn = NewButton(reset, "ResetBtn", Tr("Reset"), {446, 64, 96, 26});
 
     // The wait shows only while the box restarts.

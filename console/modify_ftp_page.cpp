@@ -15,7 +15,7 @@ namespace {
 
 constexpr int PasswordLength = 12;
 constexpr const char* AccountTitle = "Modify FTP Account";
-constexpr const char* FoldersTitle = "Modify FTP Account Folder List";
+constexpr const char* FoldersTitle = TextKey("Modify FTP Account Folder List");
 
 } // namespace
 

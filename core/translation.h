@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/text_codec.h"
+#include "platform/text_key.h"
 
 #include <istream>
 #include <string>

@@ -18,8 +18,10 @@ struct Column {
     const char* key;
     int width;
 };
-constexpr Column DeviceColumns[] = {
-    {"IP Address", 108}, {"Disk Name", 100}, {"Group Name", 100}, {"Firmware Version", 120}};
+constexpr Column DeviceColumns[] = {{TextKey("IP Address"), 108},
+                                    {TextKey("Disk Name"), 100},
+                                    {TextKey("Group Name"), 100},
+                                    {TextKey("Firmware Version"), 120}};
 
 bool IsEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)

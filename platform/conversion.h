@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_key.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -7,9 +9,17 @@ namespace tessel {
 
 // Raised when a text that must hold a whole number does not. The handler guard shows it in an
 // error box and ends the handler, as the windows expect of the platform's own conversion.
+// what() is the English message; the windows show wordedWith(the wording translated).
 class ConversionError final : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // The message's wording, "%1" standing for the text that is no number.
+    static constexpr const char* Wording = TextKey("'%1' is not a valid integer value");
+
+    explicit ConversionError(const std::string& text);
+    std::string wordedWith(const std::string& wording) const;
+
+  private:
+    std::string m_text;
 };
 
 // Decimal text to int: optional sign, digits, nothing else (blanks around are allowed).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text_key.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,38 +36,38 @@ constexpr uint32_t Cancelled = 1223;
 inline const char* DriveResultMessage(uint32_t code) {
     switch (code) {
     case DriveResult::NoError:
-        return "Remote Device Connected";
+        return TextKey("Remote Device Connected");
     case DriveResult::AccessDenied:
-        return "Access to the network resource was denied.";
+        return TextKey("Access to the network resource was denied.");
     case DriveResult::BadDeviceType:
-        return "The type of local device and the type of network resource do not match.";
+        return TextKey("The type of local device and the type of network resource do not match.");
     case DriveResult::BadNetName:
-        return "The resource name is invalid, or the named resource cannot be located.";
+        return TextKey("The resource name is invalid, or the named resource cannot be located.");
     case DriveResult::AlreadyAssigned:
-        return "The local device is already connected to a network resource.";
+        return TextKey("The local device is already connected to a network resource.");
     case DriveResult::InvalidPassword:
-        return "The password is invalid.";
+        return TextKey("The password is invalid.");
     case DriveResult::Busy:
     case DriveResult::BadProvider:
-        return "The value specified by provider does not match any provider.";
+        return TextKey("The value specified by provider does not match any provider.");
     case DriveResult::BadDevice:
-        return "The value specified by Disk Number is invalid.";
+        return TextKey("The value specified by Disk Number is invalid.");
     case DriveResult::DeviceAlreadyRemembered:
-        return "An entry for the device specified in Disk Number is already in the user profile.";
+        return TextKey("An entry for the device specified in Disk Number is already in the user profile.");
     case DriveResult::NoNetOrBadPath:
-        return "A network component has not started.";
+        return TextKey("A network component has not started.");
     case DriveResult::CannotOpenProfile:
-        return "The system is unable to open the user profile.";
+        return TextKey("The system is unable to open the user profile.");
     case DriveResult::BadProfile:
-        return "The user profile is in an incorrect format.";
+        return TextKey("The user profile is in an incorrect format.");
     case DriveResult::ExtendedError:
-        return "A network-specific error occurred.";
+        return TextKey("A network-specific error occurred.");
     case DriveResult::NoNetwork:
-        return "No network.";
+        return TextKey("No network.");
     case DriveResult::Cancelled:
-        return "The connection was cancelled by the user.";
+        return TextKey("The connection was cancelled by the user.");
     default:
-        return "Exception Error.";
+        return TextKey("Exception Error.");
     }
 }
 

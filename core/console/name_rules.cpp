@@ -7,7 +7,7 @@ namespace tessel {
 namespace {
 
 constexpr unsigned char LastBlankByte = ' ';
-constexpr const char* FtpFoldersTitle = "Modify FTP Account Folder List";
+constexpr const char* FtpFoldersTitle = TextKey("Modify FTP Account Folder List");
 
 bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= LastBlankByte;
@@ -43,9 +43,12 @@ std::optional<NameProblem> FindNameProblem(std::string_view name) {
     return std::nullopt;
 }
 
-const NameWording CreateFolderWording{"File Server", NameMessage::OnlyAlphanumeric, "File Server"};
-const NameWording RenameFolderWording{"File Server", NameMessage::OnlyEnglish, "SMB Server"};
-const NameWording NewAccountWording{"FTP Server", NameMessage::OnlyAlphanumeric, "FTP Server"};
+const NameWording CreateFolderWording{TextKey("File Server"), NameMessage::OnlyAlphanumeric,
+                                      TextKey("File Server")};
+const NameWording RenameFolderWording{TextKey("File Server"), NameMessage::OnlyEnglish,
+                                      TextKey("SMB Server")};
+const NameWording NewAccountWording{TextKey("FTP Server"), NameMessage::OnlyAlphanumeric,
+                                    TextKey("FTP Server")};
 const NameWording CreateFtpFolderWording{FtpFoldersTitle, NameMessage::OnlyAlphanumeric, FtpFoldersTitle};
 const NameWording RenameFtpFolderWording{FtpFoldersTitle, NameMessage::OnlyAlphanumeric, FtpFoldersTitle};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/console/refusal.h"
+#include "platform/text_key.h"
 
 #include <cstddef>
 #include <optional>
@@ -28,11 +29,11 @@ std::optional<NameProblem> FindNameProblem(std::string_view name);
 
 // The texts the name and password checks tell, as the console's dialogs word them.
 namespace NameMessage {
-constexpr const char* Empty = "Value is empty";
-constexpr const char* TooLong = "Over Maximum (12 characters).";
-constexpr const char* OnlyAlphanumeric = "Only alpha-numberic characters accepted (a-z, 0-9).";
-constexpr const char* OnlyEnglish = "Only English characters or numbers accepted.";
-constexpr const char* EntriesDiffer = "New password entries do not match!";
+constexpr const char* Empty = TextKey("Value is empty");
+constexpr const char* TooLong = TextKey("Over Maximum (12 characters).");
+constexpr const char* OnlyAlphanumeric = TextKey("Only alpha-numberic characters accepted (a-z, 0-9).");
+constexpr const char* OnlyEnglish = TextKey("Only English characters or numbers accepted.");
+constexpr const char* EntriesDiffer = TextKey("New password entries do not match!");
 } // namespace NameMessage
 
 // How a dialog that takes a new name words its refusals: the title of its messages, its message

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/command_sender.h"
+#include "platform/text_key.h"
 
 #include <array>
 #include <cstddef>
@@ -9,7 +10,8 @@ namespace tessel {
 
 // Caption keys of the console's pages, by page index.
 constexpr std::array<const char*, ConsolePageCount> PageCaptionKeys = {
-    "Status", "IP Config", "Maintenance", "File Server", "FTP Server", "Modify FTP", "Disk Utility"};
+    TextKey("Status"),     TextKey("IP Config"),  TextKey("Maintenance"), TextKey("File Server"),
+    TextKey("FTP Server"), TextKey("Modify FTP"), TextKey("Disk Utility")};
 
 constexpr size_t StatusPageIndex = 0;
 constexpr size_t IpConfigPageIndex = 1;

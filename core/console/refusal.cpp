@@ -15,7 +15,8 @@ std::optional<Refusal> CheckTypedNumber(const std::string& typed, bool (*taken)(
     try {
         number = DigitsToInt(typed);
     } catch (const ConversionError& error) {
-        return Refusal{error.what(), ProgramTitle, MessageIcon::Error};
+        return Refusal{error.wordedWith(TranslateText(ConversionError::Wording)), ProgramTitle,
+                       MessageIcon::Error};
     }
     if (!taken(number))
         return TranslatedRefusal(textKey, titleKey);

@@ -71,11 +71,11 @@ IdentityCheck CheckIdentity(const std::string& typedHostName, const std::string&
         return check;
     }
     check.hostName = host;
-    check.refusal = InvalidNameRefusal(host, "Host Name");
+    check.refusal = InvalidNameRefusal(host, TextKey("Host Name"));
     if (check.refusal)
         return check;
     check.groupName = group;
-    check.refusal = InvalidNameRefusal(group, "Group Name");
+    check.refusal = InvalidNameRefusal(group, TextKey("Group Name"));
     return check;
 }
 
