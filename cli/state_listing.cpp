@@ -14,8 +14,25 @@ bool IsKeyCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-std::string Asterisks(size_t count) {
-    return std::string(count, '*');
+// Where the page holds what the windows show only as asterisks: the account password's value and
+// each password of the account list, as the console reads them.
+std::vector<std::string_view> SecretPlaces(const QuotedValues& values) {
+    std::vector<std::string_view> places{values.view(StateKey::FtpAccountPassword)};
+    for (const FtpAccountCells& cells : FtpAccountCellsOf(values.view(StateKey::FtpAccountList)))
+        places.push_back(cells.passwordPlace);
+    return places;
+}
+
+// The value, a part of the page, with every byte that lies in one of the places made an asterisk.
+std::string Masked(std::string_view value, const std::vector<std::string_view>& places) {
+    std::string masked(value);
+    for (const std::string_view place : places) {
+        const char* first = std::max(place.data(), value.data());
+        const char* last = std::min(place.data() + place.size(), value.data() + value.size());
+        if (!place.empty() && first < last)
+            std::fill(masked.begin() + (first - value.data()), masked.begin() + (last - value.data()), '*');
+    }
+    return masked;
 }
 
 } // namespace
@@ -53,21 +70,13 @@ std::vector<std::string> StateKeys(std::string_view page) {
     return keys;
 }
 
-std::string MaskSecrets(const std::string& key, const std::string& value) {
-    if (key == StateKey::FtpAccountPassword)
-        return Asterisks(value.size());
-    if (key == StateKey::FtpAccountList)
-        return MaskFtpAccountPasswords(value);
-    return value;
-}
-
 StateEntries ReadStateEntries(std::string_view page, const std::vector<std::string>& keys, bool showSecrets) {
     const QuotedValues values(page);
+    const std::vector<std::string_view> secrets =
+        showSecrets ? std::vector<std::string_view>{} : SecretPlaces(values);
     StateEntries entries;
-    for (const std::string& key : keys.empty() ? StateKeys(page) : keys) {
-        std::string value = values.value(key);
-        entries.emplace_back(key, showSecrets ? value : MaskSecrets(key, value));
-    }
+    for (const std::string& key : keys.empty() ? StateKeys(page) : keys)
+        entries.emplace_back(key, Masked(values.view(key), secrets));
     return entries;
 }
 

@@ -19,11 +19,10 @@ bool IsStateKeyName(std::string_view key);
 // The given keys that the page does not have, in their order.
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys);
 
-// The values of the given keys (every key of the page when none is given). Values the windows
-// show only as asterisks are masked unless showSecrets is set.
+// The values of the given keys (every key of the page when none is given). Unless showSecrets is
+// set, every byte of the page that the windows show only as asterisks (the account password, the
+// passwords of the account list) is an asterisk in whichever value holds it: a value the box left
+// unclosed runs on into the lines after it and must not carry their passwords out in clear.
 StateEntries ReadStateEntries(std::string_view page, const std::vector<std::string>& keys, bool showSecrets);
-
-// The value with its secrets replaced by one asterisk per character.
-std::string MaskSecrets(const std::string& key, const std::string& value);
 
 } // namespace tessel::cli

@@ -195,6 +195,7 @@ void StatusPage::TabSheet1Show() {
     for (const std::string& entry : LanguageEntries(box.languageList))
         LangCB->addItem(ToQString(entry));
     LangCB->setCurrentIndex(ListedEntry(language, size_t(LangCB->count())));
+    m_boxLanguage = box.defaultLanguage;
 }
 
 void StatusPage::TimeSSelRBClick() {
@@ -260,7 +261,7 @@ void StatusPage::NetinfoBtnClick() {
 }
 
 void StatusPage::LangBtnClick() {
-    m_host.send(LanguageCommand(LangCB->currentIndex()));
+    m_host.send(LanguageCommand(LangCB->currentIndex(), m_boxLanguage));
     m_host.message("Please restart system to apply changes!", "Language", MessageIcon::Question);
 }
 

@@ -85,6 +85,8 @@ class StatusPage final : public ConsolePage {
     QLabel* FreesizeLB;
     QLabel* TotalsizeLB;
     QComboBox* LangCB;
+    // The language as the box last sent it, sent back when the list shows none of its entries.
+    std::string m_boxLanguage;
     QPushButton* LangBtn;
 };
 

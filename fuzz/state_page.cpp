@@ -1,5 +1,6 @@
 // The box's state page and everything read from it: its values, the folder, share and account
 // lists, languages, the time zone, the disk scan text, and `tessel state`'s listing and masking.
+#include "net/state_page.h"
 #include "cli/box_listings.h"
 #include "cli/state_listing.h"
 #include "core/console/command_builders.h"
@@ -124,8 +125,33 @@ void CheckZone(const BoxState& box) {
             "a zone from the box is sent back unchanged");
 }
 
+// Whether `part` lies within `whole`, both parts of the page.
+bool Within(std::string_view part, std::string_view whole) {
+    return !part.empty() && part.data() >= whole.data() &&
+           part.data() + part.size() <= whole.data() + whole.size();
+}
+
+// Any other value shows the page's bytes, but a value the box left unclosed may run on over the
+// account password or the account list: there they show masked as in their own listing.
+void CheckOtherValueMasking(std::string_view value, const std::string& masked, const QuotedValues& values) {
+    Require(masked.size() == value.size(), "masking keeps a value's length");
+    for (size_t at = 0; at < value.size(); ++at)
+        Require(masked[at] == value[at] || masked[at] == '*', "masking only hides bytes");
+    const std::string_view password = values.view(StateKey::FtpAccountPassword);
+    if (Within(password, value))
+        Require(masked.substr(size_t(password.data() - value.data()), password.size()) ==
+                    MaskedPassword(password),
+                "the account password is masked in a value that runs over it");
+    const std::string_view list = values.view(StateKey::FtpAccountList);
+    if (Within(list, value))
+        Require(masked.substr(size_t(list.data() - value.data()), list.size()) ==
+                    MaskFtpAccountPasswords(list),
+                "the list's passwords are masked in a value that runs over them");
+}
+
 // `tessel state`: the page's own values, with every password masked unless asked.
 void CheckStateListing(std::string_view page) {
+    const QuotedValues values(page);
     const cli::StateEntries shown = cli::ReadStateEntries(page, {}, true);
     const cli::StateEntries masked = cli::ReadStateEntries(page, {}, false);
     Require(shown.size() == masked.size(), "masking lists every key");
@@ -144,7 +170,7 @@ void CheckStateListing(std::string_view page) {
                 Require(maskedRows[row] == expected, "masking hides each password and nothing else");
             }
         } else {
-            Require(masked[i].second == value, "only passwords are masked");
+            CheckOtherValueMasking(values.view(key), masked[i].second, values);
         }
     }
 }

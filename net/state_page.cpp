@@ -142,11 +142,15 @@ size_t QuotedValues::slotOf(std::string_view name) const {
 }
 
 std::string QuotedValues::value(std::string_view name) const {
+    return std::string(view(name));
+}
+
+std::string_view QuotedValues::view(std::string_view name) const {
     const size_t slot = m_slots[slotOf(name)];
     if (slot == 0 || m_keys[slot - 1].end == std::string_view::npos)
         return {};
     const Key& key = m_keys[slot - 1];
-    return std::string(m_page.substr(key.start, key.end - key.start));
+    return m_page.substr(key.start, key.end - key.start);
 }
 
 std::vector<std::string> OptionListValues(std::string_view list) {

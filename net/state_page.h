@@ -56,6 +56,8 @@ class QuotedValues final {
     explicit QuotedValues(std::string_view page);
 
     std::string value(std::string_view name) const;
+    // The same value where it stands in the page.
+    std::string_view view(std::string_view name) const;
 
   private:
     // A key where it stands: its name and its value's place.

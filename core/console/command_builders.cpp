@@ -23,11 +23,12 @@ std::string Typed(const char* name, const std::string& value) {
     return Parameter(name, EncodeQueryValue(value));
 }
 
-// The selected zone, else the one the box has, kept as it came.
-std::string ZoneParameter(const DateTimeSettings& settings) {
-    if (settings.zoneEntry < 0 && !settings.boxZone.empty())
-        return Typed("sntp_timezone", settings.boxZone);
-    return Parameter("sntp_timezone", std::to_string(settings.zoneEntry + ZoneOfFirstEntry));
+// The value of the list's selected entry (its position plus the first entry's value), else the
+// value the box has, kept as it came: a value outside the list stays the box's own.
+std::string SelectedOrKept(const char* name, int entry, int firstEntryValue, const std::string& boxValue) {
+    if (entry < 0 && !boxValue.empty())
+        return Typed(name, boxValue);
+    return Parameter(name, std::to_string(entry + firstEntryValue));
 }
 
 } // namespace
@@ -48,15 +49,16 @@ DeviceCommand AdminPasswordCommand(const std::string& password, const std::strin
 }
 
 DeviceCommand DateTimeCommand(const DateTimeSettings& settings) {
-    return Command("/man.cgi?redirect=sys_sntp.htm&failure=fail.htm&type=sntp_apply&sntp_time=" +
-                       Typed("day0", settings.year) + Typed("day1", settings.month) +
-                       Typed("day2", settings.day) + Typed("time0", settings.hour) +
-                       Typed("time1", settings.minute) + Typed("time2", settings.second) +
-                       Parameter("R_sntp", settings.sntpEnabled ? "ENABLE" : "DISABLE") +
-                       Parameter("R_sntp_server", settings.listedServerChosen ? "0" : "1") +
-                       Typed("Sntp_ip", settings.listedServer) +
-                       Typed("sntp_input", TrimBlanks(settings.typedServer)) + ZoneParameter(settings),
-                   "sys_sntp.htm");
+    return Command(
+        "/man.cgi?redirect=sys_sntp.htm&failure=fail.htm&type=sntp_apply&sntp_time=" +
+            Typed("day0", settings.year) + Typed("day1", settings.month) + Typed("day2", settings.day) +
+            Typed("time0", settings.hour) + Typed("time1", settings.minute) +
+            Typed("time2", settings.second) +
+            Parameter("R_sntp", settings.sntpEnabled ? "ENABLE" : "DISABLE") +
+            Parameter("R_sntp_server", settings.listedServerChosen ? "0" : "1") +
+            Typed("Sntp_ip", settings.listedServer) + Typed("sntp_input", TrimBlanks(settings.typedServer)) +
+            SelectedOrKept("sntp_timezone", settings.zoneEntry, ZoneOfFirstEntry, settings.boxZone),
+        "sys_sntp.htm");
 }
 
 DeviceCommand DhcpServerCommand(bool enabled) {
@@ -68,9 +70,9 @@ DeviceCommand DhcpServerCommand(bool enabled) {
         "status.htm", RepeatedCommandTries);
 }
 
-DeviceCommand LanguageCommand(int languageEntry) {
+DeviceCommand LanguageCommand(int languageEntry, const std::string& boxLanguage) {
     return Command("/nas.cgi?redirect=status.htm&failure=fail.htm&type=nas_lang_apply" +
-                       Parameter("lang", std::to_string(languageEntry)),
+                       SelectedOrKept("lang", languageEntry, 0, boxLanguage),
                    "status.htm", RepeatedCommandTries);
 }
 

@@ -26,8 +26,9 @@ struct DateTimeSettings {
 DeviceCommand DateTimeCommand(const DateTimeSettings& settings);
 
 DeviceCommand DhcpServerCommand(bool enabled);
-// languageEntry: position in the box's language list, -1 when none is selected.
-DeviceCommand LanguageCommand(int languageEntry);
+// languageEntry: position in the box's language list, -1 when none is selected; then the language
+// as the box sent it goes back as it came (empty: none to keep).
+DeviceCommand LanguageCommand(int languageEntry, const std::string& boxLanguage = {});
 
 struct StaticAddress {
     std::string address, subnetMask, gateway, primaryDns, secondaryDns;

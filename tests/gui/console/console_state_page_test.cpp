@@ -24,6 +24,15 @@ std::string StatePage(const std::string& zone, const std::string& language, cons
 
 class ConsoleStatePage : public ConsoleFixture {};
 
+// The last request the box was sent to a path that starts with the prefix.
+std::string LastTarget(const CannedStateBox& box, const std::string& prefix) {
+    const std::vector<std::string> targets = box.targets();
+    const auto command = std::find_if(targets.rbegin(), targets.rend(), [&prefix](const std::string& target) {
+        return target.starts_with(prefix);
+    });
+    return command == targets.rend() ? std::string() : *command;
+}
+
 // What the Status page makes of values a box should never send.
 TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
     CannedStateBox box(CannedAddress);
@@ -118,13 +127,6 @@ TEST_F(ConsoleStatePage, TheDateAndTimeKeepTheBoxsZoneOutsideTheList) {
         {"2147483647", -1, "2147483647"},
         {"-2147483648", -1, "-2147483648"},
     };
-    const auto lastCommand = [&box] {
-        const std::vector<std::string> targets = box.targets();
-        const auto command = std::find_if(targets.rbegin(), targets.rend(), [](const std::string& target) {
-            return target.starts_with("/man.cgi");
-        });
-        return command == targets.rend() ? std::string() : *command;
-    };
     for (const auto& [zone, entry, sent] : cases) {
         SCOPED_TRACE(zone);
         chooseTab(MaintenancePageIndex);
@@ -134,7 +136,8 @@ TEST_F(ConsoleStatePage, TheDateAndTimeKeepTheBoxsZoneOutsideTheList) {
         EXPECT_TRUE(m_messages.shown().empty());
         EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), entry);
         QTest::mouseClick(ControlOf<QPushButton>(page, "DatatimeBtn"), Qt::LeftButton);
-        EXPECT_TRUE(lastCommand().ends_with("&sntp_timezone=" + sent)) << lastCommand();
+        EXPECT_TRUE(LastTarget(box, "/man.cgi").ends_with("&sntp_timezone=" + sent))
+            << LastTarget(box, "/man.cgi");
     }
 
     chooseTab(MaintenancePageIndex);
@@ -144,6 +147,32 @@ TEST_F(ConsoleStatePage, TheDateAndTimeKeepTheBoxsZoneOutsideTheList) {
     EXPECT_EQ(m_messages.shown(),
               (std::vector<ShownMessage>{{"'99999999999999999999' is not a valid integer value",
                                           "Scan Tessel", MessageIcon::Error, MessageButtons::Ok}}));
+}
+
+// The language the language button sends: the selected entry, else the box's own number as it
+// came, never -1 for "none selected".
+TEST_F(ConsoleStatePage, TheLanguageKeepsTheBoxsLanguageOutsideTheList) {
+    CannedStateBox box(CannedAddress);
+    ASSERT_TRUE(box.listening());
+    box.setPage(StatePage("0", "0", "English"));
+    openConsole(CannedAddress);
+    QWidget& page = statusPage();
+    const struct {
+        std::string language;
+        int entry;
+        std::string sent;
+    } cases[] = {
+        {"1", 1, "1"}, {"", 0, "0"}, {"2", -1, "2"}, {"-1", -1, "-1"}, {"2147483647", -1, "2147483647"}};
+    for (const auto& [language, entry, sent] : cases) {
+        SCOPED_TRACE(language);
+        chooseTab(MaintenancePageIndex);
+        box.setPage(StatePage("0", language, "English#Deutsch"));
+        m_messages.clear();
+        chooseTab(StatusPageIndex);
+        EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->currentIndex(), entry);
+        QTest::mouseClick(ControlOf<QPushButton>(page, "LangBtn"), Qt::LeftButton);
+        EXPECT_TRUE(LastTarget(box, "/nas.cgi").ends_with("&lang=" + sent)) << LastTarget(box, "/nas.cgi");
+    }
 }
 
 } // namespace

@@ -34,6 +34,28 @@ TEST(StateListing, MasksWhatTheWindowsShowAsAsterisks) {
     EXPECT_EQ(shown[0].second, "s3cret");
 }
 
+// A value the box leaves without its closing "; runs on to the next line that has one: the password
+// it runs over stays masked, and asked for it shows as it is.
+TEST(StateListing, AValueLeftUnclosedNeverCarriesAPasswordOut) {
+    const std::pair<const char*, const char*> secrets[] = {
+        {"ftps_account_passwd=\"s3cret\";\r\n", "s3cret"},
+        {"ftp_ac_list=\"<option value=\"1\">bob&nbsp;pw12&nbsp;&nbsp;Read "
+         "only&nbsp;Enable&nbsp;</option>\";\r\n",
+         "pw12"}};
+    const std::pair<const char*, const char*> unclosedLines[] = {{"host_name=\"NAS\r\n", "host_name"},
+                                                                 {"host_name=\"NAS\";\r\nip=\"1.2\r\n", "ip"},
+                                                                 {"host_name=\"NAS\"; x\r\n", "host_name"}};
+    for (const auto& [secretLine, password] : secrets) {
+        for (const auto& [lines, unclosed] : unclosedLines) {
+            const std::string page = std::string("<HTML>\r\n") + lines + secretLine;
+            for (const auto& [key, value] : ReadStateEntries(page, {}, false))
+                EXPECT_EQ(value.find(password), std::string::npos) << key << " of " << page;
+            const StateEntries shown = ReadStateEntries(page, {unclosed}, true);
+            EXPECT_NE(shown[0].second.find(password), std::string::npos) << page;
+        }
+    }
+}
+
 TEST(StateListing, AMissingKeyGivesAnEmptyValue) {
     const StateEntries entries = ReadStateEntries(Page, {"no_such_key"}, false);
     ASSERT_EQ(entries.size(), 1u);
