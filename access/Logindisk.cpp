@@ -23,6 +23,7 @@ TForm4::TForm4(AppContext& context, WindowFlow& flow)
       UserEdit(new QLineEdit(this)), PassEdit(new QLineEdit(this)), MountBtn(new QPushButton(this)),
       MenBtn(new QPushButton(this)) {
     setObjectName("Form4");
+    setClosedByEscape(true);
     // Each caption stands level with its field, in the field's face.
     Label1->setObjectName("Label1");
     Label1->setGeometry(8, 8, 97, 24);

@@ -23,6 +23,14 @@ QLabel* NewExplanation(QWidget* parent, const char* name, const QString& text, c
     return label;
 }
 
+// The file dialog's filter: the translated description holds its pattern, which is added only
+// where a translation left it out.
+QString FirmwareFilter() {
+    constexpr const char* Pattern = "(*.bin)";
+    const QString filter = Tr("bin file (*.bin)");
+    return filter.contains(Pattern) ? filter : filter + " " + Pattern;
+}
+
 // Paragraphs joined by an empty line each; an untranslated empty paragraph stays empty.
 QString Paragraphs(std::initializer_list<const char*> keys) {
     QStringList paragraphs;
@@ -102,7 +110,7 @@ void MaintenancePage::consoleShown() {
 }
 
 void MaintenancePage::BrowseBtnClick() {
-    if (const auto path = m_context.services.chooseFile(window(), Tr("bin file (*.bin)") + " (*.bin)"))
+    if (const auto path = m_context.services.chooseFile(window(), FirmwareFilter()))
         FirmFileEdit->setText(ToQString(*path));
     UploadBtn->setEnabled(!FirmFileEdit->text().isEmpty());
 }

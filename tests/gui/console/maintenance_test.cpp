@@ -89,7 +89,7 @@ TEST_F(Maintenance, UploadIsEnabledOnlyWithAFileAndACancelledDialogKeepsTheChoic
     EXPECT_EQ(ToText(control<QLineEdit>("Form2", "FirmFileEdit")->text()), path);
     EXPECT_TRUE(button("UploadBtn")->isEnabled());
     ASSERT_FALSE(m_fileFilters.empty());
-    EXPECT_TRUE(m_fileFilters.back().contains("*.bin")) << ToText(m_fileFilters.back());
+    EXPECT_EQ(m_fileFilters.back(), "bin file (*.bin)");
 }
 
 TEST_F(Maintenance, EachUploadOutcomeLeadsToItsMessage) {

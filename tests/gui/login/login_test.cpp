@@ -147,13 +147,20 @@ TEST_F(LoginWindow, ManagementOpensTheConsoleOnItsThirdPage) {
 }
 
 TEST_F(LoginWindow, StartsWithAdminAndClosingReturnsToTheDeviceList) {
-    openLoginFor("127.0.0.6");
-    EXPECT_EQ(userEdit()->text(), "admin");
-    EXPECT_TRUE(passEdit()->text().isEmpty());
-    EXPECT_EQ(passEdit()->echoMode(), QLineEdit::Password);
-    login().close();
-    EXPECT_FALSE(login().isVisible());
-    EXPECT_TRUE(window("Form1").isVisible());
+    const std::pair<const char*, std::function<void()>> closings[] = {
+        {"close box", [this] { login().close(); }},
+        {"Escape", [this] { QTest::keyClick(passEdit(), Qt::Key_Escape); }},
+    };
+    for (const auto& [name, closeLogin] : closings) {
+        SCOPED_TRACE(name);
+        openLoginFor("127.0.0.6");
+        EXPECT_EQ(userEdit()->text(), "admin");
+        EXPECT_TRUE(passEdit()->text().isEmpty());
+        EXPECT_EQ(passEdit()->echoMode(), QLineEdit::Password);
+        closeLogin();
+        EXPECT_FALSE(login().isVisible());
+        EXPECT_TRUE(window("Form1").isVisible());
+    }
 }
 
 TEST_F(LoginWindow, EnterConnectsFromThePasswordAndPressesTheFocusedButton) {
