@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 namespace tessel {
 
@@ -9,7 +10,7 @@ bool TranslationEnabled = false;
 
 namespace {
 
-constexpr const char* TranslationFileName = "language";
+std::string LanguageFile = UserLanguageFile;
 constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // One line without its ending, whichever ending it has: CR LF, LF, or none on the last line.
@@ -55,10 +56,14 @@ std::string TranslateFromStream(std::istream& file, const std::string& key, Code
     return key;
 }
 
+void UseLanguageFile(std::string path) {
+    LanguageFile = std::move(path);
+}
+
 std::string TranslateText(const std::string& key) {
     if (!TranslationEnabled)
         return key;
-    std::ifstream file(TranslationFileName, std::ios::binary);
+    std::ifstream file(LanguageFile, std::ios::binary);
     if (!file)
         return key;
     return TranslateFromStream(file, key);

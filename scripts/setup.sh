@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config clang-format clang-tidy shellcheck
-    qt6-base-dev libgl-dev libcurl4-openssl-dev libcpp-httplib-dev libglib2.0-dev
+    qt6-base-dev qt6-translations-l10n libgl-dev libcurl4-openssl-dev libcpp-httplib-dev libglib2.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     # test LAN, demo and screenshots
     iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
