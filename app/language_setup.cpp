@@ -46,8 +46,7 @@ std::vector<std::string> ShippedLanguages(const QString& folder) {
     return codes;
 }
 
-std::optional<std::string> SetUpLanguage(const std::optional<std::string>& asked) {
-    const QString folder = ShippedLanguageFolder();
+std::optional<std::string> SetUpLanguage(const std::optional<std::string>& asked, const QString& folder) {
     const std::vector<std::string> shipped = ShippedLanguages(folder);
     const auto shippedFile = [&folder](const std::string& code) {
         return code == English ? std::string()

@@ -22,7 +22,7 @@ std::vector<std::string> ShippedLanguages(const QString& folder);
 // --language option, else the environment variable), else the user's own "language" file in the
 // working directory, else the desktop's locale. Points caption translation at its file and
 // installs Qt's own translations (standard buttons, the file dialog) for it. Returns the code
-// chosen; nothing when the language asked for is not shipped.
-std::optional<std::string> SetUpLanguage(const std::optional<std::string>& asked);
+// chosen; nothing when the language asked for is not among those in the folder.
+std::optional<std::string> SetUpLanguage(const std::optional<std::string>& asked, const QString& folder);
 
 } // namespace tessel

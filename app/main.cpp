@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
         return 0;
     QApplication application(argc, argv);
     const std::optional<std::string> asked = AskedLanguage(argc, argv);
-    if (!tessel::SetUpLanguage(asked)) {
+    if (!tessel::SetUpLanguage(asked, tessel::ShippedLanguageFolder())) {
         ReportUnknownLanguage(*asked);
         return UsageStatus;
     }

@@ -122,7 +122,7 @@ void StatusPage::createNetworkInformation(const QString& setCaption) {
     MSCAddrLB = NewValueLabel(group, "MSCAddrLB", {ValueX, 52, 134, 20});
     NewLabel(group, "Label18", Tr("DHCP Server"), CaptionAt(78));
     DhcpsERB = NewRadio(group, "DhcpsERB", Tr("Enable"), {ValueX, 76, 64, 22});
-    DhcpsDRB = NewRadio(group, "DhcpsDRB", Tr("Disable"), {198, 76, 70, 22});
+    DhcpsDRB = NewRadio(group, "DhcpsDRB", Tr("Disable"), {198, 76, 74, 22});
     PairRadios(DhcpsERB, DhcpsDRB);
     NetinfoBtn = NewButton(group, "NetinfoBtn", setCaption, {180, 144, SetWidth, SetHeight});
 }

@@ -7,6 +7,8 @@ away from its call (tables, named titles). Adjacent literals are joined as the c
 
     scripts/caption_keys.py [SOURCE_ROOT]        prints the keys
     scripts/caption_keys.py --calls [ROOT]       also lists translating calls without a literal
+    scripts/caption_keys.py --check FILE...      checks language files against the keys: each has
+                                                 every key once and no other; exit 1 naming faults
 """
 import pathlib
 import re
@@ -106,7 +108,49 @@ def scan(root):
     return keys, calls
 
 
+def file_keys(path):
+    """The keys of a language file's lines, with the faults of its form."""
+    data = pathlib.Path(path).read_bytes()
+    faults = []
+    if not data.endswith(b"\r\n"):
+        faults.append("the last line has no CR LF")
+    keys = []
+    for number, line in enumerate(data.split(b"\r\n")[:-1] if data.endswith(b"\r\n") else data.split(b"\r\n"), 1):
+        try:
+            text = line.decode("utf-8")
+        except UnicodeDecodeError:
+            faults.append(f"line {number} is not UTF-8")
+            continue
+        if "=" not in text or "\n" in text or "\r" in text:
+            faults.append(f"line {number} is no key=value line ended by CR LF")
+            continue
+        key, value = text.split("=", 1)
+        if not value:
+            faults.append(f"line {number}: {key!r} has an empty value")
+        keys.append(key)
+    return keys, faults
+
+
+def check(paths, root):
+    expected, _ = scan(root)
+    failed = False
+    for path in paths:
+        keys, faults = file_keys(path)
+        faults += [f"lacks {key!r}" for key in sorted(expected - set(keys))]
+        faults += [f"has {key!r}, which the program never asks for" for key in sorted(set(keys) - expected)]
+        faults += [f"has {key!r} more than once" for key in sorted({k for k in keys if keys.count(k) > 1})]
+        for fault in faults:
+            print(f"{path}: {fault}")
+        failed = failed or bool(faults)
+    if not paths:
+        print("caption_keys: no language files to check")
+        failed = True
+    return 1 if failed else 0
+
+
 def main(argv):
+    if argv and argv[0] == "--check":
+        sys.exit(check(argv[1:], pathlib.Path(__file__).resolve().parent.parent))
     show_calls = "--calls" in argv
     rest = [a for a in argv if a != "--calls"]
     root = pathlib.Path(rest[0]) if rest else pathlib.Path(__file__).resolve().parent.parent

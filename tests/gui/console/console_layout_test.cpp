@@ -75,59 +75,112 @@ bool TabsFit(const ConsolePageControl* pages) {
     return width <= pages->width();
 }
 
-QString GermanCaptions() {
-    QFile file(QStringLiteral(TESSEL_CONSOLE_TEST_DIR) + "/german.language");
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
+// The table's header texts fit their columns.
+void HeaderFaults(const QTableWidget* table, std::vector<std::string>& faults) {
+    const QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem* item = table->horizontalHeaderItem(column);
+        if (!item || header->isSectionHidden(column))
+            continue;
+        // The style's margin on each side of a header text.
+        const int margin = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        if (header->fontMetrics().horizontalAdvance(item->text()) + margin > header->sectionSize(column))
+            faults.push_back(table->objectName().toStdString() + ": header " + item->text().toStdString() +
+                             " clipped");
+    }
 }
 
-class ConsoleLayout : public ConsoleFixture, public ::testing::WithParamInterface<bool> {
+// The title fits the title bar beside the window's buttons.
+bool TitleFits(const QWidget* window) {
+    constexpr int TitleBarButtons = 80;
+    return window->fontMetrics().horizontalAdvance(window->windowTitle()) + TitleBarButtons <=
+           window->width();
+}
+
+// The shipped languages by their codes, with English (no file) first.
+std::vector<std::string> Languages() {
+    std::vector<std::string> codes{"en"};
+    for (const QString& file : QDir(TESSEL_LANGUAGES_DIR).entryList({"*.language"}, QDir::Files, QDir::Name))
+        codes.push_back(file.chopped(int(QString(".language").size())).toStdString());
+    return codes;
+}
+
+std::string LanguageFile(const std::string& code) {
+    QFile file(QDir(TESSEL_LANGUAGES_DIR).filePath(QString::fromStdString(code) + ".language"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << code;
+    return file.readAll().toStdString();
+}
+
+class ConsoleLayout : public ConsoleFixture, public ::testing::WithParamInterface<std::string> {
   protected:
     void SetUp() override {
-        if (GetParam())
-            writeLanguageFile(GermanCaptions().toStdString());
+        if (GetParam() != "en")
+            writeLanguageFile(LanguageFile(GetParam()));
         startBox(BoxAddress);
         openConsole(BoxAddress);
     }
+
+    void expectWhole(const QWidget* widget, std::vector<std::string> faults) const {
+        if (const auto* table = qobject_cast<const QTableWidget*>(widget))
+            HeaderFaults(table, faults);
+        for (const std::string& fault : faults)
+            ADD_FAILURE() << GetParam() << ", " << widget->objectName().toStdString() << ": " << fault;
+    }
+
+    void saveScreenshot(QWidget* window, const QString& name) const {
+        const QString shots = qEnvironmentVariable("TESSEL_SCREENSHOTS");
+        if (!shots.isEmpty())
+            window->grab().save(
+                QDir(shots).filePath(QString("%1-%2.png").arg(name, QString::fromStdString(GetParam()))));
+    }
 };
 
-// Each page of the console shows every text whole, in English and in a longer language; with
+// Each page of the console shows every text whole, in English and in every shipped language; with
 // TESSEL_SCREENSHOTS set the pages are also saved there as images to look at.
 TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
-    const QString shots = qEnvironmentVariable("TESSEL_SCREENSHOTS");
-    const QString language = GetParam() ? "german" : "english";
     ConsolePageControl* pages = pageControl();
-    EXPECT_TRUE(TabsFit(pages)) << "the usual six tabs";
+    EXPECT_TRUE(TabsFit(pages)) << GetParam() << ": the usual six tabs";
+    EXPECT_TRUE(TitleFits(&console())) << GetParam() << ": " << console().windowTitle().toStdString();
     for (size_t index = 0; index < ConsolePageCount; ++index) {
         // The Modify FTP page has its tab only while it is in use.
         const bool modifyFtp = index == ModifyFtpPageIndex;
         pages->setTabVisible(int(ModifyFtpPageIndex), modifyFtp);
         pages->setCurrentIndex(int(index));
         if (modifyFtp) {
-            EXPECT_TRUE(TabsFit(pages)) << "all seven tabs";
+            EXPECT_TRUE(TabsFit(pages)) << GetParam() << ": all seven tabs";
         }
-        const QWidget* page = pages->widget(int(index));
-        for (const std::string& fault : LayoutFaults(page))
-            ADD_FAILURE() << language.toStdString() << ", " << page->objectName().toStdString() << ": "
-                          << fault;
-        if (!shots.isEmpty())
-            console().grab().save(
-                QDir(shots).filePath(QString("console-%1-%2.png").arg(language).arg(index)));
+        QWidget* page = pages->widget(int(index));
+        expectWhole(page, LayoutFaults(page));
+        for (const QTableWidget* table : page->findChildren<QTableWidget*>())
+            expectWhole(table, {});
+        saveScreenshot(&console(), QString("console-%1").arg(index));
     }
 }
 
-TEST_P(ConsoleLayout, EveryDialogShowsItsTextsWhole) {
-    for (const char* name : {"Form6", "Form7", "Form8", "Form9", "Form10", "Form11"}) {
-        QWidget& dialog = window(name);
-        dialog.show();
-        for (const std::string& fault : LayoutFaults(&dialog))
-            ADD_FAILURE() << (GetParam() ? "german, " : "english, ") << name << ": " << fault;
-        dialog.hide();
+// The other windows and the console's dialogs, with their titles.
+TEST_P(ConsoleLayout, EveryWindowShowsItsTextsWhole) {
+    for (const char* name :
+         {"Form1", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form10", "Form11"}) {
+        QWidget& shown = window(name);
+        shown.show();
+        expectWhole(&shown, LayoutFaults(&shown));
+        for (const QTableWidget* table : shown.findChildren<QTableWidget*>())
+            expectWhole(table, {});
+        EXPECT_TRUE(TitleFits(&shown))
+            << GetParam() << ", " << name << ": " << shown.windowTitle().toStdString();
+        saveScreenshot(&shown, name);
+        shown.hide();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ConsoleLayout, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "German" : "English"; });
+INSTANTIATE_TEST_SUITE_P(Languages, ConsoleLayout, ::testing::ValuesIn(Languages()),
+                         [](const auto& info) { return info.param; });
+
+QString GermanCaptions() {
+    QFile file(QStringLiteral(TESSEL_CONSOLE_TEST_DIR) + "/german.language");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
 
 class ConsoleCaptions : public ConsoleFixture {};
 
