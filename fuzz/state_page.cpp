@@ -131,9 +131,17 @@ bool Within(std::string_view part, std::string_view whole) {
            part.data() + part.size() <= whole.data() + whole.size();
 }
 
-// Any other value shows the page's bytes, but a value the box left unclosed may run on over the
-// account password or the account list: there they show masked as in their own listing.
-void CheckOtherValueMasking(std::string_view value, const std::string& masked, const QuotedValues& values) {
+bool Overlap(std::string_view first, std::string_view second) {
+    return !first.empty() && !second.empty() && first.data() < second.data() + second.size() &&
+           second.data() < first.data() + first.size();
+}
+
+// Any value shows the page's bytes, but where it holds the account password or the account list
+// (a value the box left unclosed runs on over them) they show masked as in their own listing. When
+// the box put the password's key inside the list, its bytes are masked there too, so the list's
+// own masking is the oracle only while the two lie apart.
+void CheckValueMasking(std::string_view value, const std::string& masked, const QuotedValues& values,
+                       bool secretsApart) {
     Require(masked.size() == value.size(), "masking keeps a value's length");
     for (size_t at = 0; at < value.size(); ++at)
         Require(masked[at] == value[at] || masked[at] == '*', "masking only hides bytes");
@@ -141,37 +149,41 @@ void CheckOtherValueMasking(std::string_view value, const std::string& masked, c
     if (Within(password, value))
         Require(masked.substr(size_t(password.data() - value.data()), password.size()) ==
                     MaskedPassword(password),
-                "the account password is masked in a value that runs over it");
+                "the account password is masked wherever it stands");
     const std::string_view list = values.view(StateKey::FtpAccountList);
-    if (Within(list, value))
+    if (secretsApart && Within(list, value))
         Require(masked.substr(size_t(list.data() - value.data()), list.size()) ==
                     MaskFtpAccountPasswords(list),
-                "the list's passwords are masked in a value that runs over them");
+                "the list's passwords are masked wherever they stand");
+}
+
+void CheckAccountRowMasking(const std::string& list, const std::string& masked) {
+    const std::vector<FtpAccountRow> rows = FtpAccountRows(list);
+    const std::vector<FtpAccountRow> maskedRows = FtpAccountRows(masked);
+    Require(rows.size() == maskedRows.size(), "masking keeps every account row");
+    for (size_t row = 0; row < rows.size(); ++row) {
+        FtpAccountRow expected = rows[row];
+        expected.password = MaskedPassword(expected.password);
+        Require(maskedRows[row] == expected, "masking hides each password and nothing else");
+    }
 }
 
 // `tessel state`: the page's own values, with every password masked unless asked.
 void CheckStateListing(std::string_view page) {
     const QuotedValues values(page);
+    const bool secretsApart =
+        !Overlap(values.view(StateKey::FtpAccountPassword), values.view(StateKey::FtpAccountList));
     const cli::StateEntries shown = cli::ReadStateEntries(page, {}, true);
     const cli::StateEntries masked = cli::ReadStateEntries(page, {}, false);
     Require(shown.size() == masked.size(), "masking lists every key");
     for (size_t i = 0; i < shown.size(); ++i) {
         const auto& [key, value] = shown[i];
         Require(masked[i].first == key && value == StateValue(page, key), "each listed value is the page's");
-        if (key == StateKey::FtpAccountPassword) {
+        if (key == StateKey::FtpAccountPassword)
             Require(masked[i].second == MaskedPassword(value), "the account password is masked");
-        } else if (key == StateKey::FtpAccountList) {
-            const std::vector<FtpAccountRow> rows = FtpAccountRows(value);
-            const std::vector<FtpAccountRow> maskedRows = FtpAccountRows(masked[i].second);
-            Require(rows.size() == maskedRows.size(), "masking keeps every account row");
-            for (size_t row = 0; row < rows.size(); ++row) {
-                FtpAccountRow expected = rows[row];
-                expected.password = MaskedPassword(expected.password);
-                Require(maskedRows[row] == expected, "masking hides each password and nothing else");
-            }
-        } else {
-            CheckOtherValueMasking(values.view(key), masked[i].second, values);
-        }
+        if (key == StateKey::FtpAccountList && secretsApart)
+            CheckAccountRowMasking(value, masked[i].second);
+        CheckValueMasking(values.view(key), masked[i].second, values, secretsApart);
     }
 }
 

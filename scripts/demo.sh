@@ -48,7 +48,8 @@ readonly scan_button_x=368 scan_button_y=271
 wait_for_window() { # PID: the window id of the device list once it is mapped, or nothing
     local pid=$1 window="" tries=100
     while [ -z "$window" ] && [ $tries -gt 0 ] && kill -0 "$pid" 2>/dev/null; do
-        window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1 || true)
+        # By the program, not the title: the title is in the user's language.
+        window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
         [ -z "$window" ] && sleep 0.1
         tries=$((tries - 1))
     done
