@@ -19,9 +19,12 @@ desktop_deb=$(ls "$work"/packages/scan-tessel_*.deb)
 sim_deb=$(ls "$work"/packages/tessel-sim_*.deb)
 
 for deb in "$desktop_deb" "$sim_deb"; do
-    lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.out" 2>&1
-    check "lintian finds no error in $(basename "$deb")" 0 $?
-    grep '^E:' "$work/lintian.out"
+    lintian --fail-on error,warning --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.out" 2>&1
+    check "lintian finds no error or warning in $(basename "$deb")" 0 $?
+    grep -E '^(E|W):' "$work/lintian.out"
+    # Without maintainer scripts a removed package leaves nothing behind (no "rc" state).
+    check "$(basename "$deb") has no maintainer scripts" "" \
+        "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'post|pre' || true)"
     dpkg-deb -x "$deb" "$work/root"
 done
 
@@ -46,9 +49,9 @@ check "tessel --help ends with the exit statuses" "  mount: the drive mapping's 
     "$(tail -n 1 "$work/help.out")"
 # The drive module is where the programs' run path looks for it.
 runpath=$(readelf -d "$root/usr/bin/tessel" | sed -n 's/.*runpath: \[\(.*\)\]/\1/p')
-check "tessel looks for its modules beside it" "\$ORIGIN/../lib/scan-tessel" "$runpath"
-check "the drive module is in that folder" yes \
-    "$([ -f "$root/usr/lib/scan-tessel/libscan-tessel-gio-drives.so" ] && echo yes || echo no)"
+module=$(cd "$root/usr" && find lib -name libscan-tessel-gio-drives.so)
+check "the drive module is in a folder of its own" "scan-tessel" "$(basename "$(dirname "$module")")"
+check "tessel looks for its modules in that folder" "\$ORIGIN/../$(dirname "$module")" "$runpath"
 
 for page in tessel scan-tessel tessel-sim; do
     file=$root/usr/share/man/man1/$page.1.gz
