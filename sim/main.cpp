@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* PasswordVariable = "TESSEL_SIM_PASSWORD";
 
+// A mistake in the command line, as `tessel` reports one (sysexits' EX_USAGE).
+constexpr int UsageStatus = 64;
+
 int Fail(const std::string& message) {
     std::cerr << "tessel-sim: " << message << std::endl;
     return 1;
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
     const ParsedOptions parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::cerr << "tessel-sim: " << parsed.error << "\n" << SimUsage;
-        return 2;
+        return UsageStatus;
     }
     const SimOptions& options = *parsed.options;
     if (options.help) {
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    // A closed terminal: stop as on Ctrl-C, so the temporary folder goes too.
+    sigaddset(&stopSignals, SIGHUP);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     const UniqueFd stopFd(signalfd(-1, &stopSignals, SFD_CLOEXEC));
