@@ -228,7 +228,11 @@ ready_files=()
 box_number=0
 for box in "${box_args[@]}"; do
     box_number=$((box_number + 1))
-    [[ $box =~ $box_pattern ]]
+    # A BOX that does not match (bytes that are not text in this locale, say) is named, quoted.
+    if ! [[ $box =~ $box_pattern ]]; then
+        printf 'testlan: --box wants ADDRESS/PREFIX[*COUNT][;options], not: %q\n' "$box" >&2
+        exit 64
+    fi
     network=${BASH_REMATCH[1]}
     # Options are split like a shell would, quotes included, without evaluating anything.
     mapfile -d '' -t sim_words < <(printf '%s' "${BASH_REMATCH[2]}" | xargs -r printf '%s\0')
