@@ -11,7 +11,7 @@ usage() {
 usage: scripts/demo.sh [--no-setup] [--screenshot FILE]
 
   --no-setup         do not run scripts/setup.sh (the packages are installed already)
-  --screenshot FILE  without a display: where the picture goes (default ./demo-screenshot.png)
+  --screenshot FILE  without a display: where the picture goes (default build-release/demo-screenshot.png)
 
 Needs root: the LAN is made of network namespaces. The search broadcast stays inside it.
 EOF
@@ -140,7 +140,7 @@ fi
 # --- on this machine -------------------------------------------------------------------------
 
 setup=true
-screenshot=$PWD/demo-screenshot.png
+screenshot=
 while [ $# -gt 0 ]; do
     case $1 in
     --no-setup) setup=false; shift ;;
@@ -161,11 +161,14 @@ if $setup; then
     bash "$repo/scripts/setup.sh"
 fi
 
-build_dir=${TESSEL_BUILD_DIR:-$repo/build}
+# The Release tree scripts/package.sh builds too, so the packages after the demo build only the rest.
+build_dir=${TESSEL_BUILD_DIR:-$repo/build-release}
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 fi
-cmake --build "$build_dir" --target scan-tessel tessel tessel-sim -j2
+cmake --build "$build_dir" --target scan-tessel tessel tessel-sim -j "$(nproc)"
+# The picture goes with the build, not into the sources.
+[ -n "$screenshot" ] || screenshot=$build_dir/demo-screenshot.png
 
 # Where the X server lives is a file (/tmp/.X11-unix), so the program reaches the user's display
 # from inside the PC's namespace; it still needs the user's X authority file.
