@@ -6,10 +6,14 @@
 #include "tessel_version.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace tessel::cli {
 namespace {
@@ -37,6 +41,56 @@ constexpr const char* ExitStatuses =
 
 constexpr int LongestTimeoutSeconds = 24 * 3600;
 
+// The command words as typed, down to the one that runs ("ftp anonymous"), for error prefixes.
+std::string CommandPath(const CLI::App& tessel) {
+    std::string path;
+    for (const CLI::App* command = &tessel; !command->get_subcommands().empty();) {
+        command = command->get_subcommands().front();
+        path += (path.empty() ? "" : " ") + command->get_name();
+    }
+    return path;
+}
+
+// How many single-letter edits make one word the other.
+size_t EditDistance(const std::string& from, const std::string& to) {
+    std::vector<size_t> row(to.size() + 1);
+    for (size_t j = 0; j <= to.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= from.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= to.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[to.size()];
+}
+
+// The first word when it is no option and names no command: "tessel bogus" is told as such, with
+// the closest command when one is near, instead of as a missing command.
+std::optional<std::string> UnknownCommandMessage(const CLI::App& tessel, int argc, const char* const argv[]) {
+    if (argc < 2 || argv[1][0] == '-')
+        return std::nullopt;
+    const std::string word = argv[1];
+    std::string closest;
+    size_t closestDistance = word.size();
+    for (const CLI::App* command : tessel.get_subcommands({})) {
+        if (command->get_name() == word)
+            return std::nullopt;
+        const size_t distance = EditDistance(word, command->get_name());
+        if (distance < closestDistance && distance <= 2) {
+            closest = command->get_name();
+            closestDistance = distance;
+        }
+    }
+    std::string message = "tessel: no command '" + word + "'";
+    if (!closest.empty())
+        message += "; did you mean '" + closest + "'?";
+    return message + "\nRun 'tessel --help' for the commands.\n";
+}
+
 // The whole command ran out of time: the prompt's terminal settings and the wait line are put
 // right, then the process ends at once. Only async-signal-safe calls.
 extern "C" void EndAtTimeout(int) {
@@ -62,7 +116,7 @@ std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
     auto commandLine = std::make_unique<CLI::App>(Description, "tessel");
     CLI::App& tessel = *commandLine;
     CommandRun& run = parsed.run;
-    tessel.set_version_flag("--version", std::string("tessel ") + ProjectVersion);
+    tessel.set_version_flag("-V,--version", std::string("tessel ") + ProjectVersion);
     tessel.footer(ExitStatuses);
     tessel.require_subcommand(1);
     tessel
@@ -86,9 +140,21 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
     ParsedCommandLine parsed;
     const std::unique_ptr<CLI::App> commandLine = MakeCommandLine(parsed);
     CLI::App& tessel = *commandLine;
+    if (argc == 2 && std::string_view(argv[1]) == "help") {
+        environment.out << tessel.help();
+        parsed.run = nullptr;
+        parsed.exitStatus = ExitStatus::Done;
+        return parsed;
+    }
+    if (const std::optional<std::string> unknown = UnknownCommandMessage(tessel, argc, argv)) {
+        environment.err << *unknown;
+        parsed.run = nullptr;
+        parsed.exitStatus = ExitStatus::Usage;
+        return parsed;
+    }
     try {
         tessel.parse(argc, argv);
-        parsed.commandName = tessel.get_subcommands().front()->get_name();
+        parsed.commandName = CommandPath(tessel);
     } catch (const CLI::ParseError& error) {
         parsed.run = nullptr;
         const int status = tessel.exit(error, environment.out, environment.err);

@@ -65,12 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"set-language", "10.0.0.5", "two"}, false, "", 64},
         CommandLineCase{{"set-ip", "10.0.0.5", "dhcp"}, false, "", 64},
         // The folder, disk and FTP commands: a group word needs its subcommand.
-        CommandLineCase{{"folder", "rename", "10.0.0.5", "music", "songs"}, true, "folder", 0},
-        CommandLineCase{{"disk", "scan", "10.0.0.5", "--follow", "--timeout", "30"}, true, "disk", 0},
-        CommandLineCase{
-            {"ftp", "account", "folders", "10.0.0.5", "bob", "--add", "a", "--add", "b"}, true, "ftp", 0},
-        CommandLineCase{
-            {"ftp", "anonymous", "10.0.0.5", "--enable", "--read-only", "--home", "PUBLIC"}, true, "ftp", 0},
+        CommandLineCase{{"folder", "rename", "10.0.0.5", "music", "songs"}, true, "folder rename", 0},
+        CommandLineCase{{"disk", "scan", "10.0.0.5", "--follow", "--timeout", "30"}, true, "disk scan", 0},
+        CommandLineCase{{"ftp", "account", "folders", "10.0.0.5", "bob", "--add", "a", "--add", "b"},
+                        true,
+                        "ftp account folders",
+                        0},
+        CommandLineCase{{"ftp", "anonymous", "10.0.0.5", "--enable", "--read-only", "--home", "PUBLIC"},
+                        true,
+                        "ftp anonymous",
+                        0},
         CommandLineCase{{"folder", "--help"}, false, "", 0},
         CommandLineCase{{"ftp", "account", "set", "--help"}, false, "", 0},
         CommandLineCase{{"folder"}, false, "", 64}, CommandLineCase{{"ftp", "account"}, false, "", 64},

@@ -1,6 +1,7 @@
 // Whole tessel commands run in-process against scripted boxes: the exit status, standard output
 // exactly, what standard error tells and the commands the box got.
 #include "core/console/command_builders.h"
+#include "tessel_version.h"
 #include "tests/unit/cli/scripted_tessel.h"
 
 #include <fstream>
@@ -405,6 +406,33 @@ TEST(TesselInput, RefusedInputReachesNoBox) {
          .status = 6,
          .err = "no terminal to ask \"Restore the box's default settings and reboot it?\" on; give --yes"},
     });
+}
+
+// Mistakes in the command words are named, with the closest command; errors name the whole
+// command; "help" and -V answer as --help and --version do.
+TEST(TesselWords, UnknownCommandsAreNamedAndHelpIsAnswered) {
+    ExpectRuns({
+        {.name = "no such command",
+         .words = {"bogus", Box},
+         .status = 64,
+         .err = "tessel: no command 'bogus'\nRun 'tessel --help' for the commands."},
+        {.name = "a typing mistake",
+         .words = {"statte", Box},
+         .status = 64,
+         .err = "tessel: no command 'statte'; did you mean 'state'?\nRun 'tessel --help' for the commands."},
+        {.name = "a mistake in a command of a command",
+         .words = {"ftp", "anonymous", Box},
+         .pages = {Folders},
+         .status = 64,
+         .err = "tessel ftp anonymous: give --enable or --disable\nRun with --help for more information."},
+        {.name = "-V", .words = {"-V"}, .out = "tessel " + std::string(ProjectVersion) + "\n"},
+    });
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"help"}, {"--help"}}) {
+        ScriptedTessel tessel;
+        EXPECT_EQ(tessel.run(words), 0) << words[0];
+        EXPECT_TRUE(tessel.out().starts_with("The command line of Scan Tessel")) << words[0];
+        EXPECT_EQ(tessel.err(), "") << words[0];
+    }
 }
 
 // The login's password: from the environment, from standard input, or typed at a prompt that names
