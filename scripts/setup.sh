@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
     # test LAN, demo and screenshots
     iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
+    # the accessibility test: the AT-SPI bus and its Python client
+    at-spi2-core python3-pyatspi
     # network drives against a real SMB server
     samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3 gnome-keyring libglib2.0-bin
     # packages and their checks
