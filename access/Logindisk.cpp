@@ -4,6 +4,7 @@
 #include "core/device_text.h"
 #include "core/login_state.h"
 #include "gui/device_page.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 
 #include <chrono>
@@ -48,6 +49,8 @@ TForm4::TForm4(AppContext& context, WindowFlow& flow)
     Password->setText(Tr("Password"));
     MountBtn->setText(Tr("Connect"));
     MenBtn->setText(Tr("Management"));
+    NameByCaption(Label1, {UserEdit});
+    NameByCaption(Password, {PassEdit});
 
     on(MountBtn, &QPushButton::clicked, [this] { MountBtnClick(); });
     on(MenBtn, &QPushButton::clicked, [this] { MenBtnClick(); });

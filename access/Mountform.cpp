@@ -1,6 +1,7 @@
 #include "access/Mountform.h"
 
 #include "core/login_state.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 
 namespace tessel {
@@ -54,6 +55,9 @@ void TForm5::FormShow() {
     Label1->setText(Tr("Disk Number"));
     Label2->setText(Tr("Folder"));
     Label3->setText(Tr("Password"));
+    NameByCaption(Label1, {CmbDrive});
+    NameByCaption(Label2, {FolderCB});
+    NameByCaption(Label3, {FolderPassEdit});
     LoginConn_CheckBox->setText(Tr("Reconnect at logon"));
     MountSetBtn->setText(Tr("Set"));
 }

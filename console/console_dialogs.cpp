@@ -5,6 +5,7 @@
 #include "core/console/command_builders.h"
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 
 namespace tessel {
@@ -55,8 +56,9 @@ NewNameDialog::NewNameDialog(AppContext& context, ConsoleHost& host, const NameD
                              const Controls& controls, CommandFor command)
     : ConsoleDialog(context, host, design.objectName, design.titleKey, design.width, design.height),
       m_design(design), m_command(std::move(command)) {
-    NewLabel(this, "Label1", Tr(controls.labelKey), LabelAt(12));
+    QLabel* caption = NewLabel(this, "Label1", Tr(controls.labelKey), LabelAt(12));
     m_name = NewEdit(this, controls.edit, EditAt(design.width, 10), int(MaxNameBytes));
+    NameByCaption(caption, {m_name});
     QPushButton* set = NewButton(this, controls.button, Tr("Set"), SetButtonOf(design.width, design.height));
     connect(m_name, &QLineEdit::returnPressed, set, &QPushButton::click);
     on(set, &QPushButton::clicked, [this] { SetBtnClick(); });
@@ -84,11 +86,13 @@ RenameFolderDialog::RenameFolderDialog(AppContext& context, ConsoleHost& host, c
                                        const Controls& controls)
     : ConsoleDialog(context, host, design.objectName, design.titleKey, design.width, design.height),
       m_design(design), m_controls(controls) {
-    NewLabel(this, "Label1", Tr("Old Name"), LabelAt(12));
+    QLabel* oldName = NewLabel(this, "Label1", Tr("Old Name"), LabelAt(12));
     m_oldName = NewEdit(this, controls.oldEdit, EditAt(design.width, 10), int(MaxNameBytes));
     m_oldName->setEnabled(false);
-    NewLabel(this, "Label2", Tr("New Name"), LabelAt(40));
+    NameByCaption(oldName, {m_oldName});
+    QLabel* newName = NewLabel(this, "Label2", Tr("New Name"), LabelAt(40));
     m_newName = NewEdit(this, controls.newEdit, EditAt(design.width, 38), int(MaxNameBytes));
+    NameByCaption(newName, {m_newName});
     QPushButton* set = NewButton(this, controls.button, Tr("Set"), SetButtonOf(design.width, design.height));
     connect(m_newName, &QLineEdit::returnPressed, set, &QPushButton::click);
     on(set, &QPushButton::clicked, [this] { SetBtnClick(); });
@@ -167,13 +171,16 @@ QLineEdit* NewPasswordEdit(QWidget* dialog, const char* name, int y, int maxLeng
 TForm8::TForm8(AppContext& context, ConsoleHost& host)
     : ConsoleDialog(context, host, "Form8", "File Sharing Password", PasswordDialogWidth,
                     PasswordDialogHeight) {
-    NewLabel(this, "Label1", Tr("Folder Name"), PasswordLabelAt(12));
+    QLabel* folderName = NewLabel(this, "Label1", Tr("Folder Name"), PasswordLabelAt(12));
     PublicFolderEdit = NewEdit(this, "PublicFolderEdit", PasswordEditAt(10));
     PublicFolderEdit->setEnabled(false);
-    NewLabel(this, "Label2", Tr("Password"), PasswordLabelAt(40));
+    NameByCaption(folderName, {PublicFolderEdit});
+    QLabel* password = NewLabel(this, "Label2", Tr("Password"), PasswordLabelAt(40));
     PublicPassEdit = NewPasswordEdit(this, "PublicPassEdit", 38, 0);
-    NewLabel(this, "Label3", Tr("Verify Password"), PasswordLabelAt(68));
+    NameByCaption(password, {PublicPassEdit});
+    QLabel* verification = NewLabel(this, "Label3", Tr("Verify Password"), PasswordLabelAt(68));
     VerifyPassEdit = NewPasswordEdit(this, "VerifyPassEdit", 66, int(MaxNameBytes));
+    NameByCaption(verification, {VerifyPassEdit});
     PublicPassBtn =
         NewButton(this, "PublicPassBtn", Tr("Set"), SetButtonOf(PasswordDialogWidth, PasswordDialogHeight));
     PublicPassBtn->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "core/console/command_builders.h"
 #include "core/console/ftp_rules.h"
 #include "core/console/page_tabs.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 #include "net/state_page.h"
 #include "platform/text_codec.h"
@@ -59,11 +60,13 @@ FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, WindowFlow&
                              const QString& setCaption)
     : ConsolePage(context, host, "TabSheet5"), m_flow(flow) {
     QGroupBox* configuration = NewGroup(this, "FTPConfGB", Tr("FTP Configuration"), {6, 2, 552, 178});
-    NewLabel(configuration, "Label41", Tr("FTP Status"), {12, 26, 110, 20});
+    QLabel* serverStatus = NewLabel(configuration, "Label41", Tr("FTP Status"), {12, 26, 110, 20});
     FTPStatusCB = NewCombo(configuration, "FTPStatusCB", {126, 24, 90, 22});
+    NameByCaption(serverStatus, {FTPStatusCB});
     FTPStatusCB->addItems({EnableEntry, DisableEntry});
-    NewLabel(configuration, "Label43", Tr("Port"), {226, 26, 36, 20});
+    QLabel* port = NewLabel(configuration, "Label43", Tr("Port"), {226, 26, 36, 20});
     FTPPortEdit = NewEdit(configuration, "FTPPortEdit", {264, 24, 52, 22}, PortLength);
+    NameByCaption(port, {FTPPortEdit});
     NewLabel(configuration, "Label44", Tr("(21 or 1025-65500)"), {322, 26, 132, 20});
     FTPStatusBtn = NewButton(configuration, "FTPStatusBtn", setCaption, {460, 22, 80, 26});
 
@@ -74,8 +77,9 @@ FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, WindowFlow&
     QWidget* access = NewPanel(configuration, "FTPAnonyReWrPL", {126, 88, 260, 26});
     AnonyReadORB = NewRadio(access, "AnonyReadORB", Tr("Read only"), {0, 2, 110, 22});
     AnonyWriteRB = NewRadio(access, "AnonyWriteRB", Tr("Read/Write"), {120, 2, 130, 22});
-    NewLabel(configuration, "Label45", Tr("Home Directory"), {12, 122, 110, 20});
+    QLabel* homeDirectory = NewLabel(configuration, "Label45", Tr("Home Directory"), {12, 122, 110, 20});
     AnonyHDCB = NewCombo(configuration, "AnonyHDCB", {126, 120, 200, 22});
+    NameByCaption(homeDirectory, {AnonyHDCB});
     AnonyBtn = NewButton(configuration, "AnonyBtn", setCaption, {460, 142, 80, 26});
 
     QGroupBox* accounts = NewGroup(this, "FTPCreatAccGB", Tr("Account List"), {6, 186, 552, 306});
@@ -85,6 +89,8 @@ FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, WindowFlow&
     AccountLV->setHorizontalHeaderLabels(
         {Tr("User Name"), Tr("Password"), Tr("Access"), Tr("Enable/Disable"), "Value"});
     AccountLV->setColumnHidden(HandleColumn, true);
+    // No caption of its own: the table is named by the group it fills.
+    AccountLV->setAccessibleName(accounts->title());
     AccountLV->verticalHeader()->hide();
     AccountLV->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     AccountLV->setEditTriggers(QAbstractItemView::NoEditTriggers);

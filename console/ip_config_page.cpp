@@ -5,6 +5,7 @@
 #include "core/console/status_rules.h"
 #include "core/discovery/subnet.h"
 #include "core/login_state.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 
 namespace tessel {
@@ -31,8 +32,11 @@ IpConfigPage::IpConfigPage(AppContext& context, ConsoleHost& host, WindowFlow& f
 
     const auto addressRow = [group](const char* label, const char* caption, const char* edit, int y,
                                     int maxLength) {
-        NewLabel(group, label, Tr(caption), {CaptionX, y + 2, EditX - CaptionX - 6, 20});
-        return NewEdit(group, edit, {EditX, y, 160, 22}, maxLength);
+        QLabel* captionLabel =
+            NewLabel(group, label, Tr(caption), {CaptionX, y + 2, EditX - CaptionX - 6, 20});
+        QLineEdit* field = NewEdit(group, edit, {EditX, y, 160, 22}, maxLength);
+        NameByCaption(captionLabel, {field});
+        return field;
     };
     IPAddressEdit = addressRow("Label23", TextKey("IP Address"), "IPAddressEdit", 90, AddressLength);
     SubMaskEdit = addressRow("Label24", TextKey("Subnet Mask"), "SubMaskEdit", 118, AddressLength);

@@ -4,6 +4,7 @@
 #include "core/console/command_builders.h"
 #include "gui/box_wait.h"
 #include "gui/device_page.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 #include "platform/qt_text.h"
 
@@ -46,9 +47,10 @@ MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host, WindowF
     : ConsolePage(context, host, "TabSheet3"), m_flow(flow), m_upload(upload), Timer1(new QTimer(this)),
       m_progressTimer(new QTimer(this)) {
     QGroupBox* firmware = NewGroup(this, "FirmUpGB", Tr("Firmware Upload"), {6, 2, 552, 86});
-    NewLabel(firmware, "Label28", Tr("Upload Firmware"), {12, 24, 200, 20});
+    QLabel* firmwareFile = NewLabel(firmware, "Label28", Tr("Upload Firmware"), {12, 24, 200, 20});
     FirmFileEdit = NewEdit(firmware, "FirmFileEdit", {12, 50, 322, 22});
     FirmFileEdit->setEnabled(false);
+    NameByCaption(firmwareFile, {FirmFileEdit});
     BrowseBtn = NewButton(firmware, "BrowseBtn", Tr("Browse..."), {344, 48, 96, 26});
     UploadBtn = NewButton(firmware, "UploadBtn", Tr("Upload"), {446, 48, 96, 26});
     UploadBtn->setEnabled(false);

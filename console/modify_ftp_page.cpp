@@ -7,6 +7,7 @@
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
 #include "core/translation.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 #include "net/state_page.h"
 
@@ -25,8 +26,9 @@ ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, WindowFlow&
     QGroupBox* account = NewGroup(this, "ModifyFTPGB", Tr("Modify FTP Account"), {6, 2, 552, 128});
     NewLabel(account, "Label46", Tr("Account"), {12, 26, 100, 20});
     ModFTPAccLabel = NewLabel(account, "ModFTPAccLabel", QString(), {120, 26, 220, 20});
-    NewLabel(account, "Label47", Tr("Password"), {12, 54, 100, 20});
+    QLabel* password = NewLabel(account, "Label47", Tr("Password"), {12, 54, 100, 20});
     ModFTPPassEdit = NewEdit(account, "ModFTPPassEdit", {120, 52, 160, 22}, PasswordLength);
+    NameByCaption(password, {ModFTPPassEdit});
     ModFTPPassEdit->setEchoMode(QLineEdit::Password);
     NewLabel(account, "Label48", Tr("Access"), {12, 82, 100, 20});
     ModFTPReadRB = NewRadio(account, "ModFTPReadRB", Tr("Read only"), {120, 80, 120, 22});

@@ -3,6 +3,7 @@
 #include "console/page_controls.h"
 #include "core/console/status_rules.h"
 #include "core/login_state.h"
+#include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 
 namespace tessel {
@@ -49,24 +50,29 @@ StatusPage::StatusPage(AppContext& context, ConsoleHost& host, WindowFlow& flow,
 
 void StatusPage::createIdentification(const QString& setCaption) {
     QGroupBox* group = NewGroup(this, "IdenGB", Tr("Identification"), {6, 2, 272, 130});
-    NewLabel(group, "Label1", Tr("Host Name"), CaptionAt(26));
+    QLabel* hostName = NewLabel(group, "Label1", Tr("Host Name"), CaptionAt(26));
     HostEdit = NewEdit(group, "HostEdit", {ValueX, 24, 128, 22}, NameLength);
-    NewLabel(group, "Label2", Tr("Group Name"), CaptionAt(54));
+    NameByCaption(hostName, {HostEdit});
+    QLabel* groupName = NewLabel(group, "Label2", Tr("Group Name"), CaptionAt(54));
     GroupEdit = NewEdit(group, "GroupEdit", {ValueX, 52, 128, 22}, NameLength);
+    NameByCaption(groupName, {GroupEdit});
     identBtn = NewButton(group, "identBtn", setCaption, {180, 98, SetWidth, SetHeight});
 }
 
 void StatusPage::createAdministration(const QString& setCaption) {
     QGroupBox* group = NewGroup(this, "AdminGB", Tr("Administration"), {286, 2, 272, 130});
-    NewLabel(group, "Label3", Tr("Administrator"), CaptionAt(26));
+    QLabel* administrator = NewLabel(group, "Label3", Tr("Administrator"), CaptionAt(26));
     AdminEdit = NewEdit(group, "AdminEdit", {ValueX, 24, 128, 22}, NameLength);
     AdminEdit->setEnabled(false);
-    NewLabel(group, "Label4", Tr("Password"), CaptionAt(50));
+    NameByCaption(administrator, {AdminEdit});
+    QLabel* password = NewLabel(group, "Label4", Tr("Password"), CaptionAt(50));
     PassEdit = NewEdit(group, "PassEdit", {ValueX, 48, 128, 22}, PasswordLength);
     PassEdit->setEchoMode(QLineEdit::Password);
-    NewLabel(group, "Label5", Tr("Verify Password"), CaptionAt(74));
+    NameByCaption(password, {PassEdit});
+    QLabel* verification = NewLabel(group, "Label5", Tr("Verify Password"), CaptionAt(74));
     VerifyEdit = NewEdit(group, "VerifyEdit", {ValueX, 72, 128, 22}, PasswordLength);
     VerifyEdit->setEchoMode(QLineEdit::Password);
+    NameByCaption(verification, {VerifyEdit});
     adminBtn = NewButton(group, "adminBtn", setCaption, {180, 98, SetWidth, SetHeight});
 }
 
@@ -76,7 +82,7 @@ void StatusPage::createDateAndTime(const QString& setCaption) {
     CurrenttimeLB = NewValueLabel(group, "CurrenttimeLB", {ValueX, 24, 220, 20});
 
     // yyyy / mm / dd - hh : mm : ss, the separators never translated.
-    NewLabel(group, "Label7", Tr("Date and Time"), CaptionAt(50));
+    QLabel* dateAndTime = NewLabel(group, "Label7", Tr("Date and Time"), CaptionAt(50));
     YearEdit = NewEdit(group, "YearEdit", {ValueX, 48, 40, 22}, YearLength);
     NewLabel(group, "Label8", "/", {174, 50, 8, 20});
     MonthEdit = NewEdit(group, "MonthEdit", {184, 48, 26, 22}, TwoDigitLength);
@@ -89,6 +95,7 @@ void StatusPage::createDateAndTime(const QString& setCaption) {
     NewLabel(group, "Label12", ":", {327, 50, 8, 20});
     SecondEdit = NewEdit(group, "SecondEdit", {336, 48, 26, 22}, TwoDigitLength);
     NewLabel(group, "Label13", Tr("(yyyy/mm/dd - hh:mm:ss)"), {372, 50, 172, 20});
+    NameByCaption(dateAndTime, {YearEdit, MonthEdit, DataEdit, HourEdit, MinuteEdit, SecondEdit});
 
     NewLabel(group, "Label14", Tr("SNTP"), CaptionAt(78));
     SntpAutoRB = NewRadio(group, "SntpAutoRB", Tr("Auto"), {ValueX, 76, 110, 22});
@@ -97,7 +104,7 @@ void StatusPage::createDateAndTime(const QString& setCaption) {
 
     // Each server field lies over the caption of its radio button, so a radio button shows its
     // caption exactly while its field is hidden.
-    NewLabel(group, "Label15", Tr("Time Server"), CaptionAt(106));
+    QLabel* timeServer = NewLabel(group, "Label15", Tr("Time Server"), CaptionAt(106));
     TimeSSelRB = NewRadio(group, "TimeSSelRB", Tr("Select Time Server"), {ValueX, 104, 196, 22});
     TimeSSelCB = NewCombo(group, "TimeSSelCB", {ValueX + 20, 104, 176, 22});
     for (const char* server : TimeServerNames)
@@ -106,9 +113,11 @@ void StatusPage::createDateAndTime(const QString& setCaption) {
     MantimeSEdit = NewEdit(group, "MantimeSEdit", {356, 104, 188, 22}, TimeServerLength);
     PairRadios(TimeSSelRB, TimeSMakeRB);
     MantimeSEdit->hide();
+    NameByCaption(timeServer, {TimeSSelCB, MantimeSEdit});
 
-    NewLabel(group, "Label16", Tr("Time Zone"), CaptionAt(134));
+    QLabel* timeZone = NewLabel(group, "Label16", Tr("Time Zone"), CaptionAt(134));
     TimezoneCB = NewCombo(group, "TimezoneCB", {ValueX, 132, 320, 22});
+    NameByCaption(timeZone, {TimezoneCB});
     for (const char* zone : TimeZoneTexts)
         TimezoneCB->addItem(zone);
     DatatimeBtn = NewButton(group, "DatatimeBtn", setCaption, {460, 130, SetWidth, SetHeight});
@@ -137,8 +146,9 @@ void StatusPage::createDiskInformation(const QString& setCaption) {
     FreesizeLB = NewValueLabel(group, "FreesizeLB", {ValueX, 70, 134, 20});
     NewLabel(group, "Label22", Tr("Total Size"), CaptionAt(92));
     TotalsizeLB = NewValueLabel(group, "TotalsizeLB", {ValueX, 92, 134, 20});
-    NewLabel(group, "Label60", Tr("Language"), CaptionAt(118));
+    QLabel* language = NewLabel(group, "Label60", Tr("Language"), CaptionAt(118));
     LangCB = NewCombo(group, "LangCB", {ValueX, 116, 128, 22});
+    NameByCaption(language, {LangCB});
     LangBtn = NewButton(group, "LangBtn", setCaption, {180, 144, SetWidth, SetHeight});
 }
 

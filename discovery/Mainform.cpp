@@ -73,6 +73,8 @@ TForm1::TForm1(AppContext& context, WindowFlow& flow, std::unique_ptr<DiscoveryS
         HDListView->setColumnWidth(int(i), DeviceColumns[i].width);
     }
     HDListView->setHorizontalHeaderLabels(headers);
+    // The list has no caption on screen; a screen reader needs a name for it all the same.
+    HDListView->setAccessibleName(Tr("Remote Devices"));
     ScanBtn->setText(Tr("Search for Remote Devices"));
 
     on(ScanBtn, &QPushButton::clicked, [this] { ScanBtnClick(); });

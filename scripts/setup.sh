@@ -12,6 +12,8 @@ packages=(
     iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
     # the Japanese and Chinese captions, measured and looked at in their own glyphs
     fonts-ipafont-gothic fonts-wqy-microhei
+    # the accessibility test: the AT-SPI bus and its Python client
+    at-spi2-core python3-pyatspi
     # network drives against a real SMB server
     samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3 gnome-keyring libglib2.0-bin
     # packages and their checks
