@@ -12,6 +12,7 @@
 #include "platform/conversion.h"
 #include "sim/query.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace tessel::fuzz {
@@ -45,9 +46,9 @@ void RequireAllFrom(const std::vector<std::string>& entries, std::string_view li
 }
 
 void CheckValues(std::string_view page, const BoxState& box) {
-    for (const std::string& key : cli::StateKeys(page)) {
+    for (const std::string_view key : cli::StateKeys(page)) {
         const std::string value = StateValue(page, key);
-        std::string line = key;
+        std::string line(key);
         line.append("=\"").append(value).append("\"");
         Require(value.empty() || Holds(page, line), "a value is the page's text after its key");
     }
@@ -133,7 +134,7 @@ bool Within(std::string_view part, std::string_view whole) {
 
 // Any other value shows the page's bytes, but a value the box left unclosed may run on over the
 // account password or the account list: there they show masked as in their own listing.
-void CheckOtherValueMasking(std::string_view value, const std::string& masked, const QuotedValues& values) {
+void CheckOtherValueMasking(std::string_view value, std::string_view masked, const QuotedValues& values) {
     Require(masked.size() == value.size(), "masking keeps a value's length");
     for (size_t at = 0; at < value.size(); ++at)
         Require(masked[at] == value[at] || masked[at] == '*', "masking only hides bytes");
@@ -154,15 +155,20 @@ void CheckStateListing(std::string_view page) {
     const QuotedValues values(page);
     const cli::StateEntries shown = cli::ReadStateEntries(page, {}, true);
     const cli::StateEntries masked = cli::ReadStateEntries(page, {}, false);
-    Require(shown.size() == masked.size(), "masking lists every key");
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const auto& [key, value] = shown[i];
-        Require(masked[i].first == key && value == StateValue(page, key), "each listed value is the page's");
+    Require(shown.fields.size() == masked.fields.size(), "masking lists every key");
+    const std::vector<std::string_view> keys = cli::StateKeys(page);
+    Require(std::equal(keys.begin(), keys.end(), shown.fields.begin(), shown.fields.end(),
+                       [](std::string_view key, const auto& field) { return key == field.first; }),
+            "the listing has the page's keys in their order");
+    for (size_t i = 0; i < shown.fields.size(); ++i) {
+        const auto& [key, value] = shown.fields[i];
+        Require(masked.fields[i].first == key && value == StateValue(page, key),
+                "each listed value is the page's");
         if (key == StateKey::FtpAccountPassword) {
-            Require(masked[i].second == MaskedPassword(value), "the account password is masked");
+            Require(masked.fields[i].second == MaskedPassword(value), "the account password is masked");
         } else if (key == StateKey::FtpAccountList) {
             const std::vector<FtpAccountRow> rows = FtpAccountRows(value);
-            const std::vector<FtpAccountRow> maskedRows = FtpAccountRows(masked[i].second);
+            const std::vector<FtpAccountRow> maskedRows = FtpAccountRows(masked.fields[i].second);
             Require(rows.size() == maskedRows.size(), "masking keeps every account row");
             for (size_t row = 0; row < rows.size(); ++row) {
                 FtpAccountRow expected = rows[row];
@@ -170,7 +176,7 @@ void CheckStateListing(std::string_view page) {
                 Require(maskedRows[row] == expected, "masking hides each password and nothing else");
             }
         } else {
-            CheckOtherValueMasking(values.view(key), masked[i].second, values);
+            CheckOtherValueMasking(values.view(key), masked.fields[i].second, values);
         }
     }
 }
