@@ -154,8 +154,7 @@ void BoxSession::tell(Verdict verdict) const {
 }
 
 void BoxSession::showKeys(const std::string& page) const {
-    for (const auto& [key, value] : ReadStateEntries(page, m_keysToShow, false))
-        m_environment.out << key << "=" << value << "\n";
+    m_environment.out << StateListing(ReadStateEntries(page, m_keysToShow, false));
 }
 
 void BoxSession::WaitLineTransport::startCommand(std::string what, int tries) {

@@ -38,7 +38,7 @@ size_t ValidSequenceLength(std::string_view bytes) {
     return length;
 }
 
-nlohmann::ordered_json ObjectOf(const std::vector<std::pair<std::string, std::string>>& fields) {
+nlohmann::ordered_json ObjectOf(const std::vector<std::pair<std::string_view, std::string_view>>& fields) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [name, value] : fields)
         object[WithInvalidBytesReplaced(name)] = WithInvalidBytesReplaced(value);
@@ -63,7 +63,7 @@ std::string WithInvalidBytesReplaced(std::string_view text) {
     return out;
 }
 
-std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& fields) {
+std::string JsonObject(const std::vector<std::pair<std::string_view, std::string_view>>& fields) {
     return ObjectOf(fields).dump();
 }
 

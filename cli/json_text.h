@@ -15,7 +15,7 @@ namespace tessel::cli {
 std::string WithInvalidBytesReplaced(std::string_view text);
 
 // A JSON object of string fields in the given order, on one line.
-std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& fields);
+std::string JsonObject(const std::vector<std::pair<std::string_view, std::string_view>>& fields);
 
 // The rows of a search as a JSON array of objects, one per line.
 std::string DevicesJson(const std::vector<DeviceRow>& rows);

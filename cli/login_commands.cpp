@@ -58,13 +58,10 @@ int RunState(const StateOptions& options, CommandEnvironment& environment) {
         return ExitStatus::InputRefused;
     const StateEntries entries = ReadStateEntries(*page, keys, options.showSecrets);
     if (options.json) {
-        environment.out << JsonObject(entries) << "\n";
+        environment.out << JsonObject(entries.fields) << "\n";
     } else {
         // One write for the whole listing: a large page has a great many keys.
-        std::string listing;
-        for (const auto& [key, value] : entries)
-            listing.append(key).append("=").append(value).append("\n");
-        environment.out << listing;
+        environment.out << StateListing(entries);
     }
     return missing.empty() ? ExitStatus::Done : ExitStatus::InputRefused;
 }

@@ -5,14 +5,10 @@
 #include "net/state_page.h"
 
 #include <algorithm>
-#include <cctype>
+#include <optional>
 
 namespace tessel::cli {
 namespace {
-
-bool IsKeyCharacter(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
 
 // Where the page holds what the windows show only as asterisks: the account password's value and
 // each password of the account list, as the console reads them.
@@ -23,28 +19,47 @@ std::vector<std::string_view> SecretPlaces(const QuotedValues& values) {
     return places;
 }
 
-// The value, a part of the page, with every byte that lies in one of the places made an asterisk.
-std::string Masked(std::string_view value, const std::vector<std::string_view>& places) {
-    std::string masked(value);
+// The value, a part of the page, with every byte that lies in one of the places made an asterisk;
+// nothing when no place holds a byte of it, as for nearly every value, which is then not copied.
+std::optional<std::string> Masked(std::string_view value, const std::vector<std::string_view>& places) {
+    std::optional<std::string> masked;
     for (const std::string_view place : places) {
         const char* first = std::max(place.data(), value.data());
         const char* last = std::min(place.data() + place.size(), value.data() + value.size());
-        if (!place.empty() && first < last)
-            std::fill(masked.begin() + (first - value.data()), masked.begin() + (last - value.data()), '*');
+        if (place.empty() || first >= last)
+            continue;
+        if (!masked)
+            masked.emplace(value);
+        std::fill(masked->begin() + (first - value.data()), masked->begin() + (last - value.data()), '*');
     }
     return masked;
+}
+
+// The keys asked for with their values, the keys copied so that the entries need only the page;
+// with none asked, every key of the page (those StateKeys lists) in one walk.
+std::vector<std::pair<std::string_view, std::string_view>>
+UnmaskedFields(const QuotedValues& values, const std::vector<std::string>& keys,
+               std::deque<std::string>& copies) {
+    if (keys.empty())
+        return values.lineKeys();
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
+    for (const std::string& key : keys) {
+        const std::string_view copy = copies.emplace_back(key);
+        fields.emplace_back(copy, values.view(copy));
+    }
+    return fields;
 }
 
 } // namespace
 
 bool IsStateKeyName(std::string_view key) {
-    return !key.empty() && std::all_of(key.begin(), key.end(), IsKeyCharacter);
+    return !key.empty() && std::all_of(key.begin(), key.end(), IsNameCharacter);
 }
 
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys) {
     if (keys.empty())
         return {};
-    const std::vector<std::string> present = StateKeys(page);
+    const std::vector<std::string_view> present = StateKeys(page);
     std::vector<std::string> missing;
     for (const std::string& key : keys) {
         if (std::find(present.begin(), present.end(), key) == present.end())
@@ -53,16 +68,16 @@ std::vector<std::string> MissingKeys(std::string_view page, const std::vector<st
     return missing;
 }
 
-std::vector<std::string> StateKeys(std::string_view page) {
-    std::vector<std::string> keys;
+std::vector<std::string_view> StateKeys(std::string_view page) {
+    std::vector<std::string_view> keys;
     size_t lineStart = 0;
     while (lineStart < page.size()) {
         size_t end = lineStart;
-        while (end < page.size() && IsKeyCharacter(page[end]))
+        while (end < page.size() && IsNameCharacter(page[end]))
             ++end;
         if (end > lineStart && page.substr(end, 2) == "=\"")
-            keys.emplace_back(page.substr(lineStart, end - lineStart));
-        const size_t lineEnd = page.find('\n', lineStart);
+            keys.push_back(page.substr(lineStart, end - lineStart));
+        const size_t lineEnd = page.find('\n', end);
         if (lineEnd == std::string_view::npos)
             break;
         lineStart = lineEnd + 1;
@@ -75,9 +90,23 @@ StateEntries ReadStateEntries(std::string_view page, const std::vector<std::stri
     const std::vector<std::string_view> secrets =
         showSecrets ? std::vector<std::string_view>{} : SecretPlaces(values);
     StateEntries entries;
-    for (const std::string& key : keys.empty() ? StateKeys(page) : keys)
-        entries.emplace_back(key, Masked(values.view(key), secrets));
+    entries.fields = UnmaskedFields(values, keys, entries.copies);
+    for (auto& [key, value] : entries.fields) {
+        if (std::optional<std::string> masked = Masked(value, secrets))
+            value = entries.copies.emplace_back(std::move(*masked));
+    }
     return entries;
+}
+
+std::string StateListing(const StateEntries& entries) {
+    size_t size = 0;
+    for (const auto& [key, value] : entries.fields)
+        size += key.size() + value.size() + 2;
+    std::string listing;
+    listing.reserve(size);
+    for (const auto& [key, value] : entries.fields)
+        listing.append(key).append(1, '=').append(value).append(1, '\n');
+    return listing;
 }
 
 } // namespace tessel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,10 +8,18 @@
 
 namespace tessel::cli {
 
-using StateEntries = std::vector<std::pair<std::string, std::string>>;
+// Keys and their values as `tessel state` shows them. Each key and value is a view into the page or
+// into the copies held here: a large page has a great many values, and only the keys asked for and
+// the few values that masking changes are copied. The entries must not outlive the page.
+struct StateEntries {
+    std::vector<std::pair<std::string_view, std::string_view>> fields;
+    // A deque keeps each copy where it is while more are added, so the views into it stay valid.
+    std::deque<std::string> copies;
+};
 
-// Every key name of the state page, in page order: a line that starts with a word and `="`.
-std::vector<std::string> StateKeys(std::string_view page);
+// Every key name of the state page, in page order: a line that starts with a word and `="`. The
+// names are views into the page.
+std::vector<std::string_view> StateKeys(std::string_view page);
 
 // Whether the text has the form of a state page key (a word of letters, digits and '_'), so it can
 // be asked for at all; whether the page has it, only the page tells.
@@ -24,5 +33,8 @@ std::vector<std::string> MissingKeys(std::string_view page, const std::vector<st
 // passwords of the account list) is an asterisk in whichever value holds it: a value the box left
 // unclosed runs on into the lines after it and must not carry their passwords out in clear.
 StateEntries ReadStateEntries(std::string_view page, const std::vector<std::string>& keys, bool showSecrets);
+
+// The entries as lines of `key=value`, in one buffer: it is written out in one piece.
+std::string StateListing(const StateEntries& entries);
 
 } // namespace tessel::cli

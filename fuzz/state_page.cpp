@@ -12,6 +12,7 @@
 #include "platform/conversion.h"
 #include "sim/query.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace tessel::fuzz {
@@ -45,9 +46,9 @@ void RequireAllFrom(const std::vector<std::string>& entries, std::string_view li
 }
 
 void CheckValues(std::string_view page, const BoxState& box) {
-    for (const std::string& key : cli::StateKeys(page)) {
+    for (const std::string_view key : cli::StateKeys(page)) {
         const std::string value = StateValue(page, key);
-        std::string line = key;
+        std::string line(key);
         line.append("=\"").append(value).append("\"");
         Require(value.empty() || Holds(page, line), "a value is the page's text after its key");
     }
@@ -140,7 +141,7 @@ bool Overlap(std::string_view first, std::string_view second) {
 // (a value the box left unclosed runs on over them) they show masked as in their own listing. When
 // the box put the password's key inside the list, its bytes are masked there too, so the list's
 // own masking is the oracle only while the two lie apart.
-void CheckValueMasking(std::string_view value, const std::string& masked, const QuotedValues& values,
+void CheckValueMasking(std::string_view value, std::string_view masked, const QuotedValues& values,
                        bool secretsApart) {
     Require(masked.size() == value.size(), "masking keeps a value's length");
     for (size_t at = 0; at < value.size(); ++at)
@@ -157,7 +158,7 @@ void CheckValueMasking(std::string_view value, const std::string& masked, const 
                 "the list's passwords are masked wherever they stand");
 }
 
-void CheckAccountRowMasking(const std::string& list, const std::string& masked) {
+void CheckAccountRowMasking(std::string_view list, std::string_view masked) {
     const std::vector<FtpAccountRow> rows = FtpAccountRows(list);
     const std::vector<FtpAccountRow> maskedRows = FtpAccountRows(masked);
     Require(rows.size() == maskedRows.size(), "masking keeps every account row");
@@ -175,15 +176,21 @@ void CheckStateListing(std::string_view page) {
         !Overlap(values.view(StateKey::FtpAccountPassword), values.view(StateKey::FtpAccountList));
     const cli::StateEntries shown = cli::ReadStateEntries(page, {}, true);
     const cli::StateEntries masked = cli::ReadStateEntries(page, {}, false);
-    Require(shown.size() == masked.size(), "masking lists every key");
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const auto& [key, value] = shown[i];
-        Require(masked[i].first == key && value == StateValue(page, key), "each listed value is the page's");
+    Require(shown.fields.size() == masked.fields.size(), "masking lists every key");
+    const std::vector<std::string_view> keys = cli::StateKeys(page);
+    Require(std::equal(keys.begin(), keys.end(), shown.fields.begin(), shown.fields.end(),
+                       [](std::string_view key, const auto& field) { return key == field.first; }),
+            "the listing has the page's keys in their order");
+    for (size_t i = 0; i < shown.fields.size(); ++i) {
+        const auto& [key, value] = shown.fields[i];
+        const std::string_view maskedValue = masked.fields[i].second;
+        Require(masked.fields[i].first == key && value == StateValue(page, key),
+                "each listed value is the page's");
         if (key == StateKey::FtpAccountPassword)
-            Require(masked[i].second == MaskedPassword(value), "the account password is masked");
+            Require(maskedValue == MaskedPassword(value), "the account password is masked");
         if (key == StateKey::FtpAccountList && secretsApart)
-            CheckAccountRowMasking(value, masked[i].second);
-        CheckValueMasking(values.view(key), masked[i].second, values, secretsApart);
+            CheckAccountRowMasking(value, maskedValue);
+        CheckValueMasking(values.view(key), maskedValue, values, secretsApart);
     }
 }
 

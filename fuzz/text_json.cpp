@@ -42,15 +42,15 @@ void CheckConversions(std::string_view text) {
 }
 
 void CheckJsonObject(FuzzedDataProvider& input) {
-    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<std::pair<std::string, std::string>> texts;
     std::map<std::string, std::string> expected;
     while (input.remaining_bytes() > 0) {
         std::string name = input.ConsumeRandomLengthString(32);
         std::string value = input.ConsumeRandomLengthString(64);
         expected[cli::WithInvalidBytesReplaced(name)] = cli::WithInvalidBytesReplaced(value);
-        fields.emplace_back(std::move(name), std::move(value));
+        texts.emplace_back(std::move(name), std::move(value));
     }
-    const std::string json = cli::JsonObject(fields);
+    const std::string json = cli::JsonObject({texts.begin(), texts.end()});
     Require(json.find('\n') == std::string::npos, "a JSON object takes one line");
     Require(ParsesAsJson(json), "a JSON object always parses");
     const nlohmann::json parsed = nlohmann::json::parse(json);

@@ -76,8 +76,15 @@ std::optional<std::string_view> HeaderValue(std::string_view header, std::string
     return std::nullopt;
 }
 
+// Where the word first stands in the text, in any case. Searching the text as it is spares a reply
+// of megabytes an upper-case copy of itself.
+size_t FindIgnoringCase(std::string_view text, std::string_view word) {
+    const auto found = std::search(text.begin(), text.end(), word.begin(), word.end(), SameLetter);
+    return found == text.end() ? std::string_view::npos : static_cast<size_t>(found - text.begin());
+}
+
 bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
-    return std::search(text.begin(), text.end(), word.begin(), word.end(), SameLetter) != text.end();
+    return FindIgnoringCase(text, word) != std::string_view::npos;
 }
 
 template <typename Number> std::optional<Number> ParseNumber(std::string_view text, int base = 10) {
@@ -157,14 +164,14 @@ std::optional<int32_t> LeadingInteger(std::string_view text) {
     return ParseNumber<int32_t>(text.substr(first));
 }
 
-std::optional<int32_t> StatusAfterProtocol(std::string_view upperText) {
-    const size_t protocol = upperText.find("HTTP/");
+std::optional<int32_t> StatusAfterProtocol(std::string_view text) {
+    const size_t protocol = FindIgnoringCase(text, "HTTP/");
     if (protocol == std::string_view::npos)
         return std::nullopt;
-    const size_t space = upperText.find(' ', protocol);
+    const size_t space = text.find(' ', protocol);
     if (space == std::string_view::npos)
         return std::nullopt;
-    return LeadingInteger(upperText.substr(space + 1));
+    return LeadingInteger(text.substr(space + 1));
 }
 
 std::optional<in_addr> ResolveIPv4(const std::string& host) {
@@ -290,14 +297,14 @@ std::string BasicAuthRequest(const std::string& host, const std::string& user, c
            "\r\n\r\n";
 }
 
-Verdict ReplyVerdict(const RawReply& raw, std::optional<int32_t> status, std::string_view upper) {
+Verdict ReplyVerdict(const RawReply& raw, std::optional<int32_t> status, bool hasMarker) {
     if (raw.completion != 1)
         return raw.verdict;
     if (raw.text.empty())
         return Verdict::NoAnswer;
     if (status == HttpStatusUnauthorized)
         return Verdict::LoginRefused;
-    if (status == HttpStatusOk && upper.find("<HTML>") != std::string_view::npos)
+    if (status == HttpStatusOk && hasMarker)
         return Verdict::Answered;
     return Verdict::OtherAnswer;
 }
@@ -333,17 +340,17 @@ bool ReplyIsComplete(std::string_view received) {
     return Framing(received) == FramingState::Complete;
 }
 
-HttpReply SplitReply(const RawReply& raw) {
+HttpReply SplitReply(RawReply raw) {
     HttpReply reply;
-    std::string upper = raw.text;
-    std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
-    const std::optional<int32_t> status = StatusAfterProtocol(upper);
-    reply.verdict = ReplyVerdict(raw, status, upper);
-    const size_t marker = upper.find("<HTML>");
+    const std::optional<int32_t> status = StatusAfterProtocol(raw.text);
+    const size_t marker = FindIgnoringCase(raw.text, "<HTML>");
+    reply.verdict = ReplyVerdict(raw, status, marker != std::string::npos);
     if (marker == std::string::npos)
         return reply;
     reply.Header = raw.text.substr(0, marker);
-    reply.Body = raw.text.substr(marker);
+    // The body keeps the received text's buffer: a page of megabytes is moved down, not copied.
+    raw.text.erase(0, marker);
+    reply.Body = std::move(raw.text);
     reply.StatusCode = status.value_or(raw.completion);
     return reply;
 }

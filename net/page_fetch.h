@@ -59,7 +59,8 @@ bool ReplyIsComplete(std::string_view received);
 // status is the number after the first "HTTP/" and its following space, 1 when there is none.
 // The verdict of a whole reply: a 401 refused the login, a 200 page was answered, anything else
 // is another answer; a reply that did not come whole keeps the verdict of its receipt.
-HttpReply SplitReply(const RawReply& raw);
+// The body takes over the raw text's buffer, so a reply given by value (moved) is not copied.
+HttpReply SplitReply(RawReply raw);
 
 HttpReply FetchDevicePage(const std::string& host, const std::string& user, const std::string& password,
                           const std::string& path, const FetchLimits& limits = {});

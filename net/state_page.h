@@ -2,9 +2,12 @@
 
 #include "net/page_fetch.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tessel {
@@ -41,6 +44,19 @@ std::string ReadUtilityPage(const DeviceCredentials& credentials,
                             const std::function<void()>& reportConnectionFail,
                             const PageFetcher& fetch = DevicePageFetcher());
 
+// The bytes the names of the page's keys are made of: letters, digits and '_'. A table, as a large
+// page tests every byte of its names.
+inline constexpr std::array<bool, 256> NameCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return table;
+}();
+
+inline bool IsNameCharacter(char c) {
+    return NameCharacters[static_cast<unsigned char>(c)];
+}
+
 // The value after `key` (its name followed by =") up to the "; that ends its line. The key must
 // stand where a name starts, so a longer name ending in the same letters is never taken for it.
 // Empty when the key or the end of its value is missing.
@@ -58,6 +74,9 @@ class QuotedValues final {
     std::string value(std::string_view name) const;
     // The same value where it stands in the page.
     std::string_view view(std::string_view name) const;
+    // Each key that starts a line (at the page's start or after a line feed), in page order, with
+    // what view gives for its name. Read in one walk over the keys, without a lookup for each.
+    std::vector<std::pair<std::string_view, std::string_view>> lineKeys() const;
 
   private:
     // A key where it stands: its name and its value's place.
@@ -65,13 +84,17 @@ class QuotedValues final {
         std::string_view name;
         size_t start = 0;
         size_t end = std::string_view::npos; // npos while no "; closing a line has followed
+        uint32_t first = 0;                  // the position of its name's first key
     };
     // The slot that holds the name's first key, or the free slot where it would go.
     size_t slotOf(std::string_view name) const;
+    std::string_view valueOf(const Key& key) const;
 
     std::string_view m_page;
-    std::vector<Key> m_keys;     // every place a key stands, in page order
-    std::vector<size_t> m_slots; // open addressing over m_keys: position + 1, 0 when free
+    std::vector<Key> m_keys; // every place a key stands, in page order
+    // Open addressing over m_keys: position + 1, 0 when free. A page of at most a few megabytes
+    // has far fewer than 2^32 keys.
+    std::vector<uint32_t> m_slots;
 };
 
 // The entries of an HTML option list in their order: each is the text between value=" and the

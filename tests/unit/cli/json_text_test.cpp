@@ -47,7 +47,7 @@ TEST(JsonText, StatePageWithBrokenBytesGivesOneObject) {
     std::string page = "<HTML>\n";
     for (size_t i = 0; i < std::size(BoxTexts); ++i)
         page += "key" + std::to_string(i) + "=\"" + BoxTexts[i].sent + "\";\n";
-    const nlohmann::json parsed = nlohmann::json::parse(JsonObject(ReadStateEntries(page, {}, false)));
+    const nlohmann::json parsed = nlohmann::json::parse(JsonObject(ReadStateEntries(page, {}, false).fields));
     ASSERT_EQ(parsed.size(), std::size(BoxTexts));
     for (size_t i = 0; i < std::size(BoxTexts); ++i)
         EXPECT_EQ(parsed.at("key" + std::to_string(i)).get<std::string>(), BoxTexts[i].parsed)

@@ -1,4 +1,5 @@
 #include "cli/state_listing.h"
+#include "net/state_page.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,21 @@ constexpr const char* Page =
 
 TEST(StateListing, ListsEveryKeyInPageOrder) {
     EXPECT_EQ(StateKeys(Page),
-              (std::vector<std::string>{"host_name", "ip_type", "ftps_account_passwd", "ftp_ac_list"}));
+              (std::vector<std::string_view>{"host_name", "ip_type", "ftps_account_passwd", "ftp_ac_list"}));
 }
 
 TEST(StateListing, MasksWhatTheWindowsShowAsAsterisks) {
     const StateEntries masked =
         ReadStateEntries(Page, {"host_name", "ftps_account_passwd", "ftp_ac_list"}, false);
-    ASSERT_EQ(masked.size(), 3u);
-    EXPECT_EQ(masked[0].second, "NAS-ONE");
-    EXPECT_EQ(masked[1].second, "******");
-    EXPECT_EQ(masked[2].second,
+    ASSERT_EQ(masked.fields.size(), 3u);
+    EXPECT_EQ(masked.fields[0].second, "NAS-ONE");
+    EXPECT_EQ(masked.fields[1].second, "******");
+    EXPECT_EQ(masked.fields[2].second,
               "<option value=\"1\">bob&nbsp;&nbsp;&nbsp;****&nbsp;&nbsp;Read only&nbsp;Enable&nbsp;</option>"
               "<option value=\"2\">eve&nbsp;*&nbsp;&nbsp;Read/Write&nbsp;Disable&nbsp;</option>");
 
     const StateEntries shown = ReadStateEntries(Page, {"ftps_account_passwd"}, true);
-    EXPECT_EQ(shown[0].second, "s3cret");
+    EXPECT_EQ(shown.fields[0].second, "s3cret");
 }
 
 // A value the box leaves without its closing "; runs on to the next line that has one: the password
@@ -48,18 +49,41 @@ TEST(StateListing, AValueLeftUnclosedNeverCarriesAPasswordOut) {
     for (const auto& [secretLine, password] : secrets) {
         for (const auto& [lines, unclosed] : unclosedLines) {
             const std::string page = std::string("<HTML>\r\n") + lines + secretLine;
-            for (const auto& [key, value] : ReadStateEntries(page, {}, false))
+            const StateEntries masked = ReadStateEntries(page, {}, false);
+            for (const auto& [key, value] : masked.fields)
                 EXPECT_EQ(value.find(password), std::string::npos) << key << " of " << page;
             const StateEntries shown = ReadStateEntries(page, {unclosed}, true);
-            EXPECT_NE(shown[0].second.find(password), std::string::npos) << page;
+            EXPECT_NE(shown.fields[0].second.find(password), std::string::npos) << page;
         }
+    }
+}
+
+// Every key is listed from the one pass over the page: the same keys StateKeys finds, each with the
+// value the reader of one key gives it.
+TEST(StateListing, ListsEveryKeyWithTheValueOfItsName) {
+    const std::string pages[] = {
+        Page,
+        "a=\"1\";\r\na=\"2\";\r\nb=\"3\";\nc=\"4\";",
+        "x y=\"1\";\r\ny=\"2\";\r\n z=\"3\";\r\n",
+        "s=\"x t=\"y\";\r\nt=\"z\";\r\n",
+        "a=\"1\";\rb=\"2\";\r\n=\"3\";\nfirst=\"no end\r\nfirst=\"again\";\r\n",
+        "",
+    };
+    for (const std::string& page : pages) {
+        const StateEntries entries = ReadStateEntries(page, {}, true);
+        std::vector<std::string_view> names;
+        for (const auto& [key, value] : entries.fields) {
+            names.push_back(key);
+            EXPECT_EQ(value, ExtractQuotedValue(page, std::string(key) + "=\"")) << page << " / " << key;
+        }
+        EXPECT_EQ(names, StateKeys(page)) << page;
     }
 }
 
 TEST(StateListing, AMissingKeyGivesAnEmptyValue) {
     const StateEntries entries = ReadStateEntries(Page, {"no_such_key"}, false);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>{"no_such_key", ""}));
+    ASSERT_EQ(entries.fields.size(), 1u);
+    EXPECT_EQ(entries.fields[0], (std::pair<std::string_view, std::string_view>{"no_such_key", ""}));
 }
 
 TEST(StateListing, TakesOnlyKeysOfThePageForm) {
