@@ -4,6 +4,7 @@
 #include "platform/drive_mapping.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <ostream>
 
 namespace tessel::cli {
@@ -19,7 +20,11 @@ struct MountOptions {
 
 char ChosenLetter(const MountOptions& options, NetworkDriveService& drives) {
     if (const std::optional<std::string>& chosen = options.letter) {
-        const std::optional<char> letter = DriveLetterOf(*chosen + (chosen->size() == 1 ? ":" : ""));
+        // Typed as the user likes it: "z", "Z" and "z:" are the same drive.
+        std::string typed = *chosen;
+        if (!typed.empty())
+            typed[0] = char(std::toupper(static_cast<unsigned char>(typed[0])));
+        const std::optional<char> letter = DriveLetterOf(typed + (typed.size() == 1 ? ":" : ""));
         if (!letter || *letter < 'D' || chosen->size() > 2)
             throw UsageError("--letter takes a drive letter from D to Z");
         return *letter;

@@ -85,9 +85,12 @@ check "the share is unmounted before the next logon" "" "$(cat "$links/Y/readme.
 check "at logon the entry maps the share again without asking" 0 $?
 check "the remembered drive is readable" "MUSIC on $box" "$(cat "$links/Y/readme.txt" 2>/dev/null)"
 
+# The letter in either case; one outside D to Z is a usage error before any box is asked.
 check "a folder the box does not have" \
     "67|\\\\$box\\NOPE: The resource name is invalid, or the named resource cannot be located. (code 67)" \
-    "$(mount_with "$box" NOPE --letter W)"
+    "$(mount_with "$box" NOPE --letter w)"
+check "a letter before D" "64|tessel mount: --letter takes a drive letter from D to Z" \
+    "$(mount_with "$box" PUBLIC --letter c)"
 # An address of the LAN that nobody holds: the box went away.
 check "a box that went away" "222|\\\\192.168.77.99\\PUBLIC: No network. (code 1222)" \
     "$(mount_with 192.168.77.99 PUBLIC --letter W)"
