@@ -35,6 +35,7 @@ constexpr const char* ExitStatuses =
     "  6   nothing done: a confirmation was declined or could not be asked (no terminal, no --yes)\n"
     "  64  the command line is wrong (also: not a dotted IPv4 address, unknown state key), no\n"
     "      password could be read, or Ctrl-D at a prompt\n"
+    "  69  discover: another program holds UDP port 14675\n"
     "  70  an unexpected failure\n"
     "  130 interrupted (Ctrl-C at a prompt)\n"
     "  mount: the drive mapping's result code, less 1000 from 1200 up";

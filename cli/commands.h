@@ -21,6 +21,7 @@ constexpr int TransferCut = 4;
 constexpr int TimedOut = 5;
 constexpr int NothingDone = 6;
 constexpr int Usage = 64;
+constexpr int PortInUse = 69; // discover: another program holds the search's UDP port
 constexpr int Internal = 70;
 constexpr int Interrupted = 130;
 } // namespace ExitStatus

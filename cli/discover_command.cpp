@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <optional>
 #include <ostream>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +20,12 @@ namespace tessel::cli {
 namespace {
 
 constexpr uint16_t DiscoveryPort = 14675;
+
+// The search's port is held by another program: the search cannot run, and says so.
+class PortInUseError final : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 // The discovery socket, bound like the window's: UDP 14675 on every address, broadcast allowed,
 // not shared, so a port already in use is reported instead of quietly losing answers.
@@ -35,8 +43,8 @@ class DiscoveryUdpSocket final {
         if (bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
             const std::string reason = std::strerror(errno);
             close(m_fd);
-            throw std::runtime_error("cannot use UDP port 14675 (" + reason +
-                                     "); is Scan Tessel or another search already running?");
+            throw PortInUseError("cannot use UDP port 14675 (" + reason +
+                                 "); is Scan Tessel or another search already running?");
         }
     }
     ~DiscoveryUdpSocket() { close(m_fd); }
@@ -106,13 +114,19 @@ struct DiscoverOptions {
 };
 
 int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment) {
-    DiscoveryUdpSocket socket;
+    std::optional<DiscoveryUdpSocket> socket;
+    try {
+        socket.emplace();
+    } catch (const PortInUseError& error) {
+        environment.err << "tessel discover: " << error.what() << "\n";
+        return ExitStatus::PortInUse;
+    }
     DeviceList devices;
-    socket.broadcast(DiscoveryRequest());
-    socket.receiveUntil(std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds),
-                        [&devices](std::string_view datagram, const std::string& sender) {
-                            devices.accept(datagram, sender);
-                        });
+    socket->broadcast(DiscoveryRequest());
+    socket->receiveUntil(std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds),
+                         [&devices](std::string_view datagram, const std::string& sender) {
+                             devices.accept(datagram, sender);
+                         });
     if (options.json)
         environment.out << DevicesJson(devices.rows()) << "\n";
     else

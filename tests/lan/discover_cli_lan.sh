@@ -62,7 +62,7 @@ holder=$!
 if wait_until "a program holds UDP 14675" 10 test -e "$work/port-taken"; then
     "$TESSEL_CLI" discover --wait 1 >"$work/taken.out" 2>"$work/taken.err"
     status=$?
-    check "tessel discover fails while the port is taken" "non-zero" "$([ $status -ne 0 ] && echo non-zero || echo 0)"
+    check "tessel discover exits 69 while the port is taken" 69 "$status"
     message=$(cat "$work/taken.err")
     check "its message names the port and why" "port 14675, in use" \
         "$([[ $message == *14675* && ${message,,} == *"in use"* ]] && echo "port 14675, in use" || echo "$message")"
