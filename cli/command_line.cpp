@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/command_examples.h"
 #include "cli/password_source.h"
 #include "cli/usage_error.h"
 #include "cli/wait_notice.h"
@@ -134,6 +135,7 @@ std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
     AddFolderCommands(tessel, run);
     AddDiskCommands(tessel, run);
     AddFtpCommands(tessel, run);
+    AddExamplesToHelp(tessel);
     return commandLine;
 }
 

@@ -1,8 +1,11 @@
+#include "cli/command_examples.h"
 #include "cli/command_line.h"
 #include "cli/process_environment.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +23,40 @@ ParsedCommandLine Parse(std::vector<std::string> words) {
     for (const std::string& word : words)
         argv.push_back(word.c_str());
     return ParseCommandLine(int(argv.size()), argv.data(), Process.environment());
+}
+
+// The words of an example after "tessel", what is piped into it left out.
+std::vector<std::string> ExampleWords(const std::string& line) {
+    std::istringstream words(line.substr(line.find("tessel ") + std::string("tessel ").size()));
+    std::vector<std::string> split;
+    for (std::string word; words >> word;)
+        split.push_back(word);
+    return split;
+}
+
+// Every command the line knows, by its words, and every example runs the command it is shown for.
+TEST(CommandExamples, EveryCommandHasExamplesThatParse) {
+    std::set<std::string> withExamples;
+    for (const CommandExamples& examples : Examples()) {
+        withExamples.insert(examples.command);
+        for (const char* line : examples.lines) {
+            const ParsedCommandLine parsed = Parse(ExampleWords(line));
+            EXPECT_TRUE(parsed.run) << line;
+            EXPECT_TRUE(parsed.commandName.starts_with(examples.command)) << line;
+        }
+    }
+    ParsedCommandLine unused;
+    const std::unique_ptr<CLI::App> tessel = MakeCommandLine(unused);
+    std::vector<std::pair<const CLI::App*, std::string>> commands;
+    for (const CLI::App* command : tessel->get_subcommands({}))
+        commands.emplace_back(command, command->get_name());
+    while (!commands.empty()) {
+        const auto [command, words] = commands.back();
+        commands.pop_back();
+        EXPECT_TRUE(withExamples.contains(words)) << "no example for " << words;
+        for (const CLI::App* sub : command->get_subcommands({}))
+            commands.emplace_back(sub, words + " " + sub->get_name());
+    }
 }
 
 struct CommandLineCase {
