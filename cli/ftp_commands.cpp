@@ -49,6 +49,11 @@ bool Enabled(const FtpOptions& options) {
     return options.enable;
 }
 
+// --enable or --disable, else what the box has now.
+bool Enabled(const FtpOptions& options, bool current) {
+    return options.enable || (current && !options.disable);
+}
+
 // --read-only or --read-write, else what the box has now.
 bool ReadOnly(const FtpOptions& options, bool current) {
     return options.readOnly || (current && !options.readWrite);
@@ -164,7 +169,8 @@ int RunFtpServer(const FtpOptions& options, CommandEnvironment& environment) {
 }
 
 int RunFtpAnonymous(const FtpOptions& options, CommandEnvironment& environment) {
-    const bool enabled = Enabled(options);
+    if (!options.enable && !options.disable && !options.readOnly && !options.readWrite && !options.home)
+        throw UsageError("give what to change: --enable, --disable, --read-only, --read-write or --home");
     BoxSession session = FtpSession(options.login, environment);
     const std::optional<BoxState> box = session.readState();
     if (!box)
@@ -174,7 +180,8 @@ int RunFtpAnonymous(const FtpOptions& options, CommandEnvironment& environment) 
         home = MatchBoxName(OptionListValues(box->ftpFolders), *options.home);
     if (!home)
         return Unlisted(environment.err, "folder", *options.home);
-    return session.send(FtpAnonymousCommand(enabled, ReadOnly(options, box->ftpAnonymousReadOnly), *home));
+    return session.send(FtpAnonymousCommand(Enabled(options, box->ftpAnonymous),
+                                            ReadOnly(options, box->ftpAnonymousReadOnly), *home));
 }
 
 // As Create and the account dialog: select a new entry, then name the account.

@@ -44,6 +44,10 @@ check "anonymous access as asked" "True False music" \
 check "anonymous --disable exits 0" 0 $?
 check "keeps the access and home" "False False music" \
     "$(ftp 'f["anonymous"]["enabled"], f["anonymous"]["read_only"], f["anonymous"]["home"]')"
+"$TESSEL_CLI" ftp anonymous "$box" --home PUBLIC
+check "anonymous --home alone exits 0" 0 $?
+check "changes the home and keeps the rest" "False False PUBLIC" \
+    "$(ftp 'f["anonymous"]["enabled"], f["anonymous"]["read_only"], f["anonymous"]["home"]')"
 
 "$TESSEL_CLI" ftp account add "$box" bob
 check "account add exits 0" 0 $?

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLine{{"ftp", "account", "add", "127.0.0.9", "b.b"}, 2},
                       // Run-time usage errors: what the line must say one way or the other.
                       RefusedLine{{"ftp", "server", "127.0.0.9"}, 64},
-                      RefusedLine{{"ftp", "anonymous", "127.0.0.9", "--read-only"}, 64},
+                      RefusedLine{{"ftp", "anonymous", "127.0.0.9"}, 64},
                       RefusedLine{{"ftp", "account", "folders", "127.0.0.9", "bob"}, 64},
                       // Refused before anything is sent: no box to name, no key of the page's form.
                       RefusedLine{{"login", "box.local"}, 64},

@@ -424,7 +424,9 @@ TEST(TesselWords, UnknownCommandsAreNamedAndHelpIsAnswered) {
          .words = {"ftp", "anonymous", Box},
          .pages = {Folders},
          .status = 64,
-         .err = "tessel ftp anonymous: give --enable or --disable\nRun with --help for more information."},
+         .err =
+             "tessel ftp anonymous: give what to change: --enable, --disable, --read-only, --read-write or "
+             "--home\nRun with --help for more information."},
         {.name = "-V", .words = {"-V"}, .out = "tessel " + std::string(ProjectVersion) + "\n"},
     });
     for (const std::vector<std::string>& words : {std::vector<std::string>{"help"}, {"--help"}}) {
