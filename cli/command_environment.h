@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/config_file.h"
 #include "net/command_sender.h"
 #include "net/state_page.h"
 #include "net/upload_transport.h"
@@ -38,6 +39,8 @@ struct CommandEnvironment {
     UploadTransport& upload;
     MappingNetworkDrives& drives;
     std::function<std::optional<AdapterAddress>()> adapterAddress;
+    // The user's config file, read once the command line is parsed.
+    CliConfig config{};
 };
 
 } // namespace tessel::cli

@@ -29,6 +29,7 @@ void AddTo(CLI::App& command, const std::string& path) {
 const std::vector<CommandExamples>& Examples() {
     static const std::vector<CommandExamples> examples = {
         {"discover", {"tessel discover", "tessel discover --wait 5 --json"}},
+        {"boxes", {"tessel boxes", "tessel boxes --names"}},
         {"login",
          {"tessel login 192.168.1.20",
           "secret-tool lookup box nas | tessel login 192.168.1.20 --user admin --password-stdin"}},

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/command_examples.h"
+#include "cli/config_file.h"
 #include "cli/password_source.h"
 #include "cli/usage_error.h"
 #include "cli/wait_notice.h"
@@ -112,6 +113,28 @@ void StartTimeout(unsigned seconds) {
     alarm(seconds);
 }
 
+constexpr const char* NoInputVariable = "TESSEL_NO_INPUT";
+
+// What the user set beside the command line: the config file (its errors told, false then), its
+// --timeout default, and whether the terminal may be asked.
+bool TakeUserSettings(ParsedCommandLine& parsed, CommandEnvironment& environment) {
+    if (const std::optional<std::string> path =
+            ConfigPath(environment.variable("XDG_CONFIG_HOME"), environment.variable("HOME"))) {
+        try {
+            environment.config = LoadConfig(*path);
+        } catch (const ConfigError& error) {
+            environment.err << "tessel: config file " << error.what() << "\n";
+            return false;
+        }
+    }
+    if (parsed.timeoutSeconds == 0 && environment.config.timeoutSeconds)
+        parsed.timeoutSeconds = *environment.config.timeoutSeconds;
+    const std::optional<std::string> noInput = environment.variable(NoInputVariable);
+    if (parsed.noInput || (noInput && !noInput->empty() && *noInput != "0"))
+        environment.askTerminal = [](const std::string&, bool) { return std::optional<std::string>(); };
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
@@ -125,9 +148,12 @@ std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
         .add_option("--timeout", parsed.timeoutSeconds,
                     "stop the whole command after this many seconds (exit 5)")
         ->check(CLI::Range(1, LongestTimeoutSeconds));
+    tessel.add_flag("--no-input", parsed.noInput,
+                    "never ask at the terminal: no password prompt, no confirmation (as TESSEL_NO_INPUT)");
     // The global options may follow the command word as well.
     tessel.fallthrough();
     AddDiscoverCommand(tessel, run);
+    AddBoxesCommand(tessel, run);
     AddLoginCommands(tessel, run);
     AddMountCommand(tessel, run);
     AddConsoleCommands(tessel, run);
@@ -162,6 +188,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
         parsed.run = nullptr;
         const int status = tessel.exit(error, environment.out, environment.err);
         parsed.exitStatus = status == 0 ? ExitStatus::Done : ExitStatus::Usage;
+        return parsed;
+    }
+    if (!TakeUserSettings(parsed, environment)) {
+        parsed.run = nullptr;
+        parsed.exitStatus = ExitStatus::Usage;
     }
     return parsed;
 }

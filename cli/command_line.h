@@ -13,8 +13,10 @@ struct ParsedCommandLine {
     CommandRun run;
     std::string commandName;
     int exitStatus = ExitStatus::Done;
-    // --timeout: the whole command's seconds, 0 for no bound.
+    // --timeout: the whole command's seconds, 0 for no bound (then the config file's, if any).
     unsigned timeoutSeconds = 0;
+    // --no-input: never ask at the terminal (also TESSEL_NO_INPUT).
+    bool noInput = false;
 };
 
 // The tessel command line: every command with its options, and the global options. Once it has

@@ -29,6 +29,7 @@ constexpr int Interrupted = 130;
 // Each adds its subcommand with its options to the tessel command line; when a parsed line names
 // the subcommand, run is set to run it with what was parsed.
 void AddDiscoverCommand(CLI::App& tessel, CommandRun& run);
+void AddBoxesCommand(CLI::App& tessel, CommandRun& run);
 void AddLoginCommands(CLI::App& tessel, CommandRun& run);
 void AddMountCommand(CLI::App& tessel, CommandRun& run);
 void AddConsoleCommands(CLI::App& tessel, CommandRun& run);

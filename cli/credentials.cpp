@@ -9,21 +9,41 @@
 namespace tessel::cli {
 
 void AddLoginOptions(CLI::App& command, LoginOptions& login) {
-    command.add_option("ADDRESS", login.address, "the box's IPv4 address")->required();
-    command.add_option("--user", login.user, "the box's user")->capture_default_str();
+    command.add_option("ADDRESS", login.address, "the box's IPv4 address, or its name in the config file")
+        ->required();
+    command.add_option("--user", login.user,
+                       "the box's user (default: the named box's, TESSEL_USER, the config file's, admin)");
     command.add_flag("--password-stdin", login.passwordStdin,
                      "read the password from the first line of standard input");
 }
 
+NamedAddress ResolveBox(const std::string& typed, const std::optional<std::string>& user,
+                        const CommandEnvironment& environment) {
+    const CliConfig& config = environment.config;
+    const NamedBox* named = config.box(typed);
+    // Checked before the password is asked for, so nothing is sent to a typo.
+    if (!named && !IsDottedAddress(typed))
+        throw UsageError("not a dotted IPv4 address nor a box of the config file: " + typed);
+    std::string chosenUser = "admin";
+    if (user)
+        chosenUser = *user;
+    else if (named && named->user)
+        chosenUser = *named->user;
+    else if (const std::optional<std::string> variable = environment.variable(UserVariable);
+             variable && !variable->empty())
+        chosenUser = *variable;
+    else if (config.user)
+        chosenUser = *config.user;
+    return {named ? named->address : typed, chosenUser};
+}
+
 DeviceCredentials CredentialsFrom(const LoginOptions& login, const CommandEnvironment& environment) {
-    // Checked before the password is asked for, so nothing is sent to a name or a typo.
-    if (!IsDottedAddress(login.address))
-        throw UsageError("not a dotted IPv4 address: " + login.address);
+    const NamedAddress box = ResolveBox(login.address, login.user, environment);
     const std::optional<std::string> password = ReadPassword(
-        environment, login.passwordStdin, "Password for " + login.user + " at " + login.address + ": ");
+        environment, login.passwordStdin, "Password for " + box.user + " at " + box.address + ": ");
     if (!password)
         throw UsageError(NoPasswordMessage(PasswordVariable));
-    return DeviceCredentials{login.address, login.user, *password};
+    return DeviceCredentials{box.address, box.user, *password};
 }
 
 namespace {

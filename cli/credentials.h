@@ -5,6 +5,7 @@
 
 #include <CLI/App.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tessel::cli {
@@ -13,9 +14,21 @@ namespace tessel::cli {
 // comes from standard input.
 struct LoginOptions {
     std::string address;
-    std::string user = "admin";
+    std::optional<std::string> user;
     bool passwordStdin = false;
 };
+
+constexpr const char* UserVariable = "TESSEL_USER";
+
+// The box a command names and its user: an address as typed, or the address of a box named in the
+// config file. The user is --user, else the named box's own, else TESSEL_USER, else the config's,
+// else admin. A UsageError for a word that is neither an address nor a named box.
+struct NamedAddress {
+    std::string address;
+    std::string user;
+};
+NamedAddress ResolveBox(const std::string& typed, const std::optional<std::string>& user,
+                        const CommandEnvironment& environment);
 
 // ADDRESS as the command's first word, --user NAME and --password-stdin.
 void AddLoginOptions(CLI::App& command, LoginOptions& login);

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/credentials.h"
 #include "cli/password_source.h"
 #include "cli/usage_error.h"
 #include "platform/drive_mapping.h"
@@ -51,7 +52,8 @@ int RunMount(const MountOptions& options, CommandEnvironment& environment) {
         err << "Please Select Disk Name! (no drive letter from Z to D is free)\n";
         return ExitStatusOf(DriveResult::BadDevice);
     }
-    const DriveConnection connection = ShareConnection(options.address, letter, options.folder);
+    const std::string address = ResolveBox(options.address, std::nullopt, environment).address;
+    const DriveConnection connection = ShareConnection(address, letter, options.folder);
     // The password is read only when the box asks for one: a password the desktop keyring kept
     // needs none. GVfs asks for public folders too, offering a login without password; with no
     // terminal and no password given (a logon entry, a script) that is the login it gets.
@@ -80,7 +82,8 @@ int RunMount(const MountOptions& options, CommandEnvironment& environment) {
 void AddMountCommand(CLI::App& tessel, CommandRun& run) {
     auto options = std::make_shared<MountOptions>();
     CLI::App* command = tessel.add_subcommand("mount", "map a shared folder of a box to a drive letter");
-    command->add_option("ADDRESS", options->address, "the box's IPv4 address")->required();
+    command->add_option("ADDRESS", options->address, "the box's IPv4 address, or its name in the config file")
+        ->required();
     command->add_option("SHARE", options->folder, "the shared folder")->required();
     command->add_option("--letter", options->letter,
                         "the drive letter, D to Z (default: the highest free one)");

@@ -8,6 +8,8 @@ packages=(
     build-essential cmake ninja-build pkg-config clang-format clang-tidy shellcheck
     qt6-base-dev qt6-translations-l10n libgl-dev libcurl4-openssl-dev libcpp-httplib-dev libglib2.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+    # the config file of tessel, read header-only (nothing to install beside the program)
+    libtomlplusplus-dev
     # test LAN, demo and screenshots
     iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
     # the Japanese and Chinese captions, measured and looked at in their own glyphs

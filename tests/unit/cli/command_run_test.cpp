@@ -4,6 +4,8 @@
 #include "tessel_version.h"
 #include "tests/unit/cli/scripted_tessel.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -82,7 +84,9 @@ TEST(TesselLogin, ExitsWithTheVerdictOfTheStatePageRead) {
          .words = {"login", "box.local"},
          .pages = {Keeper},
          .status = 64,
-         .err = "tessel login: not a dotted IPv4 address: box.local\nRun with --help for more information."},
+         .err = "tessel login: not a dotted IPv4 address nor a box of the config file: box.local\nRun with "
+                "--help "
+                "for more information."},
     });
 }
 
@@ -413,9 +417,9 @@ TEST(TesselInput, RefusedInputReachesNoBox) {
 TEST(TesselWords, UnknownCommandsAreNamedAndHelpIsAnswered) {
     ExpectRuns({
         {.name = "no such command",
-         .words = {"bogus", Box},
+         .words = {"frobnicate", Box},
          .status = 64,
-         .err = "tessel: no command 'bogus'\nRun 'tessel --help' for the commands."},
+         .err = "tessel: no command 'frobnicate'\nRun 'tessel --help' for the commands."},
         {.name = "a typing mistake",
          .words = {"statte", Box},
          .status = 64,
@@ -434,6 +438,116 @@ TEST(TesselWords, UnknownCommandsAreNamedAndHelpIsAnswered) {
         EXPECT_EQ(tessel.run(words), 0) << words[0];
         EXPECT_TRUE(tessel.out().starts_with("The command line of Scan Tessel")) << words[0];
         EXPECT_EQ(tessel.err(), "") << words[0];
+    }
+}
+
+// The user's config file: named boxes stand for their addresses, the user comes from --user, the
+// named box, TESSEL_USER, the file, in that order; a file tessel cannot take stops every command.
+class TesselConfig : public ::testing::Test {
+  protected:
+    TesselConfig() {
+        std::string name = (std::filesystem::temp_directory_path() / "tessel-config.XXXXXX").string();
+        EXPECT_NE(mkdtemp(name.data()), nullptr);
+        m_folder = name;
+    }
+    ~TesselConfig() override { std::filesystem::remove_all(m_folder); }
+
+    // A tessel whose config folder holds the text as its config file.
+    ScriptedTessel withConfig(const std::string& text) const {
+        const std::string folder = m_folder.string();
+        std::filesystem::create_directories(folder + "/scan-tessel");
+        std::ofstream(folder + "/scan-tessel/tessel.toml") << text;
+        ScriptedTessel tessel({Keeper});
+        tessel.variables["XDG_CONFIG_HOME"] = folder;
+        return tessel;
+    }
+
+    static constexpr const char* Boxes = "user = \"operator\"\n"
+                                         "[box.office]\naddress = \"10.0.0.5\"\n"
+                                         "[box.media]\naddress = \"10.0.0.6\"\nuser = \"media\"\n";
+
+  private:
+    std::filesystem::path m_folder;
+};
+
+TEST_F(TesselConfig, ANamedBoxStandsForItsAddressAndUser) {
+    const struct {
+        std::vector<std::string> words;
+        const char* userVariable;
+        const char* address;
+        const char* user;
+    } cases[] = {
+        {{"state", "office", "host_name"}, nullptr, "10.0.0.5", "operator"},
+        {{"state", "media", "host_name"}, nullptr, "10.0.0.6", "media"},
+        {{"state", "media", "host_name"}, "carol", "10.0.0.6", "media"},
+        {{"state", "office", "host_name"}, "carol", "10.0.0.5", "carol"},
+        {{"state", "media", "host_name", "--user", "dave"}, "carol", "10.0.0.6", "dave"},
+        {{"state", "10.0.0.7", "host_name"}, nullptr, "10.0.0.7", "operator"},
+    };
+    for (const auto& [words, userVariable, address, user] : cases) {
+        ScriptedTessel tessel = withConfig(Boxes);
+        if (userVariable)
+            tessel.variables["TESSEL_USER"] = userVariable;
+        EXPECT_EQ(tessel.run(words), 0) << words[1] << " " << tessel.err();
+        EXPECT_EQ(tessel.out(), "host_name=KEEPER\n");
+        EXPECT_EQ(tessel.pages().lastCredentials().address, address) << words[1];
+        EXPECT_EQ(tessel.pages().lastCredentials().user, user) << words[1];
+    }
+}
+
+TEST_F(TesselConfig, ListsTheNamedBoxes) {
+    const struct {
+        std::vector<std::string> words;
+        std::string out;
+    } cases[] = {
+        {{"boxes"}, "media\t10.0.0.6\tmedia\noffice\t10.0.0.5\toperator\n"},
+        {{"boxes", "--names"}, "media\noffice\n"},
+        {{"boxes", "--json"},
+         "[{\"address\":\"10.0.0.6\",\"name\":\"media\",\"user\":\"media\"},"
+         "{\"address\":\"10.0.0.5\",\"name\":\"office\",\"user\":\"operator\"}]\n"},
+    };
+    for (const auto& [words, out] : cases) {
+        ScriptedTessel tessel = withConfig(Boxes);
+        EXPECT_EQ(tessel.run(words), 0) << words.back();
+        EXPECT_EQ(tessel.out(), out) << words.back();
+    }
+    ScriptedTessel none;
+    none.variables["XDG_CONFIG_HOME"] = "/nonexistent";
+    EXPECT_EQ(none.run({"boxes", "--names"}), 0);
+    EXPECT_EQ(none.out(), "");
+}
+
+TEST_F(TesselConfig, WhatCannotBeTakenStopsBeforeTheBox) {
+    const struct {
+        const char* config;
+        std::vector<std::string> words;
+        const char* err;
+    } cases[] = {
+        {"usr = \"admin\"\n", {"state", "10.0.0.5"}, "/scan-tessel/tessel.toml: line 1: unknown key 'usr'"},
+        {Boxes, {"state", "offce"}, "not a dotted IPv4 address nor a box of the config file: offce"},
+    };
+    for (const auto& [config, words, err] : cases) {
+        ScriptedTessel tessel = withConfig(config);
+        EXPECT_EQ(tessel.run(words), 64) << err;
+        EXPECT_NE(tessel.err().find(err), std::string::npos) << tessel.err();
+        EXPECT_EQ(tessel.pages().calls(), 0) << err;
+    }
+}
+
+// --no-input and TESSEL_NO_INPUT: a script never hangs on a prompt, even with a terminal at hand.
+TEST_F(TesselConfig, NoInputNeverAsks) {
+    for (const bool variable : {false, true}) {
+        ScriptedTessel tessel({Keeper});
+        tessel.variables.clear();
+        tessel.terminalAnswers = {"typed"};
+        std::vector<std::string> words{"state", Box};
+        if (variable)
+            tessel.variables["TESSEL_NO_INPUT"] = "1";
+        else
+            words.push_back("--no-input");
+        EXPECT_EQ(tessel.run(words), 64) << variable;
+        EXPECT_TRUE(tessel.prompts.empty()) << variable;
+        EXPECT_EQ(tessel.pages().calls(), 0) << variable;
     }
 }
 
