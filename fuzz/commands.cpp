@@ -78,11 +78,11 @@ void CheckEncodings(std::string_view typed) {
     Require(form.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%+") ==
                 std::string::npos,
             "form encoding leaves only letters, digits, + and escapes");
-    Require(sim::PercentDecode(form) == typed, "decoding the form encoding gives back the typed bytes");
+    Require(PercentDecode(form) == typed, "decoding the form encoding gives back the typed bytes");
     const std::string query = EncodeQueryValue(typed);
     Require(query.find_first_of("&=#?+ ") == std::string::npos,
             "a query value cannot end or add a parameter");
-    Require(sim::PercentDecode(query) == typed, "decoding a query value gives back the typed bytes");
+    Require(PercentDecode(query) == typed, "decoding a query value gives back the typed bytes");
 }
 
 void CheckCommand(const TypedCommand& command, const Values& typed) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/url_encode.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,10 +9,6 @@
 #include <vector>
 
 namespace tessel::sim {
-
-// Undoes the form encoding of a query value: "+" is a blank, "%XX" the byte XX. A "%" that is not
-// followed by two hexadecimal digits stays as it is.
-std::string PercentDecode(std::string_view text);
 
 // The parameters of a raw query string, decoded, in the order received.
 class QueryParameters final {

@@ -22,37 +22,6 @@ std::string Redacted(std::string_view value) {
                                            : std::string(value.substr(0, blank)) + " <redacted>";
 }
 
-// Query parameters that carry a password: the administrator's, a share's, an FTP account's. The
-// name is compared as the box reads it, decoded, so no spelling of it escapes the redaction.
-bool IsSecretParameter(std::string_view rawName) {
-    const std::string name = PercentDecode(rawName);
-    for (const std::string_view secret :
-         {"TF_password", "TF_passwordl", "password1", "password2", "Account_passwd"})
-        if (name == secret)
-            return true;
-    return false;
-}
-
-// The query with every password replaced; an empty one stays empty, so a log still shows that
-// no password was sent.
-std::string RedactedQuery(std::string_view query) {
-    std::string redacted;
-    while (true) {
-        const size_t end = query.find('&');
-        const std::string_view parameter = query.substr(0, end);
-        const size_t equals = parameter.find('=');
-        if (equals != std::string_view::npos && equals + 1 < parameter.size() &&
-            IsSecretParameter(parameter.substr(0, equals)))
-            redacted += std::string(parameter.substr(0, equals + 1)) + "<redacted>";
-        else
-            redacted += parameter;
-        if (end == std::string_view::npos)
-            return redacted;
-        redacted += '&';
-        query.remove_prefix(end + 1);
-    }
-}
-
 std::string_view AuthText(AuthOutcome auth) {
     switch (auth) {
     case AuthOutcome::Ok:

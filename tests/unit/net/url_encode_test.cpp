@@ -28,5 +28,32 @@ TEST(UrlEncoding, FormEncodingAndQueryValues) {
     }
 }
 
+TEST(PercentDecode, UndoesTheFormEncodingAsTheBoxReadsIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a+b%2Ec", "a b.c"}, {"%41%62", "Ab"}, {"%e9%C3%BC", "\xE9\xC3\xBC"},
+        {"100%", "100%"},     {"%4", "%4"},     {"%zz1", "%zz1"},
+        {"%2B+%25", "+ %"},   {"", ""},
+    };
+    for (const auto& [encoded, decoded] : cases)
+        EXPECT_EQ(PercentDecode(encoded), decoded) << encoded;
+}
+
+// Whatever spelling a password parameter's name takes, its value never reaches a log; other
+// values and an empty password stay as they are.
+TEST(RedactedUrl, HidesEveryPasswordParameter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/man.cgi?type=admin&TF_password=s3cret&TF_passwordl=s3cret",
+         "/man.cgi?type=admin&TF_password=<redacted>&TF_passwordl=<redacted>"},
+        {"/nas.cgi?TF%5Fpassword=s3cret&name=bob", "/nas.cgi?TF%5Fpassword=<redacted>&name=bob"},
+        {"/ftp.cgi?Account_passwd=pw&password1=a&password2=b",
+         "/ftp.cgi?Account_passwd=<redacted>&password1=<redacted>&password2=<redacted>"},
+        {"/ftp.cgi?Account_passwd=&x=1", "/ftp.cgi?Account_passwd=&x=1"},
+        {"/status.htm", "/status.htm"},
+        {"http://10.0.0.5/man.cgi?password=x", "http://10.0.0.5/man.cgi?password=x"},
+    };
+    for (const auto& [url, redacted] : cases)
+        EXPECT_EQ(RedactedUrl(url), redacted) << url;
+}
+
 } // namespace
 } // namespace tessel

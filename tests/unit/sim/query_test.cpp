@@ -5,16 +5,6 @@
 namespace tessel::sim {
 namespace {
 
-TEST(SimQuery, PercentDecodingUndoesTheClientsEncoding) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a+b%2Ec", "a b.c"}, {"%41%62", "Ab"}, {"%e9%C3%BC", "\xE9\xC3\xBC"},
-        {"100%", "100%"},     {"%4", "%4"},     {"%zz1", "%zz1"},
-        {"%2B+%25", "+ %"},   {"", ""},
-    };
-    for (const auto& [encoded, decoded] : cases)
-        EXPECT_EQ(PercentDecode(encoded), decoded) << encoded;
-}
-
 TEST(SimQuery, ParametersAreDecodedAndTheFirstOfARepeatedNameCounts) {
     const QueryParameters query =
         QueryParameters::Parse("redirect=id.htm&hostname=NAS%2D1&to_name=&flag&hostname=second&name+x=a%3Db");
