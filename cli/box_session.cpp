@@ -1,6 +1,7 @@
 #include "cli/box_session.h"
 
 #include "cli/commands.h"
+#include "cli/request_notes.h"
 #include "cli/state_listing.h"
 #include "cli/wait_notice.h"
 #include "net/state_page.h"
@@ -50,7 +51,7 @@ const char* VerdictMessage(Verdict verdict) {
 BoxSession::BoxSession(CommandEnvironment& environment, DeviceCredentials login, unsigned pageIndex,
                        std::vector<std::string> keysToShow)
     : m_environment(environment), m_login(std::move(login)), m_pageIndex(pageIndex),
-      m_keysToShow(std::move(keysToShow)), m_transport(environment.commands, environment.errIsTerminal) {
+      m_keysToShow(std::move(keysToShow)), m_transport(environment) {
     CommandPauseMs = StandardCommandPauseMs;
 }
 
@@ -97,10 +98,10 @@ int BoxSession::send(const DeviceCommand& command) {
         return ExitStatusOf(m_lastCommand);
     }
     for (const std::string& message : m_heldMessages)
-        m_environment.err << message << "\n";
+        Note(m_environment, message);
     if (m_searchAgain)
-        m_environment.err << "The box now asks a DHCP server for its address: find it again with "
-                             "`tessel discover`.\n";
+        Note(m_environment,
+             "The box now asks a DHCP server for its address: find it again with `tessel discover`.");
     if (m_reloadAsked && !m_keysToShow.empty()) {
         const std::optional<std::string> page = readPage();
         if (!page)
@@ -167,7 +168,10 @@ CommandReply BoxSession::WaitLineTransport::get(const std::string& url, const st
                                                 const std::string& password, const std::string& referer) {
     const WaitNotice notice(m_what + ", try " + std::to_string(++m_sent) + " of " + std::to_string(m_tries),
                             m_onTerminal);
-    return m_transport.get(url, user, password, referer);
+    const RequestNote note(m_environment, "GET", url);
+    CommandReply reply = m_transport.get(url, user, password, referer);
+    note.answered(reply.status);
+    return reply;
 }
 
 bool BoxSession::WaitLineTransport::probe(const std::string& host) {

@@ -55,8 +55,9 @@ class BoxSession final : public CommandConsole {
     // Counts the tries of one exchange for the wait line.
     class WaitLineTransport final : public CommandTransport {
       public:
-        WaitLineTransport(CommandTransport& transport, bool onTerminal)
-            : m_transport(transport), m_onTerminal(onTerminal) {}
+        explicit WaitLineTransport(const CommandEnvironment& environment)
+            : m_environment(environment), m_transport(environment.commands),
+              m_onTerminal(environment.errIsTerminal) {}
         CommandReply get(const std::string& url, const std::string& user, const std::string& password,
                          const std::string& referer) override;
         bool probe(const std::string& host) override;
@@ -64,6 +65,7 @@ class BoxSession final : public CommandConsole {
         void startCommand(std::string what, int tries);
 
       private:
+        const CommandEnvironment& m_environment;
         CommandTransport& m_transport;
         bool m_onTerminal;
         std::string m_what;

@@ -41,6 +41,9 @@ struct CommandEnvironment {
     std::function<std::optional<AdapterAddress>()> adapterAddress;
     // The user's config file, read once the command line is parsed.
     CliConfig config{};
+    // --quiet: no notes (see Note); --verbose: a line for every request to a box.
+    bool quiet = false;
+    bool verbose = false;
 };
 
 } // namespace tessel::cli

@@ -3,6 +3,7 @@
 #include "cli/command_examples.h"
 #include "cli/config_file.h"
 #include "cli/password_source.h"
+#include "cli/request_notes.h"
 #include "cli/usage_error.h"
 #include "cli/wait_notice.h"
 #include "tessel_version.h"
@@ -129,6 +130,11 @@ bool TakeUserSettings(ParsedCommandLine& parsed, CommandEnvironment& environment
     }
     if (parsed.timeoutSeconds == 0 && environment.config.timeoutSeconds)
         parsed.timeoutSeconds = *environment.config.timeoutSeconds;
+    environment.quiet = parsed.quiet;
+    environment.verbose = parsed.verbose;
+    if (parsed.quiet)
+        environment.errIsTerminal = false;
+    environment.fetchPage = NotedPageFetcher(environment, std::move(environment.fetchPage));
     const std::optional<std::string> noInput = environment.variable(NoInputVariable);
     if (parsed.noInput || (noInput && !noInput->empty() && *noInput != "0"))
         environment.askTerminal = [](const std::string&, bool) { return std::optional<std::string>(); };
@@ -148,6 +154,10 @@ std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
         .add_option("--timeout", parsed.timeoutSeconds,
                     "stop the whole command after this many seconds (exit 5)")
         ->check(CLI::Range(1, LongestTimeoutSeconds));
+    tessel.add_flag("-q,--quiet", parsed.quiet, "tell errors only: no notes, no wait line, no progress bar");
+    tessel.add_flag("-v,--verbose", parsed.verbose,
+                    "tell every request to the box on standard error: method, URL (passwords hidden), "
+                    "status and time");
     tessel.add_flag("--no-input", parsed.noInput,
                     "never ask at the terminal: no password prompt, no confirmation (as TESSEL_NO_INPUT)");
     // The global options may follow the command word as well.

@@ -17,6 +17,8 @@ struct ParsedCommandLine {
     unsigned timeoutSeconds = 0;
     // --no-input: never ask at the terminal (also TESSEL_NO_INPUT).
     bool noInput = false;
+    bool quiet = false;
+    bool verbose = false;
 };
 
 // The tessel command line: every command with its options, and the global options. Once it has

@@ -2,6 +2,7 @@
 #include "cli/box_session.h"
 #include "cli/commands.h"
 #include "cli/credentials.h"
+#include "cli/request_notes.h"
 #include "cli/state_listing.h"
 #include "cli/usage_error.h"
 #include "core/console/command_builders.h"
@@ -118,7 +119,7 @@ int RunSetPassword(const LoginOptions& login, CommandEnvironment& environment) {
         return Refuse(environment.err, *refusal);
     const int status = session.send(AdminPasswordCommand(password, verification));
     if (status == ExitStatus::Done)
-        environment.err << "The box takes the new password from now on.\n";
+        Note(environment, "The box takes the new password from now on.");
     return status;
 }
 
@@ -172,7 +173,7 @@ int RunSetLanguage(const LanguageOptions& options, CommandEnvironment& environme
                        {StateKey::DefaultLanguage, StateKey::LanguageList});
     const int status = session.send(LanguageCommand(options.index));
     if (status == ExitStatus::Done)
-        environment.err << "Language: Please restart system to apply changes!\n";
+        Note(environment, "Language: Please restart system to apply changes!");
     return status;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
+#include "cli/request_notes.h"
 #include "cli/wait_notice.h"
 #include "core/console/command_builders.h"
 #include "core/console/page_tabs.h"
@@ -64,7 +65,7 @@ int AwaitRestart(const CommandEnvironment& environment, const DeviceCredentials&
                         << " seconds\n";
         return ExitStatus::TimedOut;
     }
-    environment.err << "The box answers again.\n";
+    Note(environment, "The box answers again.");
     return ExitStatus::Done;
 }
 
@@ -107,6 +108,7 @@ void DrawProgress(std::ostream& err, const UploadProgress& progress) {
 UploadResult Post(const CommandEnvironment& environment, const UploadRequest& request,
                   const THttpDataStream& body) {
     UploadProgress progress;
+    const RequestNote note(environment, "POST", request.url);
     auto result =
         std::async(std::launch::async, [&] { return environment.upload.post(request, body, progress); });
     const bool bar = environment.errIsTerminal;
@@ -118,7 +120,9 @@ UploadResult Post(const CommandEnvironment& environment, const UploadRequest& re
         DrawProgress(environment.err, progress);
         environment.err << "\n";
     }
-    return result.get();
+    UploadResult done = result.get();
+    note.answered(done.status);
+    return done;
 }
 
 // Why the file cannot be opened for reading, in the system's words.
@@ -185,7 +189,7 @@ int RunFirmware(const MaintenanceOptions& options, CommandEnvironment& environme
     const int status = UploadStatus(environment.err, Post(environment, request, body));
     if (status != ExitStatus::Done)
         return status;
-    environment.err << "Firmware Upload Successful.\n";
+    Note(environment, "Firmware Upload Successful.");
     if (options.noReboot)
         return status;
     return Restart(options, environment, {RebootCommand()});

@@ -1,5 +1,6 @@
 // Whole tessel commands run in-process against scripted boxes: the exit status, standard output
 // exactly, what standard error tells and the commands the box got.
+#include "cli/credentials.h"
 #include "core/console/command_builders.h"
 #include "tessel_version.h"
 #include "tests/unit/cli/scripted_tessel.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace tessel::testing {
 namespace {
@@ -267,6 +269,11 @@ TEST(TesselSetCommands, ShowTheReloadedKeysOnlyOnceTheBoxTookTheCommand) {
          .out = "default_lang=1\nlang_list=<option value=\"0\">English</option>\n",
          .err = "Language: Please restart system to apply changes!",
          .commands = {language}},
+        {.name = "no success text with --quiet",
+         .words = {"set-language", Box, "1", "-q"},
+         .pages = {Languages},
+         .out = "default_lang=1\nlang_list=<option value=\"0\">English</option>\n",
+         .commands = {language}},
         {.name = "no success text when refused",
          .words = {"set-language", Box, "1"},
          .pages = {Languages},
@@ -439,6 +446,25 @@ TEST(TesselWords, UnknownCommandsAreNamedAndHelpIsAnswered) {
         EXPECT_TRUE(tessel.out().starts_with("The command line of Scan Tessel")) << words[0];
         EXPECT_EQ(tessel.err(), "") << words[0];
     }
+}
+
+// --verbose tells each request after it returned, with every password in its URL hidden.
+TEST(TesselVerbose, TellsEveryRequestWithoutItsPasswords) {
+    ScriptedTessel tessel({Keeper});
+    tessel.variables[cli::NewPasswordVariable] = "n3w-secret";
+    EXPECT_EQ(tessel.run({"set-password", Box, "--verbose"}), 0) << tessel.err();
+    const std::string err = tessel.err();
+    EXPECT_NE(err.find("tessel: GET http://" + Box + "/man.cgi?"), std::string::npos) << err;
+    EXPECT_NE(err.find("TF_password=<redacted>"), std::string::npos) << err;
+    EXPECT_EQ(err.find("n3w-secret"), std::string::npos) << err;
+    EXPECT_EQ(err.find(ScriptedBoxPassword), std::string::npos) << err;
+    EXPECT_TRUE(std::regex_search(err, std::regex(": 200 in [0-9]+ ms\n"))) << err;
+    ScriptedTessel quiet({Keeper});
+    EXPECT_EQ(quiet.run({"state", Box, "host_name"}), 0);
+    EXPECT_EQ(quiet.err(), "");
+    EXPECT_EQ(quiet.run({"state", Box, "host_name", "-v"}), 0);
+    EXPECT_NE(quiet.err().find("tessel: GET http://" + Box + "/utility_use.htm: 200 in "), std::string::npos)
+        << quiet.err();
 }
 
 // The user's config file: named boxes stand for their addresses, the user comes from --user, the
