@@ -7,7 +7,8 @@
 # skipped otherwise); CI runs as root.
 #
 #   scripts/test.sh            everything
-#   scripts/test.sh --quick    one build, no sanitizer pass, no fuzzing
+#   scripts/test.sh --quick    the format checks, one build and its tests: no clang-tidy, no second
+#                              generator, no sanitizer pass, no fuzzing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,13 +29,15 @@ echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_WERROR=ON >/dev/null
 ninja -C build -j "$jobs"
 
-echo "== clang-tidy"
-scripts/tidy.sh build
+if [ "$quick" -eq 0 ]; then
+    echo "== clang-tidy"
+    scripts/tidy.sh build
 
-echo "== the first build a developer types (CMake's default generator)"
-# Only the packaging files: the rest is the same build as above, and Make is what trips on them.
-cmake -S . -B build-default >/dev/null
-cmake --build build-default --target tessel_package_files >/dev/null
+    echo "== the first build a developer types (CMake's default generator)"
+    # Only the packaging files: the rest is the same build as above, and Make is what trips on them.
+    cmake -S . -B build-default >/dev/null
+    cmake --build build-default --target tessel_package_files >/dev/null
+fi
 
 echo "== tests"
 ctest --test-dir build --output-on-failure -j 1
