@@ -20,6 +20,8 @@ packages=(
     samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3 gnome-keyring libglib2.0-bin
     # packages and their checks
     lintian appstream desktop-file-utils man-db
+    # tessel's completion in each shell it ships for, tried as typed in a terminal
+    bash-completion zsh fish tmux
     # benchmarks
     hyperfine valgrind libxcb1-dev
     # fuzzing: clang with libFuzzer and the sanitizer runtimes

@@ -23,7 +23,10 @@ echo "== format check"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 echo "== shell scripts"
-git ls-files '*.sh' .ci/run data/tessel.bash-completion | xargs shellcheck -x
+git ls-files '*.sh' .ci/run data/completion/tessel.bash.in | xargs shellcheck -x
+# zsh and fish check the syntax of their own scripts.
+zsh -n data/completion/_tessel.in tests/unit/cli/zsh_complete.zsh
+fish --no-execute data/completion/tessel.fish.in
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_WERROR=ON >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The packages of the build: lintian finds no error, the desktop entry and the AppStream metadata
 # validate, and, unpacked into a folder of their own (nothing is installed), the programs say
-# their version, the man pages format, and bash completes tessel's commands and options.
+# their version, the man pages format, the completions of bash, zsh and fish are where each shell
+# loads them, and bash completes tessel's commands and options.
 #
 #   package_test.sh BUILD_DIR VERSION
 set -uo pipefail
@@ -59,6 +60,16 @@ for page in tessel scan-tessel tessel-sim; do
     check "man -l $page.1 formats" "0|" "$?|$(cat "$work/man.err")"
     check "the $page page names its program" yes "$(grep -q "^NAME" "$work/man.out" && grep -qi "$page" "$work/man.out" && echo yes || echo no)"
 done
+
+check "scan-tessel recommends bash-completion" yes \
+    "$(dpkg-deb -f "$desktop_deb" Recommends | grep -qw bash-completion && echo yes || echo no)"
+for file in bash-completion/completions/tessel zsh/vendor-completions/_tessel fish/vendor_completions.d/tessel.fish; do
+    check "the package has /usr/share/$file" yes "$([ -s "$root/usr/share/$file" ] && echo yes || echo no)"
+done
+zsh -n "$root/usr/share/zsh/vendor-completions/_tessel"
+check "zsh reads its completion" 0 $?
+fish --no-execute "$root/usr/share/fish/vendor_completions.d/tessel.fish"
+check "fish reads its completion" 0 $?
 
 complete_words() { # WORDS...: what bash offers for the last word
     bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _tessel; echo "${COMPREPLY[*]}"' \

@@ -1,13 +1,16 @@
 // Prints tessel's command tree as its parser knows it, one line per command path, four fields
-// separated by tabs:
+// separated by tabs; the shell completions are made from it at build time, and their tests check
+// against it.
 //
-//   tessel ftp account set  subcommands: ...  options: --help --read-only --user= ...  arguments: ADDRESS
-//   NAME
+//   tessel ftp account set  subcommands:  options: --help --user= ...  arguments: ADDRESS=<box> NAME
 //
 // An option is written as the word that names it (its long name, else its short one): alone for a
-// flag, followed by '=' when it takes a value, and by A|B|C as well when the value is one of a
-// fixed set. An argument is its name, with =A|B|C when its value is one of a fixed set. The options
-// are all a command accepts: its own, and those of its parents that the parser lets fall through.
+// flag, followed by '=' when it takes a value, then by what the value is: A|B|C when it is one of a
+// fixed set, <file> for a file name, <box> for a box's address, nothing for any other value. An
+// argument is its name, with '...' when it takes several words, then '=' and what its value is
+// when that is known. The value's placeholder in the help tells a file (FILE) and a box (ADDRESS).
+// The options are all a command accepts: its own, and those of its parents that the parser lets
+// fall through.
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -58,14 +61,27 @@ std::vector<std::string> MembersOf(const CLI::Validator& check) {
     return members;
 }
 
-// "=A|B|C" for a value from a fixed set, "=" for any other value.
-std::string ValueNotation(CLI::Option& option) {
-    std::string notation = "=";
+// The word the help shows for the value: an argument's name, an option's type.
+std::string Placeholder(const CLI::Option& option) {
+    return option.get_positional() ? option.get_name() : option.get_type_name();
+}
+
+// "A|B|C" for a value from a fixed set, "<file>" or "<box>" for a file name or a box's address,
+// "" for any other value.
+std::string ValueKind(CLI::Option& option) {
+    std::string members;
     for (CLI::Validator* check : ChecksOf(option)) {
         for (const std::string& member : MembersOf(*check))
-            notation += (notation.size() > 1 ? "|" : "") + member;
+            members += (members.empty() ? "" : "|") + member;
     }
-    return notation;
+    if (!members.empty())
+        return members;
+    const std::string placeholder = Placeholder(option);
+    if (placeholder == "FILE")
+        return "<file>";
+    if (placeholder == "ADDRESS")
+        return "<box>";
+    return "";
 }
 
 std::string OptionWord(const CLI::Option& option) {
@@ -86,7 +102,7 @@ std::map<std::string, std::string> AcceptedOptions(CLI::App& command) {
         for (CLI::Option* option :
              app->get_options([](CLI::Option* option) { return option->nonpositional(); })) {
             const std::string word = OptionWord(*option);
-            accepted.emplace(word, word + (TakesValue(*option) ? ValueNotation(*option) : ""));
+            accepted.emplace(word, word + (TakesValue(*option) ? "=" + ValueKind(*option) : ""));
         }
     }
     return accepted;
@@ -103,8 +119,9 @@ std::string ArgumentsField(CLI::App& command) {
     std::string field = "arguments:";
     for (CLI::Option* argument :
          command.get_options([](CLI::Option* option) { return option->get_positional(); })) {
-        const std::string values = ValueNotation(*argument);
-        field += " " + argument->get_name() + (values.size() > 1 ? values : "");
+        const std::string kind = ValueKind(*argument);
+        field += " " + argument->get_name() + (argument->get_items_expected_max() > 1 ? "..." : "") +
+                 (kind.empty() ? "" : "=" + kind);
     }
     return field;
 }
