@@ -508,6 +508,52 @@ TEST(TesselOutputForms, PrintOneJsonValueOrPlainRowsAndNothingOnFailure) {
     });
 }
 
+// Every result code of the drive mapping comes to an exit status of the common table; the message
+// names the code, and a mapped drive prints its result.
+TEST(TesselMount, ExitsWithTheCommonStatusOfEachResultCode) {
+    const struct {
+        uint32_t code;
+        int status;
+    } cases[] = {
+        {DriveResult::AccessDenied, 1},
+        {DriveResult::InvalidPassword, 1},
+        {DriveResult::BadDeviceType, 2},
+        {DriveResult::BadNetName, 2},
+        {DriveResult::AlreadyAssigned, 2},
+        {DriveResult::BadDevice, 2},
+        {DriveResult::DeviceAlreadyRemembered, 2},
+        {DriveResult::ExtendedError, 2},
+        {DriveResult::Busy, 3},
+        {DriveResult::NoNetwork, 3},
+        {DriveResult::Cancelled, 6},
+        {DriveResult::NoNetOrBadPath, 70},
+        {DriveResult::BadProvider, 70},
+        {DriveResult::CannotOpenProfile, 70},
+        {DriveResult::BadProfile, 70},
+        {4242, 70},
+    };
+    const std::string share = "\\\\" + Box + "\\PUBLIC";
+    for (const auto& [code, status] : cases) {
+        const std::string name = "code " + std::to_string(code);
+        ScriptedTessel tessel;
+        tessel.drives.scriptResult(code);
+        EXPECT_EQ(tessel.run({"mount", Box, "PUBLIC", "--letter", "w", "--json"}), status) << name;
+        EXPECT_EQ(tessel.out(), "") << name;
+        EXPECT_TRUE(tessel.err().starts_with(share + ": " + DriveResultMessage(code) + " (code " +
+                                             std::to_string(code) + ")\n"))
+            << name << "\nstderr: " << tessel.err();
+    }
+    ExpectRuns({
+        {.name = "mapped",
+         .words = {"mount", Box, "PUBLIC", "--letter", "w"},
+         .out = "W: " + share + ": Remote Device Connected\n"},
+        {.name = "mapped, json",
+         .words = {"mount", Box, "PUBLIC", "--letter", "w", "--json"},
+         .out = "{\"drive\":\"W:\",\"share\":\"\\\\\\\\" + Box +
+                "\\\\PUBLIC\",\"code\":0,\"result\":\"Remote Device Connected\"}\n"},
+    });
+}
+
 // Checks of the typed input that need no box: each is refused with the console's words, and
 // nothing reaches the box.
 TEST(TesselInput, RefusedInputReachesNoBox) {
