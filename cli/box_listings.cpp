@@ -1,6 +1,7 @@
 #include "cli/box_listings.h"
 
 #include "cli/json_text.h"
+#include "cli/plain_text.h"
 #include "core/console/disk_rules.h"
 #include "net/state_page.h"
 
@@ -35,11 +36,15 @@ const char* Access(bool readOnly) {
     return readOnly ? "read-only" : "read-write";
 }
 
-std::string Joined(const std::vector<std::string>& texts) {
+std::string Joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string joined;
-    for (const std::string& text : texts)
-        joined += (joined.empty() ? "" : " ") + text;
+    for (size_t i = 0; i < texts.size(); ++i)
+        joined.append(i ? separator : "").append(texts[i]);
     return joined;
+}
+
+const char* YesOrNo(bool yes) {
+    return yes ? "yes" : "no";
 }
 
 } // namespace
@@ -85,6 +90,19 @@ std::string FoldersText(const std::vector<FolderEntry>& folders) {
     return out;
 }
 
+std::string FoldersPlain(const std::vector<FolderEntry>& folders) {
+    std::string out;
+    for (const FolderEntry& folder : folders)
+        out += PlainRow({folder.name, folder.shared ? "shared" : "unshared"});
+    return out;
+}
+
+std::string FoldersOutput(const std::vector<FolderEntry>& folders, OutputForm form) {
+    return InForm(
+        form, [&] { return FoldersText(folders); }, [&] { return FoldersJson(folders); },
+        [&] { return FoldersPlain(folders); });
+}
+
 DiskReport DiskReportOf(const BoxState& box) {
     return {ShownSleepTime(box.diskSleep), box.scanErrorsToClear(), ScanReportLines(box.diskScanResult)};
 }
@@ -96,12 +114,31 @@ std::string DiskJson(const DiskReport& disk) {
     return json.dump();
 }
 
+std::string ScanResultJson(const std::vector<std::string>& lines) {
+    const Json json = {{"scan_result", TextArray(lines)}};
+    return json.dump();
+}
+
 std::string DiskText(const DiskReport& disk) {
     std::string out = "sleep time: " + disk.sleepMinutes + " min\n";
-    out += std::string("scan messages to clear: ") + (disk.scanMessages ? "yes" : "no") + "\n";
+    out += std::string("scan messages to clear: ") + YesOrNo(disk.scanMessages) + "\n";
     for (const std::string& line : disk.scanResult)
         out += line + "\n";
     return out;
+}
+
+std::string DiskPlain(const DiskReport& disk) {
+    std::string scanResult;
+    for (const std::string& line : disk.scanResult)
+        scanResult += line + "\n";
+    return PlainRow({"sleep_minutes", disk.sleepMinutes}) +
+           PlainRow({"scan_messages", YesOrNo(disk.scanMessages)}) + PlainRow({"scan_result", scanResult});
+}
+
+std::string DiskOutput(const DiskReport& disk, OutputForm form) {
+    return InForm(
+        form, [&] { return DiskText(disk); }, [&] { return DiskJson(disk); },
+        [&] { return DiskPlain(disk); });
 }
 
 bool ScanIsOver(std::string_view result) {
@@ -152,11 +189,28 @@ std::string FtpText(const FtpListing& ftp, bool showSecrets) {
         const FtpAccountRow& row = account.row;
         out += "account " + row.name + ": password " + Masked(row.password, showSecrets) + ", ";
         out += account.read ? std::string(Access(account.readOnly)) + ", " + row.status +
-                                  ", folders: " + Joined(account.folders)
+                                  ", folders: " + Joined(account.folders, " ")
                             : row.status + ", unread: the box did not select the account";
         out += "\n";
     }
     return out;
+}
+
+std::string FtpPlain(const FtpListing& ftp, bool showSecrets) {
+    std::string out;
+    for (const FtpAccountEntry& account : ftp.accounts) {
+        const FtpAccountRow& row = account.row;
+        const std::string folders = Joined(account.folders, "/");
+        out += PlainRow({row.name, Masked(row.password, showSecrets),
+                         account.read ? Access(account.readOnly) : "unread", row.status, folders});
+    }
+    return out;
+}
+
+std::string FtpOutput(const FtpListing& ftp, bool showSecrets, OutputForm form) {
+    return InForm(
+        form, [&] { return FtpText(ftp, showSecrets); }, [&] { return FtpJson(ftp, showSecrets); },
+        [&] { return FtpPlain(ftp, showSecrets); });
 }
 
 } // namespace tessel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/output_form.h"
 #include "core/console/ftp_rules.h"
 #include "net/box_state.h"
 
@@ -23,6 +24,9 @@ struct FolderEntry {
 std::vector<FolderEntry> FolderEntries(const BoxState& box);
 std::string FoldersJson(const std::vector<FolderEntry>& folders);
 std::string FoldersText(const std::vector<FolderEntry>& folders);
+// A row per folder: its name, then "shared" or "unshared".
+std::string FoldersPlain(const std::vector<FolderEntry>& folders);
+std::string FoldersOutput(const std::vector<FolderEntry>& folders, OutputForm form);
 
 // The disk: its sleep time as the Disk Utility page shows it, whether the last scan left messages
 // to clear, and the scan result's lines.
@@ -33,7 +37,13 @@ struct DiskReport {
 };
 DiskReport DiskReportOf(const BoxState& box);
 std::string DiskJson(const DiskReport& disk);
+// The scan result's lines alone: {"scan_result": [...]}.
+std::string ScanResultJson(const std::vector<std::string>& lines);
 std::string DiskText(const DiskReport& disk);
+// A row per key as in the JSON: sleep_minutes, scan_messages (yes or no), and scan_result, its
+// lines ended by line feeds in one value.
+std::string DiskPlain(const DiskReport& disk);
+std::string DiskOutput(const DiskReport& disk, OutputForm form);
 
 // The scan is running while its result says "please wait" (the box writes that when a scan
 // starts) and over once the result is something else; an empty result tells nothing yet.
@@ -64,5 +74,9 @@ std::string AnonymousHomeOf(const BoxState& box);
 // Passwords are asterisks unless showSecrets.
 std::string FtpJson(const FtpListing& ftp, bool showSecrets);
 std::string FtpText(const FtpListing& ftp, bool showSecrets);
+// A row per account: name, password, access (read-only, read-write, or unread when the box did not
+// select the account), status, and its folders separated by '/', which no folder name holds.
+std::string FtpPlain(const FtpListing& ftp, bool showSecrets);
+std::string FtpOutput(const FtpListing& ftp, bool showSecrets, OutputForm form);
 
 } // namespace tessel::cli

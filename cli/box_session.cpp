@@ -49,9 +49,9 @@ const char* VerdictMessage(Verdict verdict) {
 }
 
 BoxSession::BoxSession(CommandEnvironment& environment, DeviceCredentials login, unsigned pageIndex,
-                       std::vector<std::string> keysToShow)
+                       std::vector<std::string> keysToShow, OutputForm form)
     : m_environment(environment), m_login(std::move(login)), m_pageIndex(pageIndex),
-      m_keysToShow(std::move(keysToShow)), m_transport(environment) {
+      m_keysToShow(std::move(keysToShow)), m_form(form), m_transport(environment) {
     CommandPauseMs = StandardCommandPauseMs;
 }
 
@@ -155,7 +155,7 @@ void BoxSession::tell(Verdict verdict) const {
 }
 
 void BoxSession::showKeys(const std::string& page) const {
-    m_environment.out << StateListing(ReadStateEntries(page, m_keysToShow, false));
+    m_environment.out << StateOutput(ReadStateEntries(page, m_keysToShow, false), m_form);
 }
 
 void BoxSession::WaitLineTransport::startCommand(std::string what, int tries) {

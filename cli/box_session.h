@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/command_environment.h"
+#include "cli/output_form.h"
 #include "net/box_state.h"
 #include "net/command_sender.h"
 
@@ -22,11 +23,11 @@ const char* VerdictMessage(Verdict verdict);
 // that report a failure go to its standard error at once; the console's other messages only once
 // the command was taken, so a failed command prints no success text. After a taken command the
 // session prints the given keys of the reloaded state page on standard output, as the console
-// shows its page.
+// shows its page, in the given form.
 class BoxSession final : public CommandConsole {
   public:
     BoxSession(CommandEnvironment& environment, DeviceCredentials login, unsigned pageIndex,
-               std::vector<std::string> keysToShow = {});
+               std::vector<std::string> keysToShow = {}, OutputForm form = OutputForm::Text);
 
     // The body of the state page; none, with the reason told, when it was not read whole.
     std::optional<std::string> readPage();
@@ -81,6 +82,7 @@ class BoxSession final : public CommandConsole {
     DeviceCredentials m_login;
     unsigned m_pageIndex;
     std::vector<std::string> m_keysToShow;
+    OutputForm m_form;
     WaitLineTransport m_transport;
     Verdict m_lastRead = Verdict::Answered;
     Verdict m_lastCommand = Verdict::Answered;

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/plain_text.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -21,21 +22,21 @@ std::string BoxesJson(const CliConfig& config) {
 
 struct BoxesOptions {
     bool names = false;
-    bool json = false;
+    OutputForm form = OutputForm::Text;
 };
 
 // The boxes the config file names: a table, their names alone (for completion), or JSON.
 int RunBoxes(const BoxesOptions& options, CommandEnvironment& environment) {
     const CliConfig& config = environment.config;
     std::ostream& out = environment.out;
-    if (options.json) {
+    if (options.form == OutputForm::Json) {
         out << BoxesJson(config) << "\n";
         return ExitStatus::Done;
     }
     for (const NamedBox& box : config.boxes) {
         out << box.name;
         if (!options.names)
-            out << "\t" << box.address << "\t" << UserOf(box, config);
+            out << "\t" << box.address << "\t" << PlainField(UserOf(box, config));
         out << "\n";
     }
     return ExitStatus::Done;
@@ -48,7 +49,7 @@ void AddBoxesCommand(CLI::App& tessel, CommandRun& run) {
     CLI::App* command = tessel.add_subcommand(
         "boxes", "list the boxes named in the config file by name: name, address and user, tab-separated");
     command->add_flag("--names", options->names, "print the names alone, one a line");
-    AddJsonFlag(*command, options->json);
+    AddJsonOption(*command, options->form);
     RunWhenChosen(*command, run, RunBoxes, options);
 }
 

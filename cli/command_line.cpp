@@ -41,7 +41,7 @@ constexpr const char* ExitStatuses =
     "  69  discover: another program holds UDP port 14675\n"
     "  70  an unexpected failure\n"
     "  130 interrupted (Ctrl-C at a prompt)\n"
-    "  mount: the drive mapping's result code, less 1000 from 1200 up";
+    "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'";
 
 constexpr int LongestTimeoutSeconds = 24 * 3600;
 

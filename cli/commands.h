@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/command_environment.h"
+#include "cli/output_form.h"
+#include "cli/plain_text.h"
 
 #include <CLI/App.hpp>
 #include <functional>
@@ -11,7 +13,7 @@ namespace tessel::cli {
 // The chosen command, ready to run in the given environment; it returns the process's exit status.
 using CommandRun = std::function<int(CommandEnvironment&)>;
 
-// Exit statuses every command keeps to (mount adds the drive mapping's result codes).
+// Exit statuses every command keeps to.
 namespace ExitStatus {
 constexpr int Done = 0;
 constexpr int Refused = 1;
@@ -62,8 +64,22 @@ inline CLI::App* AddCommandGroup(CLI::App& tessel, const char* name, const char*
     return group;
 }
 
-inline void AddJsonFlag(CLI::App& command, bool& json) {
-    command.add_flag("--json", json, "print JSON (texts from the box made valid UTF-8)");
+// A note of the command's help, shown above its examples (which take the help's footer text).
+inline void AddHelpNote(CLI::App& command, std::string note) {
+    command.footer([note = std::move(note) + "\n"] { return note; });
+}
+
+// --json: the command prints one JSON value on standard output.
+inline CLI::Option* AddJsonOption(CLI::App& command, OutputForm& form) {
+    return command.add_flag_callback(
+        "--json", [&form] { form = OutputForm::Json; }, "print JSON (texts from the box made valid UTF-8)");
+}
+
+// --json, and --plain for a command whose output is rows or keys with values.
+inline void AddOutputOptions(CLI::App& command, OutputForm& form) {
+    CLI::Option* json = AddJsonOption(command, form);
+    json->excludes(command.add_flag_callback(
+        "--plain", [&form] { form = OutputForm::Plain; }, PlainHelp));
 }
 
 inline void AddYesFlag(CLI::App& command, bool& yes) {

@@ -74,12 +74,14 @@ const std::vector<std::string> DateTimeKeys = {StateKey::CurrentTime, StateKey::
 
 struct NamesOptions {
     LoginOptions login;
+    OutputForm output = OutputForm::Text;
     std::string host;
     std::string group;
 };
 
 struct TimeOptions {
     LoginOptions login;
+    OutputForm output = OutputForm::Text;
     std::optional<std::string> date;
     std::optional<std::string> time;
     std::optional<std::string> sntp;
@@ -89,11 +91,13 @@ struct TimeOptions {
 
 struct SwitchOptions {
     LoginOptions login;
+    OutputForm output = OutputForm::Text;
     std::string state;
 };
 
 struct LanguageOptions {
     LoginOptions login;
+    OutputForm output = OutputForm::Text;
     int index = 0;
 };
 
@@ -108,7 +112,7 @@ int RunSetNames(const NamesOptions& options, CommandEnvironment& environment) {
     if (check.refusal)
         return Refuse(environment.err, *check.refusal);
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
-                       {StateKey::HostName, StateKey::GroupName});
+                       {StateKey::HostName, StateKey::GroupName}, options.output);
     return session.send(IdentityCommand(check.hostName, check.groupName));
 }
 
@@ -125,7 +129,7 @@ int RunSetPassword(const LoginOptions& login, CommandEnvironment& environment) {
 
 int RunSetTime(const TimeOptions& options, CommandEnvironment& environment) {
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
-                       DateTimeKeys);
+                       DateTimeKeys, options.output);
     const std::optional<BoxState> box = session.readState();
     if (!box)
         return ExitStatusOf(session.lastRead());
@@ -164,13 +168,13 @@ int RunSetTime(const TimeOptions& options, CommandEnvironment& environment) {
 int RunSetDhcpServer(const SwitchOptions& options, CommandEnvironment& environment) {
     const bool enabled = ParseSwitch(options.state);
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
-                       {StateKey::DhcpServer});
+                       {StateKey::DhcpServer}, options.output);
     return session.send(DhcpServerCommand(enabled));
 }
 
 int RunSetLanguage(const LanguageOptions& options, CommandEnvironment& environment) {
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
-                       {StateKey::DefaultLanguage, StateKey::LanguageList});
+                       {StateKey::DefaultLanguage, StateKey::LanguageList}, options.output);
     const int status = session.send(LanguageCommand(options.index));
     if (status == ExitStatus::Done)
         Note(environment, "Language: Please restart system to apply changes!");
@@ -214,27 +218,39 @@ CLI::App* AddLoginCommand(CLI::App& tessel, CommandRun& run, const char* name, c
     return command;
 }
 
+// A console command that prints the values it changed, read back from the box, as `tessel state`
+// prints them: --json and --plain as there.
+template <typename Options>
+CLI::App* AddReportingCommand(CLI::App& tessel, CommandRun& run, const char* name, const char* description,
+                              CommandBody<Options> body, const std::shared_ptr<Options>& options) {
+    CLI::App* command = AddLoginCommand(tessel, run, name, description, body, options, options->login);
+    AddOutputOptions(*command, options->output);
+    AddHelpNote(*command, "Once the box took the change, the values it now has are printed as `tessel state` "
+                          "prints them.");
+    return command;
+}
+
 const std::vector<std::string> Switches = {"enable", "disable", "on", "off"};
 
 } // namespace
 
 void AddConsoleCommands(CLI::App& tessel, CommandRun& run) {
     auto names = std::make_shared<NamesOptions>();
-    CLI::App* setNames = AddLoginCommand(tessel, run, "set-names", "set the box's host and group names",
-                                         RunSetNames, names, names->login);
+    CLI::App* setNames = AddReportingCommand(tessel, run, "set-names", "set the box's host and group names",
+                                             RunSetNames, names);
     setNames->add_option("HOST", names->host, "the new host name")->required();
     setNames->add_option("GROUP", names->group, "the new group name")->required();
 
     auto login = std::make_shared<LoginOptions>();
     CLI::App* setPassword = AddLoginCommand(tessel, run, "set-password", "set the box's admin password",
                                             RunSetPassword, login, *login);
-    setPassword->footer("The new password is asked twice; with --password-stdin it is the next line of "
-                        "standard input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
+    AddHelpNote(*setPassword, "The new password is asked twice; with --password-stdin it is the next line of "
+                              "standard input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
 
     auto time = std::make_shared<TimeOptions>();
-    CLI::App* setTime = AddLoginCommand(tessel, run, "set-time",
-                                        "set the box's date, time and time server; what is not given stays",
-                                        RunSetTime, time, time->login);
+    CLI::App* setTime = AddReportingCommand(
+        tessel, run, "set-time", "set the box's date, time and time server; what is not given stays",
+        RunSetTime, time);
     setTime->add_option("--date", time->date, "the date, Y/M/D");
     setTime->add_option("--time", time->time, "the time of day, H:M:S");
     setTime->add_option("--sntp", time->sntp, "set the clock from the time server")
@@ -243,15 +259,15 @@ void AddConsoleCommands(CLI::App& tessel, CommandRun& run) {
     setTime->add_option("--zone", time->zone, "the time zone, hours from -12 to 12");
 
     auto dhcp = std::make_shared<SwitchOptions>();
-    CLI::App* setDhcp = AddLoginCommand(tessel, run, "set-dhcp-server", "switch the box's DHCP server",
-                                        RunSetDhcpServer, dhcp, dhcp->login);
+    CLI::App* setDhcp = AddReportingCommand(tessel, run, "set-dhcp-server", "switch the box's DHCP server",
+                                            RunSetDhcpServer, dhcp);
     setDhcp->add_option("STATE", dhcp->state, "enable or disable")
         ->required()
         ->check(CLI::IsMember(Switches));
 
     auto language = std::make_shared<LanguageOptions>();
-    CLI::App* setLanguage = AddLoginCommand(tessel, run, "set-language", "choose the box's language",
-                                            RunSetLanguage, language, language->login);
+    CLI::App* setLanguage = AddReportingCommand(tessel, run, "set-language", "choose the box's language",
+                                                RunSetLanguage, language);
     setLanguage->add_option("INDEX", language->index, "the language's place in the box's list")->required();
 
     auto address = std::make_shared<AddressOptions>();

@@ -96,21 +96,21 @@ std::string Column(const std::string& text) {
     return text + std::string(ColumnWidth - std::min(text.size(), ColumnWidth), ' ');
 }
 
-void PrintRow(std::ostream& out, const std::string& address, const std::string& diskName,
-              const std::string& groupName, const std::string& firmwareVersion) {
-    out << Column(address) << " " << Column(diskName) << " " << Column(groupName) << " " << firmwareVersion
-        << "\n";
+std::string Row(const std::string& address, const std::string& diskName, const std::string& groupName,
+                const std::string& firmwareVersion) {
+    return Column(address) + " " + Column(diskName) + " " + Column(groupName) + " " + firmwareVersion + "\n";
 }
 
-void PrintTable(std::ostream& out, const std::vector<DeviceRow>& rows) {
-    PrintRow(out, "IP Address", "Disk Name", "Group Name", "Firmware Version");
+std::string Table(const std::vector<DeviceRow>& rows) {
+    std::string table = Row("IP Address", "Disk Name", "Group Name", "Firmware Version");
     for (const DeviceRow& row : rows)
-        PrintRow(out, row.address, row.fields.diskName, row.fields.groupName, row.fields.firmwareVersion);
+        table += Row(row.address, row.fields.diskName, row.fields.groupName, row.fields.firmwareVersion);
+    return table;
 }
 
 struct DiscoverOptions {
     int waitSeconds = 3;
-    bool json = false;
+    OutputForm output = OutputForm::Text;
 };
 
 int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment) {
@@ -127,10 +127,10 @@ int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment)
                          [&devices](std::string_view datagram, const std::string& sender) {
                              devices.accept(datagram, sender);
                          });
-    if (options.json)
-        environment.out << DevicesJson(devices.rows()) << "\n";
-    else
-        PrintTable(environment.out, devices.rows());
+    environment.out << InForm(
+        options.output, [&devices] { return Table(devices.rows()); },
+        [&devices] { return DevicesJson(devices.rows()); },
+        [&devices] { return DevicesPlain(devices.rows()); });
     return ExitStatus::Done;
 }
 
@@ -143,7 +143,9 @@ void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
     command->add_option("--wait", options->waitSeconds, "how long to collect answers, in seconds")
         ->check(CLI::Range(0, 600))
         ->capture_default_str();
-    command->add_flag("--json", options->json, "print a JSON array instead of a table");
+    AddOutputOptions(*command, options->output);
+    AddHelpNote(*command, "--json prints an array of {\"address\", \"disk_name\", \"group_name\", "
+                          "\"firmware_version\"};\n--plain a row of these four per box.");
     RunWhenChosen(*command, run, RunDiscover, options);
 }
 

@@ -27,7 +27,7 @@ constexpr const char* DisabledStatus = "Disable";
 
 struct FtpOptions {
     LoginOptions login;
-    bool json = false;
+    OutputForm output = OutputForm::Text;
     bool showSecrets = false;
     bool enable = false;
     bool disable = false;
@@ -145,8 +145,7 @@ int RunFtpShow(const FtpOptions& options, CommandEnvironment& environment) {
         account.readOnly = selected->ftpAccountReadOnly;
         account.folders = FtpAccountFolders(selected->ftpAccountFolders);
     }
-    environment.out << (options.json ? FtpJson(ftp, options.showSecrets) + "\n"
-                                     : FtpText(ftp, options.showSecrets));
+    environment.out << FtpOutput(ftp, options.showSecrets, options.output);
     return listingStatus;
 }
 
@@ -307,10 +306,13 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
     };
 
     const auto show = command(*ftp, "show", "print the server, anonymous access and accounts", RunFtpShow);
-    AddJsonFlag(*show.app, show.options->json);
+    AddOutputOptions(*show.app, show.options->output);
     show.app->add_flag("--show-secrets", show.options->showSecrets, "print passwords instead of asterisks");
-    show.app->footer("An account's access and folders are read by selecting the account on the box, as the "
-                     "console's\nModify button does.");
+    AddHelpNote(*show.app,
+                "An account's access and folders are read by selecting the account on the box, as "
+                "the console's\nModify button does. --plain prints the accounts only, a row each: "
+                "name, password,\naccess (read-only, read-write, or unread), status, and its folders "
+                "separated by '/'.");
 
     const auto server = command(*ftp, "server", "switch the FTP server and set its port", RunFtpServer);
     AddSwitchFlags(*server.app, *server.options, "the server");
@@ -340,8 +342,9 @@ void AddFtpCommands(CLI::App& tessel, CommandRun& run) {
     AddAccessFlags(*set.app, *set.options);
     set.app->add_flag("--password", set.options->newPassword,
                       "set a new password (at most 12 bytes; empty: none)");
-    set.app->footer("The new password is asked twice; with --password-stdin it is the next line of standard "
-                    "input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
+    AddHelpNote(*set.app,
+                "The new password is asked twice; with --password-stdin it is the next line of standard "
+                "input,\nor it comes from the TESSEL_NEW_PASSWORD variable.");
 
     const auto folders = named("folders", "give an account folders or take them away", RunAccountFolders);
     folders.app

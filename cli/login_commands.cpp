@@ -15,13 +15,26 @@
 namespace tessel::cli {
 namespace {
 
-int RunLogin(const LoginOptions& login, CommandEnvironment& environment) {
-    const DeviceCredentials credentials = CredentialsFrom(login, environment);
+struct LoginCheckOptions {
+    LoginOptions login;
+    OutputForm output = OutputForm::Text;
+};
+
+std::string AcceptedLogin(const DeviceCredentials& credentials, OutputForm form) {
+    if (form == OutputForm::Json)
+        return JsonObject(
+                   {{"address", credentials.address}, {"user", credentials.user}, {"login", "accepted"}}) +
+               "\n";
+    return credentials.address + ": login accepted\n";
+}
+
+int RunLogin(const LoginCheckOptions& options, CommandEnvironment& environment) {
+    const DeviceCredentials credentials = CredentialsFrom(options.login, environment);
     // A lone read of the state page: nothing was sent before it, so no try waits for the box to
     // apply anything.
     const LoginCheck check = CheckDeviceLogin(credentials, environment.fetchPage, FirstTry::AtOnce);
     if (check.verdict == Verdict::Answered) {
-        environment.out << credentials.address << ": login accepted\n";
+        environment.out << AcceptedLogin(credentials, options.output);
         return ExitStatus::Done;
     }
     // The verdict tells a refusal without a page (a 401 alone) apart from no answer.
@@ -32,9 +45,14 @@ int RunLogin(const LoginOptions& login, CommandEnvironment& environment) {
 struct StateOptions {
     LoginOptions login;
     std::vector<std::string> keys;
-    bool json = false;
+    OutputForm output = OutputForm::Text;
     bool showSecrets = false;
 };
+
+constexpr const char* StateHelpNote =
+    "With --json the lists are arrays: share_list, allow_share, ftps_dir_list and ftps_share_list\n"
+    "of {\"name\"}, ftp_ac_list of {\"name\", \"password\", \"access\", \"status\"}, lang_list of\n"
+    "{\"index\", \"name\"}, disk_scan of its lines. --plain prints key<TAB>value rows.";
 
 // Keys the page does not have are told on standard error, never printed as empty values.
 int RunState(const StateOptions& options, CommandEnvironment& environment) {
@@ -56,30 +74,29 @@ int RunState(const StateOptions& options, CommandEnvironment& environment) {
         environment.err << session.address() << ": the state page lacks " << key << "\n";
     if (keys.empty() && !options.keys.empty())
         return ExitStatus::InputRefused;
-    const StateEntries entries = ReadStateEntries(*page, keys, options.showSecrets);
-    if (options.json) {
-        environment.out << JsonObject(entries.fields) << "\n";
-    } else {
-        // One write for the whole listing: a large page has a great many keys.
-        environment.out << StateListing(entries);
-    }
+    // One write for the whole listing: a large page has a great many keys.
+    environment.out << StateOutput(ReadStateEntries(*page, keys, options.showSecrets), options.output);
     return missing.empty() ? ExitStatus::Done : ExitStatus::InputRefused;
 }
 
 } // namespace
 
 void AddLoginCommands(CLI::App& tessel, CommandRun& run) {
-    auto login = std::make_shared<LoginOptions>();
+    auto login = std::make_shared<LoginCheckOptions>();
     CLI::App* loginCommand = tessel.add_subcommand("login", "check a user and password at a box");
-    AddLoginOptions(*loginCommand, *login);
+    AddLoginOptions(*loginCommand, login->login);
+    AddJsonOption(*loginCommand, login->output);
+    AddHelpNote(*loginCommand,
+                "With --json an accepted login prints {\"address\", \"user\", \"login\": \"accepted\"}.");
     RunWhenChosen(*loginCommand, run, RunLogin, login);
 
     auto state = std::make_shared<StateOptions>();
     CLI::App* stateCommand = tessel.add_subcommand("state", "print values of the box's state page");
     AddLoginOptions(*stateCommand, state->login);
     stateCommand->add_option("KEY", state->keys, "the keys to print (default: every key of the page)");
-    stateCommand->add_flag("--json", state->json, "print one JSON object");
+    AddOutputOptions(*stateCommand, state->output);
     stateCommand->add_flag("--show-secrets", state->showSecrets, "print passwords instead of asterisks");
+    AddHelpNote(*stateCommand, StateHelpNote);
     RunWhenChosen(*stateCommand, run, RunState, state);
 }
 

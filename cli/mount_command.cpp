@@ -1,11 +1,13 @@
 #include "cli/commands.h"
 #include "cli/credentials.h"
+#include "cli/json_text.h"
 #include "cli/password_source.h"
 #include "cli/usage_error.h"
 #include "platform/drive_mapping.h"
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 namespace tessel::cli {
@@ -17,6 +19,7 @@ struct MountOptions {
     std::optional<std::string> letter;
     bool reconnect = false;
     bool passwordStdin = false;
+    OutputForm output = OutputForm::Text;
 };
 
 char ChosenLetter(const MountOptions& options, NetworkDriveService& drives) {
@@ -39,9 +42,56 @@ constexpr const char* OldProtocolHint =
     "If the box is an older one, it may speak only SMB1 (NT1), which this PC's Samba client refuses\n"
     "by default. See \"Boxes that speak only SMB1\" in the README for how to allow it and what that costs.\n";
 
-// Result codes from 1200 up do not fit an exit status; they lose their thousand.
+// The exit status of a mapping's result code, by who stood in its way: the box refusing the login,
+// a share or drive letter that cannot be used, a box that cannot be reached, a mapping given up, or
+// this PC itself. The message tells the code.
 int ExitStatusOf(uint32_t code) {
-    return int(code >= 1000 ? code - 1000 : code);
+    switch (code) {
+    case DriveResult::NoError:
+        return ExitStatus::Done;
+    case DriveResult::AccessDenied:
+    case DriveResult::InvalidPassword:
+        return ExitStatus::Refused;
+    case DriveResult::BadDeviceType:
+    case DriveResult::BadNetName:
+    case DriveResult::AlreadyAssigned:
+    case DriveResult::BadDevice:
+    case DriveResult::DeviceAlreadyRemembered:
+    case DriveResult::ExtendedError:
+        return ExitStatus::InputRefused;
+    case DriveResult::Busy:
+    case DriveResult::NoNetwork:
+        return ExitStatus::Unreachable;
+    case DriveResult::Cancelled:
+        return ExitStatus::NothingDone;
+    default:
+        return ExitStatus::Internal;
+    }
+}
+
+constexpr const char* MountHelpNote =
+    "Exit status by the drive mapping's result code, which the message tells as \"(code N)\":\n"
+    "  0   done (0)\n"
+    "  1   the box refused the login or the share: access denied (5), wrong password (86)\n"
+    "  2   the share or the drive letter cannot be used: no such share (67), not a disk share (66),\n"
+    "      the letter is in use (85, 1202), no letter free (1200); or the box answered in a way this\n"
+    "      PC does not take, as an SMB1-only box does (1208)\n"
+    "  3   the box cannot be reached or is busy (1222, 170)\n"
+    "  6   the mapping was cancelled (1223)\n"
+    "  70  this PC could not map the drive: a network component has not started (1203), the\n"
+    "      profile or the drive link cannot be written (1204, 1205, 1206), any other code\n"
+    "With --json a mapped drive prints {\"drive\", \"share\", \"code\", \"result\"}.";
+
+// What a mapped drive prints: the drive, the share and the mapping's result.
+std::string MappedDrive(const DriveConnection& connection, uint32_t code, OutputForm form) {
+    if (form == OutputForm::Json) {
+        nlohmann::ordered_json json = {{"drive", connection.localName},
+                                       {"share", WithInvalidBytesReplaced(connection.remoteName)},
+                                       {"code", code},
+                                       {"result", DriveResultMessage(code)}};
+        return json.dump() + "\n";
+    }
+    return connection.localName + " " + connection.remoteName + ": " + DriveResultMessage(code) + "\n";
 }
 
 int RunMount(const MountOptions& options, CommandEnvironment& environment) {
@@ -49,7 +99,8 @@ int RunMount(const MountOptions& options, CommandEnvironment& environment) {
     std::ostream& err = environment.err;
     const char letter = ChosenLetter(options, drives);
     if (letter == '\0') {
-        err << "Please Select Disk Name! (no drive letter from Z to D is free)\n";
+        err << "Please Select Disk Name! (no drive letter from Z to D is free; code "
+            << DriveResult::BadDevice << ")\n";
         return ExitStatusOf(DriveResult::BadDevice);
     }
     const std::string address = ResolveBox(options.address, std::nullopt, environment).address;
@@ -72,8 +123,7 @@ int RunMount(const MountOptions& options, CommandEnvironment& environment) {
             err << OldProtocolHint;
         return ExitStatusOf(mapping.code);
     }
-    environment.out << connection.localName << " " << connection.remoteName << ": "
-                    << DriveResultMessage(mapping.code) << "\n";
+    environment.out << MappedDrive(connection, mapping.code, options.output);
     return ExitStatus::Done;
 }
 
@@ -90,6 +140,8 @@ void AddMountCommand(CLI::App& tessel, CommandRun& run) {
     command->add_flag("--reconnect", options->reconnect, "map the drive again at every logon");
     command->add_flag("--password-stdin", options->passwordStdin,
                       "read the share's password from the first line of standard input");
+    AddJsonOption(*command, options->output);
+    AddHelpNote(*command, MountHelpNote);
     RunWhenChosen(*command, run, RunMount, options);
 }
 

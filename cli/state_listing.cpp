@@ -1,10 +1,15 @@
 #include "cli/state_listing.h"
 
+#include "cli/json_text.h"
+#include "cli/plain_text.h"
+#include "core/console/disk_rules.h"
 #include "core/console/ftp_rules.h"
+#include "core/console/status_rules.h"
 #include "net/box_state.h"
 #include "net/state_page.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace tessel::cli {
@@ -48,6 +53,72 @@ UnmaskedFields(const QuotedValues& values, const std::vector<std::string>& keys,
         fields.emplace_back(copy, values.view(copy));
     }
     return fields;
+}
+
+using Json = nlohmann::ordered_json;
+
+std::string ValidText(std::string_view text) {
+    return WithInvalidBytesReplaced(text);
+}
+
+Json NamedEntries(const std::vector<std::string>& names) {
+    Json array = Json::array();
+    for (const std::string& name : names)
+        array.push_back({{"name", ValidText(name)}});
+    return array;
+}
+
+Json OptionNames(std::string_view list) {
+    return NamedEntries(OptionListValues(list));
+}
+
+Json AccountFolderNames(std::string_view list) {
+    return NamedEntries(FtpAccountFolders(list));
+}
+
+Json Accounts(std::string_view list) {
+    Json array = Json::array();
+    for (const FtpAccountRow& row : FtpAccountRows(list))
+        array.push_back({{"name", ValidText(row.name)},
+                         {"password", ValidText(row.password)},
+                         {"access", ValidText(row.access)},
+                         {"status", ValidText(row.status)}});
+    return array;
+}
+
+Json Languages(std::string_view list) {
+    Json array = Json::array();
+    const std::vector<std::string> entries = LanguageEntries(std::string(list));
+    for (size_t index = 0; index < entries.size(); ++index)
+        array.push_back({{"index", index}, {"name", ValidText(entries[index])}});
+    return array;
+}
+
+Json ScanLines(std::string_view report) {
+    Json array = Json::array();
+    for (const std::string& line : ScanReportLines(report))
+        array.push_back(ValidText(line));
+    return array;
+}
+
+// The keys whose values are lists, and how each is read as the console reads it.
+struct ListKey {
+    const char* key;
+    Json (*read)(std::string_view value);
+};
+constexpr ListKey ListKeys[] = {
+    {StateKey::Folders, OptionNames},      {StateKey::AllowedShares, OptionNames},
+    {StateKey::FtpFolders, OptionNames},   {StateKey::FtpAccountFolders, AccountFolderNames},
+    {StateKey::FtpAccountList, Accounts},  {StateKey::LanguageList, Languages},
+    {StateKey::DiskScanResult, ScanLines},
+};
+
+Json JsonValue(std::string_view key, std::string_view value) {
+    for (const ListKey& list : ListKeys) {
+        if (key == list.key)
+            return list.read(value);
+    }
+    return ValidText(value);
 }
 
 } // namespace
@@ -107,6 +178,26 @@ std::string StateListing(const StateEntries& entries) {
     for (const auto& [key, value] : entries.fields)
         listing.append(key).append(1, '=').append(value).append(1, '\n');
     return listing;
+}
+
+std::string StateJson(const StateEntries& entries) {
+    Json object = Json::object();
+    for (const auto& [key, value] : entries.fields)
+        object[ValidText(key)] = JsonValue(key, value);
+    return object.dump();
+}
+
+std::string StatePlain(const StateEntries& entries) {
+    std::string rows;
+    for (const auto& [key, value] : entries.fields)
+        rows += PlainRow({key, value});
+    return rows;
+}
+
+std::string StateOutput(const StateEntries& entries, OutputForm form) {
+    return InForm(
+        form, [&] { return StateListing(entries); }, [&] { return StateJson(entries); },
+        [&] { return StatePlain(entries); });
 }
 
 } // namespace tessel::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/output_form.h"
+
 #include <deque>
 #include <string>
 #include <string_view>
@@ -36,5 +38,19 @@ StateEntries ReadStateEntries(std::string_view page, const std::vector<std::stri
 
 // The entries as lines of `key=value`, in one buffer: it is written out in one piece.
 std::string StateListing(const StateEntries& entries);
+
+// The entries as one JSON object on one line, in their order. The values that are lists come as the
+// console shows them: the folder lists (share_list, allow_share, ftps_dir_list, ftps_share_list) as
+// arrays of {"name"}, the FTP accounts (ftp_ac_list) as an array of {"name", "password", "access",
+// "status"}, the languages (lang_list) as an array of {"index", "name"}, and the scan result
+// (disk_scan) as an array of its lines. Lists are read from the entries' values, so a password
+// masked there is masked in them too.
+std::string StateJson(const StateEntries& entries);
+
+// The entries as --plain rows: key, then value.
+std::string StatePlain(const StateEntries& entries);
+
+// The listing, the JSON with its line end, or the plain rows, as the form asks.
+std::string StateOutput(const StateEntries& entries, OutputForm form);
 
 } // namespace tessel::cli

@@ -32,14 +32,14 @@ struct FolderOptions {
     LoginOptions login;
     std::string name;
     std::string newName;
-    bool json = false;
+    OutputForm output = OutputForm::Text;
     bool yes = false;
 };
 
 struct DiskOptions {
     LoginOptions login;
     std::string minutes;
-    bool json = false;
+    OutputForm output = OutputForm::Text;
     bool yes = false;
     bool follow = false;
     int timeoutSeconds = DefaultScanTimeoutSeconds;
@@ -76,7 +76,7 @@ int RunFolderList(const FolderOptions& options, CommandEnvironment& environment)
     if (!box)
         return ExitStatusOf(session.lastRead());
     const std::vector<FolderEntry> folders = FolderEntries(*box);
-    environment.out << (options.json ? FoldersJson(folders) + "\n" : FoldersText(folders));
+    environment.out << FoldersOutput(folders, options.output);
     return ExitStatus::Done;
 }
 
@@ -146,7 +146,7 @@ int RunDiskShow(const DiskOptions& options, CommandEnvironment& environment) {
     if (!box)
         return ExitStatusOf(session.lastRead());
     const DiskReport disk = DiskReportOf(*box);
-    environment.out << (options.json ? DiskJson(disk) + "\n" : DiskText(disk));
+    environment.out << DiskOutput(disk, options.output);
     return ExitStatus::Done;
 }
 
@@ -157,8 +157,14 @@ int RunDiskSleep(const DiskOptions& options, CommandEnvironment& environment) {
 }
 
 // Reads the scan result every few seconds and prints it whenever it changed, until the result
-// says the scan is over or the time is up.
-int FollowScan(BoxSession& session, std::chrono::seconds limit) {
+// says the scan is over or the time is up. As JSON, only the result of a scan that is over is printed.
+void PrintLines(std::ostream& out, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        out << line << "\n";
+    out << std::flush;
+}
+
+int FollowScan(BoxSession& session, std::chrono::seconds limit, OutputForm form) {
     CommandEnvironment& environment = session.environment();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::optional<std::string> shown;
@@ -168,12 +174,14 @@ int FollowScan(BoxSession& session, std::chrono::seconds limit) {
             return ExitStatusOf(session.lastRead());
         if (box->diskScanResult != shown) {
             shown = box->diskScanResult;
-            for (const std::string& line : ScanReportLines(*shown))
-                environment.out << line << "\n";
-            environment.out << std::flush;
+            if (form == OutputForm::Text)
+                PrintLines(environment.out, ScanReportLines(*shown));
         }
-        if (ScanIsOver(*shown))
+        if (ScanIsOver(*shown)) {
+            if (form == OutputForm::Json)
+                environment.out << ScanResultJson(ScanReportLines(*shown)) << "\n";
             return ExitStatus::Done;
+        }
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) {
             environment.err << "the scan was not over within " << limit.count() << " seconds\n";
@@ -189,7 +197,7 @@ int RunDiskScan(const DiskOptions& options, CommandEnvironment& environment) {
     const int status = session.send(StartDiskScanCommand());
     if (status != ExitStatus::Done || !options.follow)
         return status;
-    return FollowScan(session, std::chrono::seconds(options.timeoutSeconds));
+    return FollowScan(session, std::chrono::seconds(options.timeoutSeconds), options.output);
 }
 
 // The console offers to delete the scan's messages only when the box reports some.
@@ -217,14 +225,15 @@ int RunDiskFormat(const DiskOptions& options, CommandEnvironment& environment) {
 void AddFolderCommands(CLI::App& tessel, CommandRun& run) {
     CLI::App* folder =
         AddCommandGroup(tessel, "folder", "list, create, rename, delete and share the box's folders");
-    folder->footer("Folders are named as `tessel folder list` prints them. New names: at most 12 letters,\n"
-                   "digits, '-', '_' or '='.");
+    AddHelpNote(*folder,
+                "Folders are named as `tessel folder list` prints them. New names: at most 12 letters,\n"
+                "digits, '-', '_' or '='.");
     const auto command = [&](const char* name, const char* description, CommandBody<FolderOptions> body) {
         return AddBoxSubcommand(*folder, run, name, description, body);
     };
 
     const auto list = command("list", "list every folder and whether it is shared", RunFolderList);
-    AddJsonFlag(*list.app, list.options->json);
+    AddOutputOptions(*list.app, list.options->output);
 
     const auto create = command("create", "create a folder", RunFolderCreate);
     create.app->add_option("NAME", create.options->name, "the new folder's name")->required();
@@ -246,9 +255,9 @@ void AddFolderCommands(CLI::App& tessel, CommandRun& run) {
     const auto password =
         command("password", "set a shared folder's password (empty: none)", RunFolderPassword);
     password.app->add_option("NAME", password.options->name, "the shared folder")->required();
-    password.app->footer(
-        "The new password (at most 12 bytes) is asked twice; with --password-stdin it is the "
-        "next line\nof standard input, or it comes from the TESSEL_NEW_PASSWORD variable.");
+    AddHelpNote(*password.app,
+                "The new password (at most 12 bytes) is asked twice; with --password-stdin it is the "
+                "next line\nof standard input, or it comes from the TESSEL_NEW_PASSWORD variable.");
 }
 
 void AddDiskCommands(CLI::App& tessel, CommandRun& run) {
@@ -258,16 +267,20 @@ void AddDiskCommands(CLI::App& tessel, CommandRun& run) {
     };
 
     const auto show = command("show", "print the sleep time and the last scan's result", RunDiskShow);
-    AddJsonFlag(*show.app, show.options->json);
+    AddOutputOptions(*show.app, show.options->output);
 
     const auto sleep = command("sleep", "set the minutes before the disk sleeps", RunDiskSleep);
     sleep.app->add_option("MINUTES", sleep.options->minutes, "0 (never), or 5 to 60; digits only")
         ->required();
 
     const auto scan = command("scan", "start a scan of the disk", RunDiskScan);
-    scan.app->add_flag("--follow", scan.options->follow,
-                       "print the result as it changes until the scan is over (it no longer says \"please "
-                       "wait\")");
+    CLI::Option* follow = scan.app->add_flag(
+        "--follow", scan.options->follow,
+        "print the result as it changes until the scan is over (it no longer says \"please "
+        "wait\")");
+    AddJsonOption(*scan.app, scan.options->output)->needs(follow);
+    AddHelpNote(*scan.app, "With --follow --json the result of the scan once it is over prints as "
+                           "{\"scan_result\": [lines]}.");
     scan.app->add_option("--timeout", scan.options->timeoutSeconds, "seconds --follow waits at most")
         ->capture_default_str()
         ->check(CLI::Range(1, LongestScanTimeoutSeconds));

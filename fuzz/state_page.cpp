@@ -194,6 +194,34 @@ void CheckStateListing(std::string_view page) {
     }
 }
 
+bool AllAsterisks(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char byte) { return byte == '*'; });
+}
+
+// `tessel state --json`: whatever the page holds, the JSON parses, and unless asked it holds the
+// account password and the list's passwords only as asterisks.
+void CheckStateJson(std::string_view page) {
+    const QuotedValues values(page);
+    const cli::StateEntries masked = cli::ReadStateEntries(page, {}, false);
+    const std::string json = cli::StateJson(masked);
+    Require(ParsesAsJson(json), "the state JSON parses");
+    const nlohmann::json parsed = nlohmann::json::parse(json);
+    Require(parsed.is_object(), "the state JSON is one object");
+    if (parsed.contains(StateKey::FtpAccountPassword))
+        Require(AllAsterisks(parsed.at(StateKey::FtpAccountPassword).get<std::string>()),
+                "the state JSON masks the account password");
+    const bool secretsApart =
+        !Overlap(values.view(StateKey::FtpAccountPassword), values.view(StateKey::FtpAccountList));
+    if (!parsed.contains(StateKey::FtpAccountList) || !secretsApart)
+        return;
+    const nlohmann::json& accounts = parsed.at(StateKey::FtpAccountList);
+    const std::vector<FtpAccountRow> rows = FtpAccountRows(values.view(StateKey::FtpAccountList));
+    Require(accounts.size() == rows.size(), "the state JSON has every account");
+    for (size_t i = 0; i < rows.size(); ++i)
+        Require(accounts[i].at("password") == MaskedPassword(rows[i].password),
+                "the state JSON masks every password of the account list");
+}
+
 void CheckListingJson(const BoxState& box) {
     const cli::FtpListing ftp = cli::FtpListingOf(box);
     const nlohmann::json parsed = nlohmann::json::parse(cli::FtpJson(ftp, false));
@@ -220,5 +248,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckZone(box);
     CheckStateListing(page);
     CheckListingJson(box);
+    CheckStateJson(page);
     return 0;
 }

@@ -52,7 +52,8 @@ check "a command loads libcurl" yes "$(has libcurl "$work/command.libs")"
 check "a command leaves GIO unloaded" no "$(has libgio "$work/command.libs")"
 
 run_traced mount timeout 60 "$TESSEL_CLI" mount "$box" PUBLIC --letter Y
-check "tessel mount without a session bus fails as a network component that has not started" 203 $?
+check "tessel mount without a session bus fails as a failure of this PC" 70 $?
+check "its message names a network component that has not started" 1 "$(grep -c "(code 1203)" "$work/mount.out")"
 check "mapping a drive loads GIO" yes "$(has libgio "$work/mount.libs")"
 check "mapping a drive leaves libcurl unloaded" no "$(has libcurl "$work/mount.libs")"
 

@@ -46,7 +46,7 @@ for program in tessel scan-tessel tessel-sim; do
 done
 "$root/usr/bin/tessel" --help >"$work/help.out"
 check "tessel --help succeeds" 0 $?
-check "tessel --help ends with the exit statuses" "  mount: the drive mapping's result code, less 1000 from 1200 up" \
+check "tessel --help ends with the exit statuses" "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'" \
     "$(tail -n 1 "$work/help.out")"
 # The drive module is where the programs' run path looks for it.
 runpath=$(readelf -d "$root/usr/bin/tessel" | sed -n 's/.*runpath: \[\(.*\)\]/\1/p')

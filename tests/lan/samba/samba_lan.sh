@@ -87,21 +87,21 @@ check "the remembered drive is readable" "MUSIC on $box" "$(cat "$links/Y/readme
 
 # The letter in either case; one outside D to Z is a usage error before any box is asked.
 check "a folder the box does not have" \
-    "67|\\\\$box\\NOPE: The resource name is invalid, or the named resource cannot be located. (code 67)" \
+    "2|\\\\$box\\NOPE: The resource name is invalid, or the named resource cannot be located. (code 67)" \
     "$(mount_with "$box" NOPE --letter w)"
 check "a letter before D" "64|tessel mount: --letter takes a drive letter from D to Z" \
     "$(mount_with "$box" PUBLIC --letter c)"
 # An address of the LAN that nobody holds: the box went away.
-check "a box that went away" "222|\\\\192.168.77.99\\PUBLIC: No network. (code 1222)" \
+check "a box that went away" "3|\\\\192.168.77.99\\PUBLIC: No network. (code 1222)" \
     "$(mount_with 192.168.77.99 PUBLIC --letter W)"
 check "without the session's GVfs daemons" \
-    "203|\\\\$box\\PUBLIC: A network component has not started. (code 1203)" \
+    "70|\\\\$box\\PUBLIC: A network component has not started. (code 1203)" \
     "$(unset DBUS_SESSION_BUS_ADDRESS && mount_with "$box" PUBLIC --letter W)"
 
 # A box that speaks only SMB1: refused as the PC's Samba client refuses it, with a pointer to what
 # the user may allow; allowed for this user, it maps.
 check "an SMB1-only box is refused" \
-    "208|\\\\$old_box\\PUBLIC: A network-specific error occurred. (code 1208)" "$(mount_with "$old_box" PUBLIC)"
+    "2|\\\\$old_box\\PUBLIC: A network-specific error occurred. (code 1208)" "$(mount_with "$old_box" PUBLIC)"
 grep -q "SMB1" "$HOME/mount.out"
 check "the refusal names SMB1" 0 $?
 mkdir -p "$HOME/.smb"

@@ -165,5 +165,38 @@ TEST(FtpListing, MarksAnAccountThatWasNotSelectedAsUnread) {
     EXPECT_NE(FtpText(ftp, false).find("account bob: password ******, Enable, unread"), std::string::npos);
 }
 
+// The --plain rows: fields between tabs, no header, what would split a row or a field escaped,
+// passwords masked unless asked.
+TEST(PlainListings, PrintARowPerEntryWithItsFieldsEscaped) {
+    BoxState box;
+    box.folders = Options({"PUBLIC", "a\\b"});
+    box.allowedShares = Options({"PUBLIC"});
+    box.diskSleep = "15\";";
+    box.diskScanErrors = "DISABLE";
+    box.diskScanResult = "Found\t2\r\nFixed\n";
+    box.ftpAccountList = AccountOption("3", "bob", "p\tw", "Read only", "Enable") +
+                         AccountOption("4", "ann", "", "Read only", "Disable");
+    FtpListing ftp = FtpListingOf(box);
+    ASSERT_EQ(ftp.accounts.size(), 2U);
+    ftp.accounts[0].read = true;
+    ftp.accounts[0].folders = {"PUBLIC", "music"};
+    const struct {
+        const char* name;
+        std::string printed;
+        std::string rows;
+    } cases[] = {
+        {"folders", FoldersPlain(FolderEntries(box)), "PUBLIC\tshared\na\\\\b\tunshared\n"},
+        {"no folders", FoldersPlain({}), ""},
+        {"disk", DiskPlain(DiskReportOf(box)),
+         "sleep_minutes\t15\nscan_messages\tno\nscan_result\tFound\\t2\\r\\nFixed\\n\n"},
+        {"accounts", FtpPlain(ftp, false),
+         "bob\t***\tread-write\tEnable\tPUBLIC/music\nann\t\tunread\tDisable\t\n"},
+        {"accounts with secrets", FtpPlain(ftp, true),
+         "bob\tp\\tw\tread-write\tEnable\tPUBLIC/music\nann\t\tunread\tDisable\t\n"},
+    };
+    for (const auto& [name, printed, rows] : cases)
+        EXPECT_EQ(printed, rows) << name;
+}
+
 } // namespace
 } // namespace tessel::cli

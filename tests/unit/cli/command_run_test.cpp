@@ -37,6 +37,13 @@ const std::string RefusedText = Box + ": login refused: check the user name and 
 const std::string FailurePageText =
     Box + ": the box answered with its failure page: the command was not taken";
 
+std::string Options(const std::vector<std::string>& values) {
+    std::string list;
+    for (const std::string& value : values)
+        list += "<option value=\"" + value + "\">" + value + "</option>";
+    return list;
+}
+
 std::string Url(const DeviceCommand& command) {
     return CommandUrl(Box, command);
 }
@@ -163,6 +170,57 @@ TEST(TesselState, PrintsNoPasswordOfTheBoxUnlessAsked) {
         EXPECT_EQ(json.run({"state", Box, "--json"}), 0) << name;
         EXPECT_EQ(json.out().find("Pw9"), std::string::npos) << name;
     }
+}
+
+// The lists of the state page as the console shows them: arrays in JSON, with the account list's
+// passwords masked unless asked; in --plain every value on its row, tabs and line ends escaped.
+TEST(TesselState, PrintsTheListsAsArraysAndPlainRowsEscaped) {
+    const std::string account =
+        "<option value=\"2\">bob&nbsp;&nbsp;Pw9&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>";
+    const HttpReply page = StatePage({{"host_name", "NAS\tONE"},
+                                      {"share_list", Options({"music", "PUBLIC"})},
+                                      {"allow_share", Options({"PUBLIC"})},
+                                      {"ftps_dir_list", Options({"music"})},
+                                      {"ftps_share_list", "<option value=\"music\">music </option>"},
+                                      {"ftp_ac_list", account},
+                                      {"lang_list", "English#Deutsch"},
+                                      {"disk_scan", "Scanning\nNo errors\n"},
+                                      {"ftps_account_passwd", "Pw9"}});
+    const std::string folders =
+        "\"share_list\":[{\"name\":\"music\"},{\"name\":\"PUBLIC\"}],"
+        "\"allow_share\":[{\"name\":\"PUBLIC\"}],\"ftps_dir_list\":[{\"name\":\"music\"}],"
+        "\"ftps_share_list\":[{\"name\":\"music\"}]";
+    const std::string languages =
+        "\"lang_list\":[{\"index\":0,\"name\":\"English\"},{\"index\":1,\"name\":\"Deutsch\"}]";
+    const std::string scan = "\"disk_scan\":[\"Scanning\",\"No errors\"]";
+    const auto accounts = [](const std::string& password) {
+        return "\"ftp_ac_list\":[{\"name\":\"bob\",\"password\":\"" + password +
+               "\",\"access\":\"Read only\",\"status\":\"Enable\"}]";
+    };
+    const auto whole = [&](const std::string& password) {
+        return "{\"host_name\":\"NAS\\tONE\"," + folders + "," + accounts(password) + "," + languages + "," +
+               scan + ",\"ftps_account_passwd\":\"" + password + "\"}\n";
+    };
+    ExpectRuns({
+        {.name = "json", .words = {"state", Box, "--json"}, .pages = {page}, .out = whole("***")},
+        {.name = "json with secrets",
+         .words = {"state", Box, "--json", "--show-secrets"},
+         .pages = {page},
+         .out = whole("Pw9")},
+        {.name = "json of the keys asked for",
+         .words = {"state", Box, "lang_list", "ftp_ac_list", "--json"},
+         .pages = {page},
+         .out = "{" + languages + "," + accounts("***") + "}\n"},
+        {.name = "plain",
+         .words = {"state", Box, "host_name", "disk_scan", "ftps_account_passwd", "--plain"},
+         .pages = {page},
+         .out = "host_name\tNAS\\tONE\ndisk_scan\tScanning\\nNo errors\\n\nftps_account_passwd\t***\n"},
+        {.name = "json and plain at once",
+         .words = {"state", Box, "--json", "--plain"},
+         .pages = {page},
+         .status = 64,
+         .err = "--json excludes --plain\nRun with --help for more information."},
+    });
 }
 
 // The zone set-time sends is a listed one or the box's own: at the edges of the list and of int, a
@@ -362,6 +420,148 @@ TEST(TesselListings, PrintTheBoxsListsOrNothingAtAll) {
          .pages = {CutOff},
          .status = 3,
          .err = Box + ": the box's answer was cut off"},
+    });
+}
+
+// Each command that reports something prints one JSON value, or --plain rows, on standard output;
+// a command that failed prints nothing there.
+TEST(TesselOutputForms, PrintOneJsonValueOrPlainRowsAndNothingOnFailure) {
+    const std::string identity = Url(IdentityCommand("NEWHOST", "NEWGROUP"));
+    const std::string selectBob = Url(SelectFtpAccountCommand("2"));
+    const HttpReply ftp = StatePage(
+        {{"ftps_status", "ENABLE"},
+         {"ftps_port", "21"},
+         {"ftps_dir_list", Options({"music", "PUBLIC"})},
+         {"ftps_home_def", "music"},
+         {"ftp_ac_list",
+          "<option value=\"2\">bob&nbsp;&nbsp;Pw9&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>"},
+         {"ftps_account", "bob"},
+         {"ftps_att", "checked"},
+         {"ftps_share_list",
+          "<option value=\"music\">music </option><option value=\"PUBLIC\">PUBLIC </option>"}});
+    HttpReply otherSelected = ftp;
+    otherSelected.Body.replace(otherSelected.Body.find("\"bob\""), 5, "\"ann\"");
+    const HttpReply scanOver = StatePage({{"disk_scan", "Checked\tall\nNo errors\n"}});
+    ExpectRuns({
+        {.name = "login, json",
+         .words = {"login", Box, "--user", "bob", "--json"},
+         .pages = {Keeper},
+         .out = "{\"address\":\"" + Box + "\",\"user\":\"bob\",\"login\":\"accepted\"}\n"},
+        {.name = "login refused, json",
+         .words = {"login", Box, "--json"},
+         .pages = {LoginRefused},
+         .status = 1,
+         .err = RefusedText},
+        {.name = "set-names, json",
+         .words = {"set-names", Box, "NEWHOST", "NEWGROUP", "--json"},
+         .pages = {Renamed},
+         .out = "{\"host_name\":\"NEWHOST\",\"group_name\":\"NEWGROUP\"}\n",
+         .commands = {identity}},
+        {.name = "set-names, plain",
+         .words = {"set-names", Box, "NEWHOST", "NEWGROUP", "--plain"},
+         .pages = {Renamed},
+         .out = "host_name\tNEWHOST\ngroup_name\tNEWGROUP\n",
+         .commands = {identity}},
+        {.name = "set-names refused, json",
+         .words = {"set-names", Box, "NEWHOST", "NEWGROUP", "--json"},
+         .pages = {Renamed},
+         .replies = {RedirectedToFailure},
+         .status = 1,
+         .err = FailurePageText,
+         .commands = {identity}},
+        {.name = "set-language, json: the languages as an array",
+         .words = {"set-language", Box, "1", "--json"},
+         .pages = {StatePage({{"default_lang", "1"}, {"lang_list", "English#Deutsch"}})},
+         .out = "{\"default_lang\":\"1\",\"lang_list\":[{\"index\":0,\"name\":\"English\"},{\"index\":1,"
+                "\"name\":"
+                "\"Deutsch\"}]}\n",
+         .err = "Language: Please restart system to apply changes!",
+         .commands = {Url(LanguageCommand(1))}},
+        {.name = "set-dhcp-server, plain",
+         .words = {"set-dhcp-server", Box, "on", "--plain"},
+         .pages = {StatePage({{"dhcps_option", "checked"}})},
+         .out = "dhcps_option\tchecked\n",
+         .commands = {Url(DhcpServerCommand(true))}},
+        {.name = "folder list, plain",
+         .words = {"folder", "list", Box, "--plain"},
+         .pages = {Folders},
+         .out = "music\tunshared\nPUBLIC\tshared\n"},
+        {.name = "disk show, plain",
+         .words = {"disk", "show", Box, "--plain"},
+         .pages = {scanOver},
+         .out = "sleep_minutes\t0\nscan_messages\tyes\nscan_result\tChecked\\tall\\nNo errors\\n\n"},
+        {.name = "disk scan --follow, json",
+         .words = {"disk", "scan", Box, "--follow", "--json"},
+         .pages = {scanOver},
+         .out = "{\"scan_result\":[\"Checked\\tall\",\"No errors\"]}\n",
+         .commands = {Url(StartDiskScanCommand())}},
+        {.name = "disk scan, json without --follow",
+         .words = {"disk", "scan", Box, "--json"},
+         .status = 64,
+         .err = "--json requires --follow\nRun with --help for more information."},
+        {.name = "ftp show, plain: the accounts",
+         .words = {"ftp", "show", Box, "--plain"},
+         .pages = {ftp},
+         .out = "bob\t***\tread-only\tEnable\tmusic/PUBLIC\n",
+         .commands = {selectBob}},
+        {.name = "ftp show, plain, secrets",
+         .words = {"ftp", "show", Box, "--plain", "--show-secrets"},
+         .pages = {ftp},
+         .out = "bob\tPw9\tread-only\tEnable\tmusic/PUBLIC\n",
+         .commands = {selectBob}},
+        {.name = "ftp show, plain: an account the box did not select",
+         .words = {"ftp", "show", Box, "--plain"},
+         .pages = {otherSelected},
+         .status = 1,
+         .out = "bob\t***\tunread\tEnable\t\n",
+         .err = "the box did not select the account \"bob\"",
+         .commands = {selectBob}},
+    });
+}
+
+// Every result code of the drive mapping comes to an exit status of the common table; the message
+// names the code, and a mapped drive prints its result.
+TEST(TesselMount, ExitsWithTheCommonStatusOfEachResultCode) {
+    const struct {
+        uint32_t code;
+        int status;
+    } cases[] = {
+        {DriveResult::AccessDenied, 1},
+        {DriveResult::InvalidPassword, 1},
+        {DriveResult::BadDeviceType, 2},
+        {DriveResult::BadNetName, 2},
+        {DriveResult::AlreadyAssigned, 2},
+        {DriveResult::BadDevice, 2},
+        {DriveResult::DeviceAlreadyRemembered, 2},
+        {DriveResult::ExtendedError, 2},
+        {DriveResult::Busy, 3},
+        {DriveResult::NoNetwork, 3},
+        {DriveResult::Cancelled, 6},
+        {DriveResult::NoNetOrBadPath, 70},
+        {DriveResult::BadProvider, 70},
+        {DriveResult::CannotOpenProfile, 70},
+        {DriveResult::BadProfile, 70},
+        {4242, 70},
+    };
+    const std::string share = "\\\\" + Box + "\\PUBLIC";
+    for (const auto& [code, status] : cases) {
+        const std::string name = "code " + std::to_string(code);
+        ScriptedTessel tessel;
+        tessel.drives.scriptResult(code);
+        EXPECT_EQ(tessel.run({"mount", Box, "PUBLIC", "--letter", "w", "--json"}), status) << name;
+        EXPECT_EQ(tessel.out(), "") << name;
+        EXPECT_TRUE(tessel.err().starts_with(share + ": " + DriveResultMessage(code) + " (code " +
+                                             std::to_string(code) + ")\n"))
+            << name << "\nstderr: " << tessel.err();
+    }
+    ExpectRuns({
+        {.name = "mapped",
+         .words = {"mount", Box, "PUBLIC", "--letter", "w"},
+         .out = "W: " + share + ": Remote Device Connected\n"},
+        {.name = "mapped, json",
+         .words = {"mount", Box, "PUBLIC", "--letter", "w", "--json"},
+         .out = "{\"drive\":\"W:\",\"share\":\"\\\\\\\\" + Box +
+                "\\\\PUBLIC\",\"code\":0,\"result\":\"Remote Device Connected\"}\n"},
     });
 }
 

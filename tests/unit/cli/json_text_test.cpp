@@ -1,4 +1,5 @@
 #include "cli/json_text.h"
+#include "cli/plain_text.h"
 #include "cli/state_listing.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,50 @@ TEST(JsonText, DeviceRowsFormOneArray) {
     ASSERT_EQ(parsed.size(), 2u);
     EXPECT_EQ(parsed[1].at("disk_name").get<std::string>(), "Caf" + Fffd);
     EXPECT_EQ(parsed[1].at("group_name").get<std::string>(), "HOME\x01");
+}
+
+// A list of the state page holds box texts as any value does: each entry parses back as its valid
+// part.
+TEST(JsonText, EveryBoxTextInAListParsesBackAsItsValidPart) {
+    std::string languages;
+    for (const BoxText& text : BoxTexts)
+        languages += (languages.empty() ? "" : "#") + text.sent;
+    const std::string page = "<HTML>\nlang_list=\"" + languages + "\";\n";
+    const nlohmann::json parsed = nlohmann::json::parse(StateJson(ReadStateEntries(page, {}, false)));
+    const nlohmann::json& entries = parsed.at("lang_list");
+    ASSERT_EQ(entries.size(), std::size(BoxTexts));
+    for (size_t i = 0; i < std::size(BoxTexts); ++i)
+        EXPECT_EQ(entries[i], nlohmann::json({{"index", i}, {"name", BoxTexts[i].parsed}}))
+            << BoxTexts[i].name;
+}
+
+TEST(PlainText, EscapesWhatWouldSplitARowOrAField) {
+    const struct {
+        std::string value;
+        std::string field;
+    } cases[] = {
+        {"NAS-1", "NAS-1"},
+        {"a\tb", "a\\tb"},
+        {"line\nnext\r\n", "line\\nnext\\r\\n"},
+        {"C:\\share\\t", "C:\\\\share\\\\t"},
+        {"Caf\xE9 \"x\"", "Caf\xE9 \"x\""},
+        {"", ""},
+    };
+    for (const auto& [value, field] : cases) {
+        EXPECT_EQ(PlainField(value), field) << value;
+        EXPECT_EQ(PlainRow({value, value}), field + "\t" + field + "\n") << value;
+    }
+}
+
+TEST(PlainText, DeviceRowsAreTabSeparatedWithoutHeader) {
+    DeviceRow row;
+    row.address = "192.168.1.30";
+    row.fields.diskName = "NAS\tONE";
+    row.fields.groupName = "HOME";
+    row.fields.firmwareVersion = "1.2";
+    EXPECT_EQ(DevicesPlain({row, row}),
+              "192.168.1.30\tNAS\\tONE\tHOME\t1.2\n192.168.1.30\tNAS\\tONE\tHOME\t1.2\n");
+    EXPECT_EQ(DevicesPlain({}), "");
 }
 
 } // namespace
