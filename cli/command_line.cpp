@@ -2,10 +2,12 @@
 
 #include "cli/command_examples.h"
 #include "cli/config_file.h"
+#include "cli/credentials.h"
 #include "cli/password_source.h"
 #include "cli/request_notes.h"
 #include "cli/usage_error.h"
 #include "cli/wait_notice.h"
+#include "core/console/status_rules.h"
 #include "tessel_version.h"
 
 #include <CLI/CLI.hpp>
@@ -116,18 +118,44 @@ void StartTimeout(unsigned seconds) {
 
 constexpr const char* NoInputVariable = "TESSEL_NO_INPUT";
 
-// What the user set beside the command line: the config file (its errors told, false then), its
-// --timeout default, and whether the terminal may be asked.
-bool TakeUserSettings(ParsedCommandLine& parsed, CommandEnvironment& environment) {
-    if (const std::optional<std::string> path =
-            ConfigPath(environment.variable("XDG_CONFIG_HOME"), environment.variable("HOME"))) {
-        try {
-            environment.config = LoadConfig(*path);
-        } catch (const ConfigError& error) {
-            environment.err << "tessel: config file " << error.what() << "\n";
-            return false;
-        }
+// The user's config file into the environment; what is wrong with it, if anything. Read before
+// the line is parsed, as the named boxes tell a box's word from the words after it.
+std::optional<std::string> ReadUserConfig(CommandEnvironment& environment) {
+    const std::optional<std::string> path =
+        ConfigPath(environment.variable("XDG_CONFIG_HOME"), environment.variable("HOME"));
+    if (!path)
+        return std::nullopt;
+    try {
+        environment.config = LoadConfig(*path);
+    } catch (const ConfigError& error) {
+        return std::string("tessel: config file ") + error.what() + "\n";
     }
+    return std::nullopt;
+}
+
+// With TESSEL_BOX set a command's box may be left out: its ADDRESS then takes only a word that is
+// an address or a named box, and any other word goes on to the arguments after it
+// ("tessel state host_name" reads host_name of the box TESSEL_BOX names).
+void LetTheBoxBeLeftOut(CLI::App& command, const CliConfig& config) {
+    for (CLI::App* sub : command.get_subcommands({})) {
+        if (CLI::Option* address = sub->get_option_no_throw("ADDRESS")) {
+            address->required(false);
+            address->check(CLI::Validator(
+                [&config](const std::string& word) {
+                    return IsDottedAddress(word) || config.box(word)
+                               ? std::string()
+                               : "not an address nor a named box: " + word;
+                },
+                "BOX"));
+            sub->validate_positionals();
+        }
+        LetTheBoxBeLeftOut(*sub, config);
+    }
+}
+
+// What the user set beside the command line: the config file's --timeout default, and whether
+// the terminal may be asked.
+void TakeUserSettings(ParsedCommandLine& parsed, CommandEnvironment& environment) {
     if (parsed.timeoutSeconds == 0 && environment.config.timeoutSeconds)
         parsed.timeoutSeconds = *environment.config.timeoutSeconds;
     environment.quiet = parsed.quiet;
@@ -138,7 +166,6 @@ bool TakeUserSettings(ParsedCommandLine& parsed, CommandEnvironment& environment
     const std::optional<std::string> noInput = environment.variable(NoInputVariable);
     if (parsed.noInput || (noInput && !noInput->empty() && *noInput != "0"))
         environment.askTerminal = [](const std::string&, bool) { return std::optional<std::string>(); };
-    return true;
 }
 
 } // namespace
@@ -191,6 +218,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
         parsed.exitStatus = ExitStatus::Usage;
         return parsed;
     }
+    const std::optional<std::string> configFault = ReadUserConfig(environment);
+    if (const std::optional<std::string> box = environment.variable(BoxVariable); box && !box->empty())
+        LetTheBoxBeLeftOut(tessel, environment.config);
     try {
         tessel.parse(argc, argv);
         parsed.commandName = CommandPath(tessel);
@@ -200,10 +230,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
         parsed.exitStatus = status == 0 ? ExitStatus::Done : ExitStatus::Usage;
         return parsed;
     }
-    if (!TakeUserSettings(parsed, environment)) {
+    // A broken config file stops every command, but not --help or a wrong line, told above.
+    if (configFault) {
+        environment.err << *configFault;
         parsed.run = nullptr;
         parsed.exitStatus = ExitStatus::Usage;
+        return parsed;
     }
+    TakeUserSettings(parsed, environment);
     return parsed;
 }
 

@@ -17,8 +17,11 @@ void AddLoginOptions(CLI::App& command, LoginOptions& login) {
                      "read the password from the first line of standard input");
 }
 
-NamedAddress ResolveBox(const std::string& typed, const std::optional<std::string>& user,
+NamedAddress ResolveBox(const std::string& given, const std::optional<std::string>& user,
                         const CommandEnvironment& environment) {
+    const std::string typed = given.empty() ? environment.variable(BoxVariable).value_or("") : given;
+    if (typed.empty())
+        throw UsageError("give the box's ADDRESS or name, or set " + std::string(BoxVariable));
     const CliConfig& config = environment.config;
     const NamedBox* named = config.box(typed);
     // Checked before the password is asked for, so nothing is sent to a typo.

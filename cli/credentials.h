@@ -19,10 +19,13 @@ struct LoginOptions {
 };
 
 constexpr const char* UserVariable = "TESSEL_USER";
+// The box of every command that names none.
+constexpr const char* BoxVariable = "TESSEL_BOX";
 
 // The box a command names and its user: an address as typed, or the address of a box named in the
-// config file. The user is --user, else the named box's own, else TESSEL_USER, else the config's,
-// else admin. A UsageError for a word that is neither an address nor a named box.
+// config file; a command that names none takes TESSEL_BOX's. The user is --user, else the named box's own,
+// else TESSEL_USER, else the config's, else admin. A UsageError for a word that is neither an address nor a
+// named box.
 struct NamedAddress {
     std::string address;
     std::string user;

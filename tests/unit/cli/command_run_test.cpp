@@ -721,6 +721,36 @@ TEST_F(TesselConfig, ANamedBoxStandsForItsAddressAndUser) {
     }
 }
 
+// TESSEL_BOX names the box of a command that leaves it out; a box the line names still wins, and
+// a word that is neither an address nor a named box is the command's next argument.
+TEST_F(TesselConfig, TesselBoxStandsInForALeftOutBox) {
+    const struct {
+        const char* box;
+        std::vector<std::string> words;
+        const char* address;
+        const char* out;
+    } cases[] = {
+        {"office", {"state", "host_name"}, "10.0.0.5", "host_name=KEEPER\n"},
+        {"office", {"state", "media", "host_name"}, "10.0.0.6", "host_name=KEEPER\n"},
+        {"10.0.0.7",
+         {"state", "group_name", "host_name"},
+         "10.0.0.7",
+         "group_name=WORKGROUP\nhost_name=KEEPER\n"},
+        {"media", {"state", "10.0.0.8", "host_name"}, "10.0.0.8", "host_name=KEEPER\n"},
+        {"office", {"state"}, "10.0.0.5", "ip_type=DHCP CLIENT\nhost_name=KEEPER\ngroup_name=WORKGROUP\n"},
+    };
+    for (const auto& [box, words, address, out] : cases) {
+        ScriptedTessel tessel = withConfig(Boxes);
+        tessel.variables["TESSEL_BOX"] = box;
+        EXPECT_EQ(tessel.run(words), 0) << box << " " << tessel.err();
+        EXPECT_EQ(tessel.out(), out) << box;
+        EXPECT_EQ(tessel.pages().lastCredentials().address, address) << box;
+    }
+    ScriptedTessel none = withConfig(Boxes);
+    EXPECT_EQ(none.run({"state"}), 64);
+    EXPECT_NE(none.err().find("ADDRESS is required"), std::string::npos) << none.err();
+}
+
 TEST_F(TesselConfig, ListsTheNamedBoxes) {
     const struct {
         std::vector<std::string> words;
