@@ -30,7 +30,7 @@ struct NamedAddress {
     std::string address;
     std::string user;
 };
-NamedAddress ResolveBox(const std::string& typed, const std::optional<std::string>& user,
+NamedAddress ResolveBox(const std::string& given, const std::optional<std::string>& user,
                         const CommandEnvironment& environment);
 
 // ADDRESS as the command's first word, --user NAME and --password-stdin.

@@ -40,7 +40,7 @@ const std::string FailurePageText =
 std::string Options(const std::vector<std::string>& values) {
     std::string list;
     for (const std::string& value : values)
-        list += "<option value=\"" + value + "\">" + value + "</option>";
+        list.append("<option value=\"").append(value).append("\">").append(value).append("</option>");
     return list;
 }
 

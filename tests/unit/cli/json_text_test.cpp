@@ -95,7 +95,8 @@ TEST(PlainText, EscapesWhatWouldSplitARowOrAField) {
     };
     for (const auto& [value, field] : cases) {
         EXPECT_EQ(PlainField(value), field) << value;
-        EXPECT_EQ(PlainRow({value, value}), field + "\t" + field + "\n") << value;
+        EXPECT_EQ(PlainRow({value, value}), std::string(field).append("\t").append(field).append("\n"))
+            << value;
     }
 }
 
