@@ -34,7 +34,8 @@ step_startup() {
         bare "$plain" "$TESSEL_BUILD_DIR/bench/bare_window" \
         floor "$plain" "$TESSEL_BUILD_DIR/bench/device_list_floor" \
         plain "$plain" "$TESSEL_BUILD_DIR/scan-tessel" \
-        language "$language" "$TESSEL_BUILD_DIR/scan-tessel" >"$results/startup.json"
+        language "$language" "$TESSEL_BUILD_DIR/scan-tessel" \
+        shipped "$plain" "$TESSEL_BUILD_DIR/scan-tessel --language de" >"$results/startup.json"
     kill "$virtual_display_pid"
 }
 
@@ -132,7 +133,8 @@ rows.append(("Discovery, GUI-thread CPU per answer, 1 / 50 / 250 boxes",
 startup = load("startup.json")
 bare = startup["bare"]["median_ms"]
 floor = startup["floor"]["median_ms"]
-for key, label in (("plain", "no language file"), ("language", "500-entry language file")):
+for key, label in (("plain", "no language file"), ("language", "500-entry language file"),
+                   ("shipped", "shipped German chosen (--language de)")):
     ratio = startup[key]["median_ms"] / floor
     rows.append((f"Start-up, exec → device list shown, {label} (median)",
                  f"{startup[key]['median_ms']:.0f} ms = {ratio:.2f} × Qt floor ({floor:.0f} ms); "

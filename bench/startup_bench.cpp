@@ -4,7 +4,8 @@
 // Prints one JSON object: the median, minimum and maximum per program, in milliseconds.
 //
 // usage: startup_bench RUNS NAME DIRECTORY PROGRAM [NAME DIRECTORY PROGRAM]...
-//   each program runs in its DIRECTORY (where scan-tessel looks for its "language" file)
+//   each program runs in its DIRECTORY (where scan-tessel looks for its "language" file);
+//   PROGRAM is the program's path and its arguments, parted by blanks
 
 #include "bench/median.h"
 #include <xcb/xcb.h>
@@ -29,9 +30,20 @@ using Clock = std::chrono::steady_clock;
 struct Program {
     std::string name;
     std::string directory;
-    std::string path;
+    std::vector<std::string> words; // the path, then the arguments
     std::vector<double> milliseconds;
 };
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    for (size_t start = 0; start < line.size();) {
+        const size_t blank = std::min(line.find(' ', start), line.size());
+        if (blank > start)
+            words.push_back(line.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return words;
+}
 
 // The root window's children as they are mapped.
 class MapWatcher final {
@@ -81,7 +93,11 @@ pid_t Start(const Program& program) {
     if (child == 0) {
         if (chdir(program.directory.c_str()) != 0)
             _exit(126);
-        execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& word : program.words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execv(argv.front(), argv.data());
         _exit(127);
     }
     return child;
@@ -105,7 +121,7 @@ int main(int argc, char* argv[]) {
     const int runs = std::stoi(argv[1]);
     std::vector<Program> programs;
     for (int i = 2; i + 2 < argc; i += 3)
-        programs.push_back({argv[i], argv[i + 1], argv[i + 2], {}});
+        programs.push_back({argv[i], argv[i + 1], Words(argv[i + 2]), {}});
 
     MapWatcher watcher;
     if (!watcher.connected()) {
