@@ -43,9 +43,9 @@ std::optional<std::string> AskedLanguage(int argc, char* argv[]) {
     return std::nullopt;
 }
 
-void ReportUnknownLanguage(const std::string& asked) {
+void ReportUnknownLanguage(const std::string& asked, const QString& folder) {
     std::string known = tessel::English;
-    for (const std::string& code : tessel::ShippedLanguages(tessel::ShippedLanguageFolder()))
+    for (const std::string& code : tessel::ShippedLanguages(folder))
         known += " " + code;
     std::fprintf(stderr, "scan-tessel: no language '%s'; the languages are: %s\n", asked.c_str(),
                  known.c_str());
@@ -73,8 +73,9 @@ int main(int argc, char* argv[]) {
         return 0;
     QApplication application(argc, argv);
     const std::optional<std::string> asked = AskedLanguage(argc, argv);
-    if (!tessel::SetUpLanguage(asked, tessel::ShippedLanguageFolder())) {
-        ReportUnknownLanguage(*asked);
+    const QString languages = tessel::ShippedLanguageFolder();
+    if (!tessel::SetUpLanguage(asked, languages)) {
+        ReportUnknownLanguage(*asked, languages);
         return UsageStatus;
     }
     // Windows are hidden and shown, never closed for good; only the device list ends the program.

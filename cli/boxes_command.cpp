@@ -10,7 +10,7 @@ namespace {
 
 // The user a box is logged in to with when no --user is given.
 std::string UserOf(const NamedBox& box, const CliConfig& config) {
-    return box.user.value_or(config.user.value_or("admin"));
+    return box.user.value_or(config.user.value_or(DefaultUser));
 }
 
 std::string BoxesJson(const CliConfig& config) {

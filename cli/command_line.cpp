@@ -45,8 +45,6 @@ constexpr const char* ExitStatuses =
     "  130 interrupted (Ctrl-C at a prompt)\n"
     "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'";
 
-constexpr int LongestTimeoutSeconds = 24 * 3600;
-
 // The command words as typed, down to the one that runs ("ftp anonymous"), for error prefixes.
 std::string CommandPath(const CLI::App& tessel) {
     std::string path;
@@ -208,13 +206,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
     CLI::App& tessel = *commandLine;
     if (argc == 2 && std::string_view(argv[1]) == "help") {
         environment.out << tessel.help();
-        parsed.run = nullptr;
-        parsed.exitStatus = ExitStatus::Done;
         return parsed;
     }
     if (const std::optional<std::string> unknown = UnknownCommandMessage(tessel, argc, argv)) {
         environment.err << *unknown;
-        parsed.run = nullptr;
         parsed.exitStatus = ExitStatus::Usage;
         return parsed;
     }

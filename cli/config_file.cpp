@@ -15,8 +15,6 @@
 namespace tessel::cli {
 namespace {
 
-constexpr unsigned LongestTimeoutSeconds = 24 * 3600;
-
 std::string Where(const toml::node& node) {
     return "line " + std::to_string(node.source().begin.line) + ": ";
 }

@@ -8,6 +8,13 @@
 
 namespace tessel::cli {
 
+// The user of a box when neither the command line, the box's entry, TESSEL_USER nor the file
+// names one.
+constexpr const char* DefaultUser = "admin";
+
+// The longest whole command: --timeout, and the file's timeout, at most a day.
+constexpr int LongestTimeoutSeconds = 24 * 3600;
+
 // A box the user named in the config file, so commands take its name where they take an address.
 struct NamedBox {
     std::string name;

@@ -27,7 +27,7 @@ NamedAddress ResolveBox(const std::string& given, const std::optional<std::strin
     // Checked before the password is asked for, so nothing is sent to a typo.
     if (!named && !IsDottedAddress(typed))
         throw UsageError("not a dotted IPv4 address nor a box of the config file: " + typed);
-    std::string chosenUser = "admin";
+    std::string chosenUser = DefaultUser;
     if (user)
         chosenUser = *user;
     else if (named && named->user)

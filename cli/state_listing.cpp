@@ -57,14 +57,10 @@ UnmaskedFields(const QuotedValues& values, const std::vector<std::string>& keys,
 
 using Json = nlohmann::ordered_json;
 
-std::string ValidText(std::string_view text) {
-    return WithInvalidBytesReplaced(text);
-}
-
 Json NamedEntries(const std::vector<std::string>& names) {
     Json array = Json::array();
     for (const std::string& name : names)
-        array.push_back({{"name", ValidText(name)}});
+        array.push_back({{"name", WithInvalidBytesReplaced(name)}});
     return array;
 }
 
@@ -79,10 +75,10 @@ Json AccountFolderNames(std::string_view list) {
 Json Accounts(std::string_view list) {
     Json array = Json::array();
     for (const FtpAccountRow& row : FtpAccountRows(list))
-        array.push_back({{"name", ValidText(row.name)},
-                         {"password", ValidText(row.password)},
-                         {"access", ValidText(row.access)},
-                         {"status", ValidText(row.status)}});
+        array.push_back({{"name", WithInvalidBytesReplaced(row.name)},
+                         {"password", WithInvalidBytesReplaced(row.password)},
+                         {"access", WithInvalidBytesReplaced(row.access)},
+                         {"status", WithInvalidBytesReplaced(row.status)}});
     return array;
 }
 
@@ -90,14 +86,14 @@ Json Languages(std::string_view list) {
     Json array = Json::array();
     const std::vector<std::string> entries = LanguageEntries(std::string(list));
     for (size_t index = 0; index < entries.size(); ++index)
-        array.push_back({{"index", index}, {"name", ValidText(entries[index])}});
+        array.push_back({{"index", index}, {"name", WithInvalidBytesReplaced(entries[index])}});
     return array;
 }
 
 Json ScanLines(std::string_view report) {
     Json array = Json::array();
     for (const std::string& line : ScanReportLines(report))
-        array.push_back(ValidText(line));
+        array.push_back(WithInvalidBytesReplaced(line));
     return array;
 }
 
@@ -118,7 +114,7 @@ Json JsonValue(std::string_view key, std::string_view value) {
         if (key == list.key)
             return list.read(value);
     }
-    return ValidText(value);
+    return WithInvalidBytesReplaced(value);
 }
 
 } // namespace
@@ -183,7 +179,7 @@ std::string StateListing(const StateEntries& entries) {
 std::string StateJson(const StateEntries& entries) {
     Json object = Json::object();
     for (const auto& [key, value] : entries.fields)
-        object[ValidText(key)] = JsonValue(key, value);
+        object[WithInvalidBytesReplaced(key)] = JsonValue(key, value);
     return object.dump();
 }
 

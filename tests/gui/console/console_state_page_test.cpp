@@ -22,7 +22,25 @@ std::string StatePage(const std::string& zone, const std::string& language, cons
            Line("lang_list", languages);
 }
 
-class ConsoleStatePage : public ConsoleFixture {};
+// The console open on a box whose state page each test writes; reloadWith shows the Status page
+// anew from the page given.
+class ConsoleStatePage : public ConsoleFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_box.listening());
+        m_box.setPage(StatePage("0", "0", "English"));
+        openConsole(CannedAddress);
+    }
+
+    void reloadWith(const std::string& statePage) {
+        chooseTab(MaintenancePageIndex);
+        m_box.setPage(statePage);
+        m_messages.clear();
+        chooseTab(StatusPageIndex);
+    }
+
+    CannedStateBox m_box{CannedAddress};
+};
 
 // The last request the box was sent to a path that starts with the prefix.
 std::string LastTarget(const CannedStateBox& box, const std::string& prefix) {
@@ -35,10 +53,6 @@ std::string LastTarget(const CannedStateBox& box, const std::string& prefix) {
 
 // What the Status page makes of values a box should never send.
 TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
-    CannedStateBox box(CannedAddress);
-    ASSERT_TRUE(box.listening());
-    box.setPage(StatePage("0", "0", "English"));
-    openConsole(CannedAddress);
     QWidget& page = statusPage();
     const ShownMessage conversionError{"'x' is not a valid integer value", "Scan Tessel", MessageIcon::Error,
                                        MessageButtons::Ok};
@@ -95,13 +109,10 @@ TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
     };
     for (const auto& [name, statePage, messages, expectShown] : cases) {
         SCOPED_TRACE(name);
-        chooseTab(MaintenancePageIndex);
         ControlOf<QLabel>(page, "IPAddressLB")->setText("before");
         ControlOf<QComboBox>(page, "LangCB")->clear();
         ControlOf<QComboBox>(page, "LangCB")->addItem("before");
-        box.setPage(statePage);
-        m_messages.clear();
-        chooseTab(StatusPageIndex);
+        reloadWith(statePage);
         EXPECT_EQ(m_messages.shown(), messages);
         expectShown();
     }
@@ -110,10 +121,6 @@ TEST_F(ConsoleStatePage, LoadsWhatItCanAndStopsAtAValueThatIsNoNumber) {
 // The zone the date and time command sends: the box's own when the list shows none of its
 // entries, at the edges of the list and of int; digits past int are no number and end the load.
 TEST_F(ConsoleStatePage, TheDateAndTimeKeepTheBoxsZoneOutsideTheList) {
-    CannedStateBox box(CannedAddress);
-    ASSERT_TRUE(box.listening());
-    box.setPage(StatePage("0", "0", "English"));
-    openConsole(CannedAddress);
     QWidget& page = statusPage();
     const struct {
         std::string zone;
@@ -129,21 +136,15 @@ TEST_F(ConsoleStatePage, TheDateAndTimeKeepTheBoxsZoneOutsideTheList) {
     };
     for (const auto& [zone, entry, sent] : cases) {
         SCOPED_TRACE(zone);
-        chooseTab(MaintenancePageIndex);
-        box.setPage(StatePage(zone, "0", "English"));
-        m_messages.clear();
-        chooseTab(StatusPageIndex);
+        reloadWith(StatePage(zone, "0", "English"));
         EXPECT_TRUE(m_messages.shown().empty());
         EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), entry);
         QTest::mouseClick(ControlOf<QPushButton>(page, "DatatimeBtn"), Qt::LeftButton);
-        EXPECT_TRUE(LastTarget(box, "/man.cgi").ends_with("&sntp_timezone=" + sent))
-            << LastTarget(box, "/man.cgi");
+        EXPECT_TRUE(LastTarget(m_box, "/man.cgi").ends_with("&sntp_timezone=" + sent))
+            << LastTarget(m_box, "/man.cgi");
     }
 
-    chooseTab(MaintenancePageIndex);
-    box.setPage(StatePage("99999999999999999999", "0", "English"));
-    m_messages.clear();
-    chooseTab(StatusPageIndex);
+    reloadWith(StatePage("99999999999999999999", "0", "English"));
     EXPECT_EQ(m_messages.shown(),
               (std::vector<ShownMessage>{{"'99999999999999999999' is not a valid integer value",
                                           "Scan Tessel", MessageIcon::Error, MessageButtons::Ok}}));
@@ -152,10 +153,6 @@ TEST_F(ConsoleStatePage, TheDateAndTimeKeepTheBoxsZoneOutsideTheList) {
 // The language the language button sends: the selected entry, else the box's own number as it
 // came, never -1 for "none selected".
 TEST_F(ConsoleStatePage, TheLanguageKeepsTheBoxsLanguageOutsideTheList) {
-    CannedStateBox box(CannedAddress);
-    ASSERT_TRUE(box.listening());
-    box.setPage(StatePage("0", "0", "English"));
-    openConsole(CannedAddress);
     QWidget& page = statusPage();
     const struct {
         std::string language;
@@ -165,13 +162,11 @@ TEST_F(ConsoleStatePage, TheLanguageKeepsTheBoxsLanguageOutsideTheList) {
         {"1", 1, "1"}, {"", 0, "0"}, {"2", -1, "2"}, {"-1", -1, "-1"}, {"2147483647", -1, "2147483647"}};
     for (const auto& [language, entry, sent] : cases) {
         SCOPED_TRACE(language);
-        chooseTab(MaintenancePageIndex);
-        box.setPage(StatePage("0", language, "English#Deutsch"));
-        m_messages.clear();
-        chooseTab(StatusPageIndex);
+        reloadWith(StatePage("0", language, "English#Deutsch"));
         EXPECT_EQ(ControlOf<QComboBox>(page, "LangCB")->currentIndex(), entry);
         QTest::mouseClick(ControlOf<QPushButton>(page, "LangBtn"), Qt::LeftButton);
-        EXPECT_TRUE(LastTarget(box, "/nas.cgi").ends_with("&lang=" + sent)) << LastTarget(box, "/nas.cgi");
+        EXPECT_TRUE(LastTarget(m_box, "/nas.cgi").ends_with("&lang=" + sent))
+            << LastTarget(m_box, "/nas.cgi");
     }
 }
 
