@@ -119,8 +119,7 @@ constexpr const char* NoInputVariable = "TESSEL_NO_INPUT";
 // The user's config file into the environment; what is wrong with it, if anything. Read before
 // the line is parsed, as the named boxes tell a box's word from the words after it.
 std::optional<std::string> ReadUserConfig(CommandEnvironment& environment) {
-    const std::optional<std::string> path =
-        ConfigPath(environment.variable("XDG_CONFIG_HOME"), environment.variable("HOME"));
+    const std::optional<std::string> path = ConfigPath(environment.variable);
     if (!path)
         return std::nullopt;
     try {

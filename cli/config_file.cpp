@@ -113,20 +113,17 @@ CliConfig ParseConfig(std::string_view text) {
     return config;
 }
 
-std::optional<std::string> ConfigPath(const std::optional<std::string>& xdgConfigHome,
-                                      const std::optional<std::string>& home) {
-    constexpr const char* InFolder = "/scan-tessel/tessel.toml";
-    if (xdgConfigHome && !xdgConfigHome->empty())
-        return *xdgConfigHome + InFolder;
-    if (home && !home->empty())
-        return *home + "/.config" + InFolder;
-    return std::nullopt;
+std::optional<std::string> ConfigPath(const EnvironmentLookup& variable) {
+    const std::optional<std::filesystem::path> folder = UserSettingsFolder(variable);
+    if (!folder)
+        return std::nullopt;
+    return PathText(*folder / "tessel.toml");
 }
 
 CliConfig LoadConfig(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromText(path), std::ios::binary);
     if (!file) {
-        if (std::filesystem::exists(path))
+        if (std::filesystem::exists(PathFromText(path)))
             throw ConfigError(path + ": cannot be read");
         return {};
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/user_folders.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,10 +50,9 @@ class ConfigError final : public std::runtime_error {
 // like a password is refused with the reason.
 CliConfig ParseConfig(std::string_view text);
 
-// Where the file is: $XDG_CONFIG_HOME/scan-tessel/tessel.toml, else ~/.config/scan-tessel/...;
-// none when neither variable is set.
-std::optional<std::string> ConfigPath(const std::optional<std::string>& xdgConfigHome,
-                                      const std::optional<std::string>& home);
+// Where the file is: tessel.toml in the user's settings folder (UserSettingsFolder); none when the
+// environment names no such folder.
+std::optional<std::string> ConfigPath(const EnvironmentLookup& variable);
 
 // The file at the path, parsed; an empty config when there is no file there.
 CliConfig LoadConfig(const std::string& path);

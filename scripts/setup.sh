@@ -22,6 +22,9 @@ packages=(
     lintian appstream desktop-file-utils man-db
     # tessel's completion in each shell it ships for, tried as typed in a terminal
     bash-completion zsh fish tmux
+    # the Windows build (MinGW-w64 cross compiler, GoogleTest's sources) and its tests under Wine;
+    # NSIS makes the Windows installer
+    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 nsis
     # benchmarks
     hyperfine valgrind libxcb1-dev
     # fuzzing: clang with libFuzzer and the sanitizer runtimes

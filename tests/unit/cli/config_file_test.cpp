@@ -1,6 +1,7 @@
 #include "cli/config_file.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tessel::cli {
 namespace {
@@ -56,10 +57,23 @@ TEST(ConfigFile, RefusesWhatItCannotTakeAndSaysWhere) {
 }
 
 TEST(ConfigFile, LivesInTheUsersConfigFolder) {
-    EXPECT_EQ(ConfigPath("/x/config", "/home/u"), "/x/config/scan-tessel/tessel.toml");
-    EXPECT_EQ(ConfigPath("", "/home/u"), "/home/u/.config/scan-tessel/tessel.toml");
-    EXPECT_EQ(ConfigPath(std::nullopt, "/home/u"), "/home/u/.config/scan-tessel/tessel.toml");
-    EXPECT_EQ(ConfigPath(std::nullopt, std::nullopt), std::nullopt);
+    struct Case {
+        std::map<std::string, std::string> variables;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {{{"XDG_CONFIG_HOME", "/x/config"}, {"HOME", "/home/u"}}, "/x/config/scan-tessel/tessel.toml"},
+        {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.config/scan-tessel/tessel.toml"},
+        {{{"HOME", "/home/u"}}, "/home/u/.config/scan-tessel/tessel.toml"},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto variable = [&c](const std::string& name) -> std::optional<std::string> {
+            const auto found = c.variables.find(name);
+            return found == c.variables.end() ? std::nullopt : std::optional(found->second);
+        };
+        EXPECT_EQ(ConfigPath(variable), c.path);
+    }
     EXPECT_TRUE(LoadConfig("/nonexistent/scan-tessel/tessel.toml").boxes.empty());
 }
 
