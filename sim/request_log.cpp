@@ -83,7 +83,8 @@ std::string FormatRequestLogLine(const RequestRecord& record) {
            ",\"query\":" + JsonString(RedactedQuery(record.query)) + ",\"headers\":{" + headers +
            "},\"body_size\":" + std::to_string(record.bodySize) +
            ",\"auth_user\":" + JsonString(record.authUser) +
-           ",\"auth\":" + JsonString(AuthText(record.auth)) + image + "}\n";
+           ",\"auth\":" + JsonString(AuthText(record.auth)) + image +
+           (record.version.empty() ? "" : ",\"version\":" + JsonString(record.version)) + "}\n";
 }
 
 } // namespace tessel::sim

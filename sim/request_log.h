@@ -23,6 +23,8 @@ struct RequestRecord {
     // A firmware image that arrived whole, by its size and SHA-256.
     std::optional<std::uint64_t> imageSize{};
     std::string imageSha256{};
+    // The request line's protocol version, such as "HTTP/1.0"; left out of the line when empty.
+    std::string version{};
 };
 
 // A JSON string literal, quotes included. Bytes from 0x80 up pass through unchanged, so UTF-8

@@ -48,6 +48,7 @@ RequestRecord Record(const httplib::Request& request, const AuthCheck& auth) {
                          request.body.size(),
                          auth.user,
                          auth.outcome};
+    record.version = request.version;
     for (const auto& [name, value] : request.headers) {
         if (!IsConnectionDetail(name))
             record.headers.emplace_back(name == UploadContentType ? "Content-Type" : name, value);

@@ -89,5 +89,15 @@ TEST(SimRequestLog, NoAuthorizationIsLoggedAsNone) {
         "\n");
 }
 
+TEST(SimRequestLog, ProtocolVersionEndsTheLineWhenKnown) {
+    RequestRecord record{"POST", "/man.cgi", "", {}, 3, "admin", AuthOutcome::Ok, 3, "ab"};
+    record.version = "HTTP/1.0";
+    EXPECT_EQ(
+        FormatRequestLogLine(record),
+        R"({"method":"POST","path":"/man.cgi","query":"","headers":{},"body_size":3,"auth_user":"admin",)"
+        R"("auth":"ok","image_size":3,"image_sha256":"ab","version":"HTTP/1.0"})"
+        "\n");
+}
+
 } // namespace
 } // namespace tessel::sim
