@@ -1,29 +1,49 @@
 #!/usr/bin/env bash
-# Builds the Debian packages scan-tessel and tessel-sim with CPack.
+# Builds the Debian packages scan-tessel and tessel-sim, and the Windows packages of tessel.exe (a
+# ZIP, and an NSIS installer where makensis is installed), with CPack.
 #
-#   scripts/package.sh                                   Release build in build-release/, packages in packages/
-#   scripts/package.sh --build-dir DIR [--output DIR]    the packages of a build that is already made
+#   scripts/package.sh            Release builds in build-release/ and build-windows-release/,
+#                                 packages in packages/
+#   scripts/package.sh [--build-dir DIR] [--windows-build-dir DIR] [--output DIR]
+#                                 the packages of the builds named, which are already made
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=
+windows_build_dir=
 output=packages
 while [ $# -gt 0 ]; do
     case $1 in
     --build-dir) build_dir=$2; shift 2 ;;
+    --windows-build-dir) windows_build_dir=$2; shift 2 ;;
     --output) output=$2; shift 2 ;;
-    *) echo "usage: scripts/package.sh [--build-dir DIR] [--output DIR]" >&2; exit 64 ;;
+    *) echo "usage: scripts/package.sh [--build-dir DIR] [--windows-build-dir DIR] [--output DIR]" >&2; exit 64 ;;
     esac
 done
 
-if [ -z "$build_dir" ]; then
+if [ -z "$build_dir" ] && [ -z "$windows_build_dir" ]; then
     scripts/setup.sh
     build_dir=build-release
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
     ninja -C "$build_dir" -j "$(nproc)"
+    windows_build_dir=build-windows-release
+    cmake -S . -B "$windows_build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    ninja -C "$windows_build_dir" -j "$(nproc)"
 fi
 
 mkdir -p "$output"
-cpack --config "$build_dir/CPackConfig.cmake" -B "$output" >/dev/null
+if [ -n "$build_dir" ]; then
+    cpack --config "$build_dir/CPackConfig.cmake" -B "$output" >/dev/null
+fi
+if [ -n "$windows_build_dir" ]; then
+    cpack --config "$windows_build_dir/CPackConfig.cmake" -B "$output" >/dev/null
+fi
 rm -rf "$output/_CPack_Packages"
-ls "$output"/*.deb
+if [ -n "$build_dir" ]; then
+    ls "$output"/*.deb
+fi
+if [ -n "$windows_build_dir" ]; then
+    ls "$output"/*.zip
+    ls "$output"/*.exe 2>/dev/null || true
+fi

@@ -24,7 +24,7 @@ packages=(
     bash-completion zsh fish tmux
     # the Windows build (MinGW-w64 cross compiler, GoogleTest's sources) and its tests under Wine;
     # NSIS makes the Windows installer
-    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 nsis
+    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 nsis unzip
     # benchmarks
     hyperfine valgrind libxcb1-dev
     # fuzzing: clang with libFuzzer and the sanitizer runtimes

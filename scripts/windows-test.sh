@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The Windows build's tests under Wine: the Windows test programs (ctest in the Windows build, each
+# program run by Wine), then tessel.exe against simulated boxes of the test LAN, run by Wine inside
+# the PC's namespace. Wine's prefix lives in a temporary folder, made once per run and removed at
+# the end. The LAN part needs root (it reports itself skipped otherwise) and the Linux build's
+# tessel-sim.
+#
+#   scripts/windows-test.sh [--build-dir DIR] [--linux-build-dir DIR]   defaults build-windows, build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+windows_build=build-windows
+linux_build=build
+while [ $# -gt 0 ]; do
+    case $1 in
+    --build-dir) windows_build=$2; shift 2 ;;
+    --linux-build-dir) linux_build=$2; shift 2 ;;
+    *) echo "usage: scripts/windows-test.sh [--build-dir DIR] [--linux-build-dir DIR]" >&2; exit 64 ;;
+    esac
+done
+
+scripts/windows-build.sh "$windows_build"
+
+WINEPREFIX=$(mktemp -d /tmp/tessel-wine.XXXXXX)
+export WINEPREFIX
+# No debug chatter, no offer to install Mono or Gecko, no window of its own.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+stop_wine() { wineserver -k 2>/dev/null || true; }
+trap 'stop_wine; rm -rf "$WINEPREFIX"' EXIT
+
+echo "== Wine prefix"
+start=$(date +%s)
+timeout 120 wineboot -i
+wineserver -w
+echo "made in $(($(date +%s) - start)) s"
+
+echo "== Windows test programs"
+ctest --test-dir "$windows_build" --output-on-failure -j 1 --timeout 300
+
+echo "== Windows packages"
+tests/windows/package_test.sh "$windows_build" "$(sed -n 's/^project(ScanTessel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+
+echo "== tessel.exe on the test LAN"
+# Wine's adapter list comes from its own service process: it is started afresh inside the PC's
+# namespace, so tessel.exe sees the namespace's adapters, not the machine's.
+stop_wine
+TESSEL_BUILD_DIR=$linux_build TESSEL_WINDOWS_CLI=$PWD/$windows_build/cli/tessel.exe \
+    TESSEL_CLI=$PWD/tests/windows/wine_tessel.sh TESSEL_LINUX_CLI=$PWD/$linux_build/cli/tessel \
+    scripts/testlan.sh --random-password \
+    --box "192.168.77.91/24 --folders music" --box "192.168.77.92/24 --folders music" \
+    -- timeout -k 5 300 tests/windows/windows_cli_lan.sh
