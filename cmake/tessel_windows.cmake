@@ -26,8 +26,11 @@ add_subdirectory(net)
 add_subdirectory(core)
 add_subdirectory(cli)
 
-# Nothing beside Windows' own DLLs: the C++ runtime and the thread library are linked in.
-target_link_options(tessel PRIVATE -static -static-libgcc -static-libstdc++)
+# Nothing beside Windows' own DLLs: with MinGW the C++ runtime and the thread library are linked
+# in (MSVC's runtime is Windows' own Universal CRT and its redistributable).
+if(MINGW)
+    target_link_options(tessel PRIVATE -static -static-libgcc -static-libstdc++)
+endif()
 
 include(CTest)
 if(BUILD_TESTING)

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs every test: unit, widget, test-LAN and packaging tests, a format
 # check, shellcheck over every shell script, clang-tidy over the sources, a build with CMake's default
-# generator (the packaging files), the unit and widget tests again under AddressSanitizer and
+# generator (the packaging files), the Windows build with its tests under Wine
+# (scripts/windows-test.sh), the unit and widget tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a bounded run of every fuzz target (scripts/fuzz.sh).
 # The widget and LAN tests need root for their network namespaces (they report themselves
 # skipped otherwise); CI runs as root.
 #
 #   scripts/test.sh            everything
 #   scripts/test.sh --quick    the format checks, one build and its tests: no clang-tidy, no second
-#                              generator, no sanitizer pass, no fuzzing
+#                              generator, no Windows build, no sanitizer pass, no fuzzing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,6 +47,9 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j 1
 
 if [ "$quick" -eq 0 ]; then
+    echo "== the Windows build (MinGW-w64) and its tests under Wine"
+    scripts/windows-test.sh --build-dir build-windows --linux-build-dir build
+
     echo "== sanitizer build"
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
     ninja -C build-asan -j "$jobs"
