@@ -4,6 +4,7 @@
 #include "core/login_state.h"
 #include "gui/qt_translation.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int ProgressMaximum = 130;
 constexpr int ProgressStep = 10;
+// A box that answers at all answers within a second; a second more covers a slow LAN.
+constexpr int AddressAnswerWaitMs = 2000;
 
 struct Column {
     const char* key;
@@ -79,6 +82,14 @@ TForm1::TForm1(AppContext& context, WindowFlow& flow, std::unique_ptr<DiscoveryS
 
     on(ScanBtn, &QPushButton::clicked, [this] { ScanBtnClick(); });
     on(Timer1, &QTimer::timeout, [this] { Timer1Timer(); });
+    auto* findByAddress = new QAction(Tr("Find a Device by Address"), this);
+    findByAddress->setObjectName("FindByAddressAction");
+    findByAddress->setShortcut(QKeySequence::Find);
+    findByAddress->setShortcutContext(Qt::WindowShortcut);
+    addAction(findByAddress);
+    HDListView->addAction(findByAddress);
+    HDListView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    on(findByAddress, &QAction::triggered, [this] { FindByAddressClick(); });
     on(m_socket.get(), &DiscoverySocket::datagramReceived,
        [this](const QByteArray& datagram, const QString& sender) { IdUDPServer1UDPRead(datagram, sender); });
 }
@@ -98,9 +109,37 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::IdUDPServer1UDPRead(const QByteArray& datagram, const QString& sender) {
+    const std::string address = ToText(sender);
     if (const DeviceRow* row =
-            m_devices.accept(std::string_view(datagram.constData(), size_t(datagram.size())), ToText(sender)))
+            m_devices.accept(std::string_view(datagram.constData(), size_t(datagram.size())), address))
         appendRow(*row);
+    const auto& rows = m_devices.rows();
+    const bool listed = std::any_of(rows.begin(), rows.end(),
+                                    [&address](const DeviceRow& row) { return row.address == address; });
+    if (listed && m_awaitedAddresses.erase(address) > 0)
+        m_context.services.rememberedAddresses.remember(address);
+}
+
+void TForm1::FindByAddressClick() {
+    if (!m_findDialog) {
+        m_findDialog = new FindBoxDialog(m_context, this);
+        on(m_findDialog, &FindBoxDialog::findRequested,
+           [this](const std::string& address) { FindBox(address); });
+    }
+    m_findDialog->OpenWith(m_context.services.rememberedAddresses.load());
+}
+
+void TForm1::FindBox(const std::string& address) {
+    m_awaitedAddresses.insert(address);
+    m_socket->sendTo(QByteArray::fromStdString(DiscoveryRequest()), ToQString(address));
+    QTimer::singleShot(AddressAnswerWaitMs, this,
+                       m_context.guard.wrap([this, address] { noAnswerFrom(address); }));
+}
+
+void TForm1::noAnswerFrom(const std::string& address) {
+    if (m_awaitedAddresses.erase(address) > 0)
+        m_context.message("No device answered at this address.", "Find a Device by Address",
+                          MessageIcon::Information);
 }
 
 void TForm1::appendRow(const DeviceRow& row) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/discovery/device_list.h"
+#include "core/discovery/remembered_addresses.h"
+#include "discovery/find_box_dialog.h"
 #include "gui/form_window.h"
 #include "gui/window_flow.h"
 #include "platform/discovery_socket.h"
@@ -11,6 +13,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <memory>
+#include <set>
 
 namespace tessel {
 
@@ -26,6 +29,10 @@ class TForm1 final : public FormWindow {
     void Timer1Timer();
     void IdUDPServer1UDPRead(const QByteArray& datagram, const QString& sender);
     void HDListViewClick();
+    // Opens the dialog that finds a box by its address (the list's context menu, Ctrl+F).
+    void FindByAddressClick();
+    // Sends the search request to the address alone; its answer adds its row as any answer does.
+    void FindBox(const std::string& address);
 
   protected:
     void FormClose() override;
@@ -33,6 +40,7 @@ class TForm1 final : public FormWindow {
 
   private:
     void appendRow(const DeviceRow& row);
+    void noAnswerFrom(const std::string& address);
 
     WindowFlow& m_flow;
     QProgressBar* ProgressBar1;
@@ -42,6 +50,9 @@ class TForm1 final : public FormWindow {
 
     std::unique_ptr<DiscoverySocket> m_socket;
     DeviceList m_devices;
+    FindBoxDialog* m_findDialog = nullptr;
+    // Addresses asked for by the dialog whose answer has not come yet.
+    std::set<std::string> m_awaitedAddresses;
 };
 
 } // namespace tessel

@@ -28,8 +28,8 @@ FindBoxDialog::FindBoxDialog(AppContext& context, QWidget* parent)
     CancelBtn->setObjectName("CancelBtn");
     CancelBtn->setGeometry(206, 62, 78, 26);
 
-    setWindowTitle(Tr("Find a Box by Address"));
-    AddressLabel->setText(Tr("Address of the box:"));
+    setWindowTitle(Tr("Find a Device by Address"));
+    AddressLabel->setText(Tr("Address of the device:"));
     FindBtn->setText(Tr("Find"));
     CancelBtn->setText(Tr("Cancel"));
     NameByCaption(AddressLabel, {AddressCombo});
@@ -50,7 +50,7 @@ void FindBoxDialog::OpenWith(const std::vector<std::string>& rememberedAddresses
 void FindBoxDialog::FindBtnClick() {
     const std::string address = ToText(AddressCombo->currentText().trimmed());
     if (!IsDottedAddress(address)) {
-        m_context.message("Please enter an IPv4 address such as 192.168.1.20.", "Find a Box by Address",
+        m_context.message("Please enter an IPv4 address such as 192.168.1.20.", "Find a Device by Address",
                           MessageIcon::Error);
         AddressCombo->setFocus();
         return;
