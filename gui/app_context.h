@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/console/refusal.h"
+#include "core/discovery/remembered_addresses.h"
 #include "net/state_page.h"
 #include "platform/file_dialog.h"
 #include "platform/handler_guard.h"
@@ -24,6 +25,8 @@ struct PlatformServices {
     std::function<void(int)> endProcess;
     // The open dialog for an existing file, with a name filter; none when cancelled.
     std::function<std::optional<std::string>(QWidget*, const QString&)> chooseFile = ChooseExistingFile;
+    // Where the addresses of boxes found by address are kept; by default nowhere.
+    RememberedAddresses rememberedAddresses{std::filesystem::path()};
 };
 
 // What every window is given: the services, the handler guard and the one way to wait on a box.

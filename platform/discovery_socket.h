@@ -17,6 +17,8 @@ class DiscoverySocket : public QObject {
     ~DiscoverySocket() override = default;
     // Sends the buffer to 255.255.255.255, port 14675.
     virtual void broadcast(const QByteArray& datagram) = 0;
+    // Sends the buffer to one dotted address, port 14675: a box behind a router answers it.
+    virtual void sendTo(const QByteArray& datagram, const QString& address) = 0;
 
   signals:
     void datagramReceived(const QByteArray& datagram, const QString& sender);

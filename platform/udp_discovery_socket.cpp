@@ -56,6 +56,14 @@ void UdpDiscoverySocket::broadcast(const QByteArray& datagram) {
                    reinterpret_cast<const sockaddr*>(&everyone), sizeof everyone);
 }
 
+void UdpDiscoverySocket::sendTo(const QByteArray& datagram, const QString& address) {
+    sockaddr_in box = Ipv4(INADDR_ANY);
+    if (::inet_pton(AF_INET, address.toLatin1().constData(), &box.sin_addr) != 1)
+        return;
+    (void)::sendto(m_fd, datagram.constData(), size_t(datagram.size()), 0,
+                   reinterpret_cast<const sockaddr*>(&box), sizeof box);
+}
+
 void UdpDiscoverySocket::readPending() {
     QByteArray buffer(qsizetype(MaxDatagramBytes), Qt::Uninitialized);
     while (true) {

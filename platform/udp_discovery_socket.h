@@ -21,6 +21,7 @@ class UdpDiscoverySocket final : public DiscoverySocket {
     explicit UdpDiscoverySocket(QObject* parent = nullptr);
     ~UdpDiscoverySocket() override;
     void broadcast(const QByteArray& datagram) override;
+    void sendTo(const QByteArray& datagram, const QString& address) override;
 
   private:
     void readPending();

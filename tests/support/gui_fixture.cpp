@@ -38,7 +38,8 @@ void AppFixture::startApp() {
                          [this](QWidget*, const QString& filter) {
                              m_fileFilters.push_back(filter);
                              return m_chosenFile;
-                         }},
+                         },
+                         RememberedAddresses(m_workingDirectory.filePath("addresses").toStdString())},
         std::move(socket), std::make_unique<CurlCommandTransport>(), std::make_unique<CurlUploadTransport>());
     m_app->start();
 }

@@ -20,13 +20,18 @@ class FakeDiscoverySocket final : public DiscoverySocket {
     Q_OBJECT
   public:
     void broadcast(const QByteArray& datagram) override { m_broadcasts.push_back(datagram); }
+    void sendTo(const QByteArray& datagram, const QString& address) override {
+        m_sent.emplace_back(datagram, address);
+    }
     void deliver(const std::string& datagram, const QString& sender) {
         emit datagramReceived(QByteArray::fromStdString(datagram), sender);
     }
     const std::vector<QByteArray>& broadcasts() const { return m_broadcasts; }
+    const std::vector<std::pair<QByteArray, QString>>& sent() const { return m_sent; }
 
   private:
     std::vector<QByteArray> m_broadcasts;
+    std::vector<std::pair<QByteArray, QString>> m_sent;
 };
 
 // The whole program with its windows, on fake platform services, in a working directory of its
