@@ -182,15 +182,13 @@ TransferWatch::~TransferWatch() {
 void TransferWatch::watch(const std::stop_token& own) {
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, own, CheckInterval, [] { return false; }) && !own.stop_requested()) {
-        if (m_wait.stop_requested())
-            m_cancelled = true;
-        else if (m_overdue())
-            m_expired = true;
-        else
-            continue;
-        m_closed = true;
-        WinHttpCloseHandle(m_request);
-        return;
+        m_cancelled = m_wait.stop_requested();
+        m_expired = !m_cancelled && m_overdue();
+        if (m_cancelled || m_expired) {
+            m_closed = true;
+            WinHttpCloseHandle(m_request);
+            return;
+        }
     }
 }
 

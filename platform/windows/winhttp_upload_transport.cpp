@@ -17,7 +17,7 @@ using namespace winhttp;
 
 constexpr int ConnectTimeoutMs = 1000;
 constexpr long HttpFound = 302;
-constexpr size_t PieceBytes = 64 * 1024;
+constexpr size_t PieceBytes = size_t{64} * 1024;
 constexpr const wchar_t* UserAgent = L"Mozilla/3.0 (compatible; Indy Library)";
 
 Outcome ByStatus(long status) {
