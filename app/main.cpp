@@ -1,10 +1,9 @@
 #include "app/language_setup.h"
 #include "app/startup.h"
 #include "core/language_choice.h"
-#include "net/curl_command_transport.h"
-#include "net/curl_upload_transport.h"
 #include "platform/lazy_network_drives.h"
 #include "platform/qt_message_box.h"
+#include "platform/system_transports.h"
 #include "platform/udp_discovery_socket.h"
 #include "tessel_version.h"
 
@@ -86,8 +85,8 @@ int main(int argc, char* argv[]) {
         tessel::ScanTesselApp app(
             tessel::PlatformServices{messages, drives, tessel::FirstAdapterAddress,
                                      [](int status) { QCoreApplication::exit(status); }},
-            std::make_unique<tessel::UdpDiscoverySocket>(), std::make_unique<tessel::CurlCommandTransport>(),
-            std::make_unique<tessel::CurlUploadTransport>());
+            std::make_unique<tessel::UdpDiscoverySocket>(), tessel::NewSystemCommandTransport(),
+            tessel::NewSystemUploadTransport());
         app.start();
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -3,8 +3,8 @@
 #include "gui/app_context.h"
 #include "gui/window_flow.h"
 #include "net/command_sender.h"
-#include "net/upload_transport.h"
 #include "platform/discovery_socket.h"
+#include "platform/upload_transport.h"
 
 #include <QWidget>
 #include <memory>

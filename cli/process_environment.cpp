@@ -26,8 +26,8 @@ ProcessEnvironment::ProcessEnvironment()
                     .askTerminal = AskTerminal,
                     .variable = ProcessVariable,
                     .fetchPage = DevicePageFetcher(),
-                    .commands = m_commands,
-                    .upload = m_upload,
+                    .commands = *m_commands,
+                    .upload = *m_upload,
                     .drives = m_drives,
                     .adapterAddress = FirstAdapterAddress} {}
 

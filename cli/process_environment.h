@@ -1,15 +1,14 @@
 #pragma once
 
 #include "cli/command_environment.h"
-#include "net/curl_command_transport.h"
-#include "net/curl_upload_transport.h"
 #include "platform/lazy_network_drives.h"
+#include "platform/system_transports.h"
 
 namespace tessel::cli {
 
 // The environment of the tessel process: its standard streams and terminal, its environment
-// variables, the box's web port over libcurl and the GVfs drives. Nothing is loaded before a
-// command needs it.
+// variables, the box's web port over the system's HTTP client and the GVfs drives. Nothing is
+// loaded before a command needs it.
 class ProcessEnvironment final {
   public:
     ProcessEnvironment();
@@ -19,8 +18,8 @@ class ProcessEnvironment final {
     CommandEnvironment& environment() { return m_environment; }
 
   private:
-    CurlCommandTransport m_commands;
-    CurlUploadTransport m_upload;
+    std::unique_ptr<CommandTransport> m_commands = NewSystemCommandTransport();
+    std::unique_ptr<UploadTransport> m_upload = NewSystemUploadTransport();
     LazyNetworkDrives m_drives;
     CommandEnvironment m_environment;
 };

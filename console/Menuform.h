@@ -5,7 +5,7 @@
 #include "gui/form_window.h"
 #include "gui/window_flow.h"
 #include "net/command_sender.h"
-#include "net/upload_transport.h"
+#include "platform/upload_transport.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "console/console_page.h"
 #include "gui/window_flow.h"
-#include "net/upload_transport.h"
+#include "platform/upload_transport.h"
 
 #include <QLabel>
 #include <QLineEdit>

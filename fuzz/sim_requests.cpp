@@ -3,7 +3,7 @@
 // header, anything else is the header's value; TARGET is the path and its query as sent.
 #include "cli/json_text.h"
 #include "fuzz/property.h"
-#include "net/base64.h"
+#include "platform/base64.h"
 #include "sim/box_disk.h"
 #include "sim/commands.h"
 #include "sim/query.h"

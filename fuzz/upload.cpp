@@ -1,7 +1,7 @@
 // The firmware upload body: as the programs build it, as it is streamed from a file, and as the
 // simulator's upload reader takes it in.
 #include "fuzz/property.h"
-#include "net/http_data_stream.h"
+#include "platform/http_data_stream.h"
 #include "sim/firmware_upload.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "net/stop_scope.h"
 #include "platform/network_wait.h"
+#include "platform/stop_scope.h"
 
 #include <stop_token>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "net/command_sender.h"
 
-#include "net/stop_scope.h"
+#include "platform/stop_scope.h"
 
 #include <chrono>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include "net/state_page.h"
 #include "net/verdict.h"
+#include "platform/command_transport.h"
 #include "platform/message_box.h"
 
 #include <optional>
@@ -23,14 +24,6 @@ constexpr const char* AddressCommandPage = "if_cgi.htm";
 constexpr const char* FtpCommandPage = "ftp.htm";
 constexpr const char* MaintenanceCommandPage = "maintain.htm";
 
-// What the GET of one command brought back.
-struct CommandReply {
-    long status = 0;             // of the last reply; 0 when none came
-    std::string headers;         // the header lines of every reply, the redirects included
-    bool transferFailed = false; // the transfer ended in an error (refused, cut, timed out, ...)
-    bool connected = true;       // a connection to the box was made, so the request went out
-};
-
 // The box's new address as the IP Config page asked for it.
 struct AddressChange {
     bool automatic = true;
@@ -51,17 +44,6 @@ struct DeviceCommand {
 
 // The URL of a command for the box at `address`.
 std::string CommandUrl(const std::string& address, const DeviceCommand& command);
-
-// The HTTP side of a command; tests put a scripted fake in its place.
-class CommandTransport {
-  public:
-    virtual ~CommandTransport() = default;
-    // A GET with Basic credentials and a Referer that follows the box's redirects.
-    virtual CommandReply get(const std::string& url, const std::string& user, const std::string& password,
-                             const std::string& referer) = 0;
-    // Whether a connection to the box's web port opens within a second.
-    virtual bool probe(const std::string& host) = 0;
-};
 
 // What a command reads from and does to the window that sends it. Message texts and titles are
 // the English keys; the console translates them.

@@ -1,7 +1,7 @@
 #include "net/page_fetch.h"
 
-#include "net/base64.h"
-#include "net/stop_scope.h"
+#include "platform/base64.h"
+#include "platform/stop_scope.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/verdict.h"
+#include "platform/device_web_port.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,7 +28,6 @@ struct RawReply {
     Verdict verdict = Verdict::NoAnswer;
 };
 
-constexpr uint16_t DeviceWebPort = 80;
 constexpr int32_t HttpStatusOk = 200;
 constexpr int32_t HttpStatusUnauthorized = 401;
 

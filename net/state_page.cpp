@@ -1,6 +1,6 @@
 #include "net/state_page.h"
 
-#include "net/stop_scope.h"
+#include "platform/stop_scope.h"
 
 #include <bit>
 #include <chrono>

@@ -2,8 +2,8 @@
 
 #include "core/login_state.h"
 #include "core/translation.h"
-#include "net/curl_command_transport.h"
-#include "net/curl_upload_transport.h"
+#include "platform/curl_command_transport.h"
+#include "platform/curl_upload_transport.h"
 
 #include <QApplication>
 #include <QDir>

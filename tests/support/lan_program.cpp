@@ -1,8 +1,8 @@
 #include "tests/support/lan_program.h"
 
 #include "core/login_state.h"
-#include "net/curl_command_transport.h"
-#include "net/curl_upload_transport.h"
+#include "platform/curl_command_transport.h"
+#include "platform/curl_upload_transport.h"
 #include "platform/network_adapter.h"
 #include "platform/udp_discovery_socket.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/upload_transport.h"
+#include "platform/upload_transport.h"
 
 #include <cstdint>
 #include <vector>

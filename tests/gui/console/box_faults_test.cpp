@@ -3,7 +3,7 @@
 #include "core/console/command_builders.h"
 #include "core/console/page_tabs.h"
 #include "core/login_state.h"
-#include "net/curl_command_transport.h"
+#include "platform/curl_command_transport.h"
 #include "platform/qt_text.h"
 #include "tests/gui/console/console_fixture.h"
 

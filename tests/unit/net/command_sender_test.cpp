@@ -1,5 +1,5 @@
 #include "net/command_sender.h"
-#include "net/stop_scope.h"
+#include "platform/stop_scope.h"
 #include "tests/support/scripted_transport.h"
 
 #include <deque>

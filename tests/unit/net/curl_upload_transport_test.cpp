@@ -1,4 +1,4 @@
-#include "net/curl_upload_transport.h"
+#include "platform/curl_upload_transport.h"
 
 #include "tests/unit/net/canned_http_server.h"
 

@@ -1,5 +1,5 @@
 #include "net/state_page.h"
-#include "net/stop_scope.h"
+#include "platform/stop_scope.h"
 #include "tests/support/scripted_fetcher.h"
 
 #include <gtest/gtest.h>

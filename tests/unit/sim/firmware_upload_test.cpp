@@ -1,6 +1,6 @@
 #include "sim/firmware_upload.h"
 
-#include "net/http_data_stream.h"
+#include "platform/http_data_stream.h"
 
 #include <gtest/gtest.h>
 

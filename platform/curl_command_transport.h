@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/command_sender.h"
+#include "platform/command_transport.h"
 
 namespace tessel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/http_data_stream.h"
+#include "platform/http_data_stream.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "net/http_data_stream.h"
+#include "platform/http_data_stream.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "net/stop_scope.h"
+#include "platform/stop_scope.h"
 
 namespace tessel {
 namespace {
@@ -15,6 +15,10 @@ StopScope::~StopScope() {
 
 bool StopRequested() {
     return t_stop.stop_requested();
+}
+
+std::stop_token CurrentStopToken() {
+    return t_stop;
 }
 
 } // namespace tessel

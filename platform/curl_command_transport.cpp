@@ -1,8 +1,8 @@
-#include "net/curl_command_transport.h"
+#include "platform/curl_command_transport.h"
 
-#include "net/curl_handles.h"
-#include "net/page_fetch.h"
-#include "net/stop_scope.h"
+#include "platform/curl_handles.h"
+#include "platform/device_web_port.h"
+#include "platform/stop_scope.h"
 
 #include <curl/curl.h>
 #include <memory>

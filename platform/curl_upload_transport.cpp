@@ -1,7 +1,7 @@
-#include "net/curl_upload_transport.h"
+#include "platform/curl_upload_transport.h"
 
-#include "net/curl_handles.h"
-#include "net/stop_scope.h"
+#include "platform/curl_handles.h"
+#include "platform/stop_scope.h"
 
 #include <chrono>
 #include <curl/curl.h>

@@ -22,4 +22,8 @@ class StopScope final {
 // Whether the wait this thread works for was cancelled; false outside a StopScope.
 bool StopRequested();
 
+// The token of the wait this thread works for, for a helper thread that watches it on this
+// thread's behalf; one that is never stopped outside a StopScope.
+std::stop_token CurrentStopToken();
+
 } // namespace tessel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace tessel {
+
+// What the GET of one command brought back.
+struct CommandReply {
+    long status = 0;             // of the last reply; 0 when none came
+    std::string headers;         // the header lines of every reply, the redirects included
+    bool transferFailed = false; // the transfer ended in an error (refused, cut, timed out, ...)
+    bool connected = true;       // a connection to the box was made, so the request went out
+};
+
+// The HTTP side of a command; tests put a scripted fake in its place.
+class CommandTransport {
+  public:
+    virtual ~CommandTransport() = default;
+    // A GET with Basic credentials and a Referer that follows the box's redirects.
+    virtual CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+                             const std::string& referer) = 0;
+    // Whether a connection to the box's web port opens within a second.
+    virtual bool probe(const std::string& host) = 0;
+};
+
+} // namespace tessel

@@ -1,0 +1,166 @@
+#include "platform/windows/winhttp_command_transport.h"
+
+#include "platform/device_web_port.h"
+#include "platform/socket_startup.h"
+#include "platform/stop_scope.h"
+#include "platform/windows/winhttp_session.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+
+namespace tessel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace winhttp;
+
+constexpr int ConnectTimeoutMs = 1000;
+// A box that accepted the connection but never finishes its answer must not hold the console.
+constexpr auto TransferTimeout = std::chrono::milliseconds(15000);
+constexpr int MaxRedirects = 5;
+constexpr auto ProbeTimeout = std::chrono::milliseconds(1000);
+constexpr long ProbeCheckMicroseconds = 100000;
+
+// One request of a command and its reply.
+struct Exchange {
+    long status = 0;
+    std::string headers;
+    std::optional<std::string> location;
+    bool failed = false;
+};
+
+// WinHTTP tells a request's callback when its connection is made: a request that went out.
+void CALLBACK NoteConnection(HINTERNET, DWORD_PTR context, DWORD status, LPVOID, DWORD) {
+    if (status == WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER && context != 0)
+        reinterpret_cast<std::atomic<bool>*>(context)->store(true);
+}
+
+bool IsFollowedRedirect(long status) {
+    return status >= 300 && status <= 302;
+}
+
+// The body is not wanted, only its end.
+bool DiscardBody(HINTERNET request) {
+    char buffer[4096];
+    DWORD read = 0;
+    do {
+        if (!WinHttpReadData(request, buffer, sizeof buffer, &read))
+            return false;
+    } while (read > 0);
+    return true;
+}
+
+Exchange Request(HINTERNET session, const HttpUrl& url, const std::wstring& headers,
+                 Clock::time_point deadline, std::atomic<bool>& connected) {
+    Exchange exchange;
+    exchange.failed = true;
+    const Handle connection(WinHttpConnect(session, Widen(url.host).c_str(), url.port, 0));
+    if (!connection)
+        return exchange;
+    HINTERNET request = OpenRequest(connection.get(), L"GET", url, nullptr);
+    if (!request)
+        return exchange;
+    const TransferWatch watch(request, [deadline] { return Clock::now() >= deadline; });
+    auto context = reinterpret_cast<DWORD_PTR>(&connected);
+    WinHttpSetOption(request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
+    WinHttpSetStatusCallback(request, NoteConnection, WINHTTP_CALLBACK_STATUS_CONNECTED_TO_SERVER, 0);
+    if (!WinHttpSendRequest(request, headers.c_str(), DWORD(-1), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(request, nullptr))
+        return exchange;
+    exchange.status = StatusCode(request);
+    exchange.headers = RawHeaders(request);
+    exchange.location = Location(request);
+    exchange.failed = !DiscardBody(request) || watch.cancelled() || watch.expired();
+    return exchange;
+}
+
+} // namespace
+
+CommandReply WinHttpCommandTransport::get(const std::string& url, const std::string& user,
+                                          const std::string& password, const std::string& referer) {
+    CommandReply reply;
+    reply.transferFailed = true;
+    reply.connected = false;
+    std::optional<HttpUrl> target = ParseHttpUrl(url);
+    const Handle session =
+        OpenSession(nullptr, ConnectTimeoutMs, int(TransferTimeout.count()), int(TransferTimeout.count()));
+    if (!target || !session)
+        return reply;
+    // The same credentials and Referer on every request of the command, the redirects included.
+    const std::wstring headers =
+        BasicAuthorizationLine(user, password) + L"Referer: " + Widen(referer) + L"\r\nAccept: */*\r\n";
+    const Clock::time_point deadline = Clock::now() + TransferTimeout;
+    std::atomic<bool> connected{false};
+    for (int redirects = 0; !StopRequested(); ++redirects) {
+        const Exchange exchange = Request(session.get(), *target, headers, deadline, connected);
+        reply.headers += exchange.headers;
+        if (exchange.status != 0)
+            reply.status = exchange.status;
+        if (exchange.failed)
+            break;
+        if (!IsFollowedRedirect(exchange.status) || !exchange.location) {
+            reply.transferFailed = false;
+            break;
+        }
+        // Only to another plain HTTP page, and not without end.
+        target = ParseHttpUrl(ResolveLocation(*target, *exchange.location));
+        if (redirects == MaxRedirects || !target)
+            break;
+    }
+    reply.connected = reply.status > 0 || connected;
+    return reply;
+}
+
+bool WinHttpCommandTransport::probe(const std::string& host) {
+    try {
+        EnsureSocketsStarted();
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(DeviceWebPort).c_str(), &hints, &found) != 0 || !found)
+        return false;
+    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, freeaddrinfo);
+    const SOCKET socket = ::socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+    if (socket == INVALID_SOCKET)
+        return false;
+    const std::unique_ptr<void, void (*)(void*)> closer(
+        reinterpret_cast<void*>(socket), [](void* handle) { closesocket(reinterpret_cast<SOCKET>(handle)); });
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socket, FIONBIO, &nonBlocking) != 0)
+        return false;
+    if (connect(socket, found->ai_addr, int(found->ai_addrlen)) == 0)
+        return true;
+    if (WSAGetLastError() != WSAEWOULDBLOCK)
+        return false;
+    // A wait the user cancels ends the probe within a tenth of a second.
+    const Clock::time_point deadline = Clock::now() + ProbeTimeout;
+    while (!StopRequested() && Clock::now() < deadline) {
+        fd_set writable;
+        fd_set failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(socket, &writable);
+        FD_SET(socket, &failed);
+        timeval step{0, ProbeCheckMicroseconds};
+        const int ready = select(0, nullptr, &writable, &failed, &step);
+        if (ready == SOCKET_ERROR || FD_ISSET(socket, &failed))
+            return false;
+        if (FD_ISSET(socket, &writable)) {
+            int error = 0;
+            int length = sizeof error;
+            return getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 &&
+                   error == 0;
+        }
+    }
+    return false;
+}
+
+} // namespace tessel
