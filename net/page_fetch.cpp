@@ -3,18 +3,12 @@
 #include "platform/base64.h"
 #include "platform/stop_scope.h"
 
+#include "platform/stream_socket.h"
+
 #include <algorithm>
-#include <arpa/inet.h>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <climits>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <optional>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tessel {
 namespace {
@@ -24,23 +18,6 @@ using std::chrono::steady_clock;
 
 constexpr std::string_view HeaderEnd = "\r\n\r\n";
 constexpr std::string_view LineEnd = "\r\n";
-
-class SocketHandle final {
-  public:
-    explicit SocketHandle(int fd) : m_fd(fd) {}
-    ~SocketHandle() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    SocketHandle(const SocketHandle&) = delete;
-    SocketHandle& operator=(const SocketHandle&) = delete;
-
-    bool valid() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
-
-  private:
-    int m_fd;
-};
 
 char AsciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -174,78 +151,35 @@ std::optional<int32_t> StatusAfterProtocol(std::string_view text) {
     return LeadingInteger(text.substr(space + 1));
 }
 
-std::optional<in_addr> ResolveIPv4(const std::string& host) {
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return address;
-    // An empty name names no box; asking the resolver about it would only cost a round trip.
-    if (host.empty())
-        return std::nullopt;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-        return std::nullopt;
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return address;
-}
-
 // A cancelled wait is noticed within this long.
 constexpr milliseconds StopCheckInterval{50};
 
-// True when `events` (or an error or hang-up, which the next call then reports) arrive in time;
-// false at once when the wait is cancelled.
-bool WaitFor(int fd, short events, milliseconds timeout) {
+// Waits in short slices until `wait` (given the length of a slice) is ready, fails or `timeout`
+// runs out; a cancelled wait ends it at once, as not ready.
+template <typename Wait> SocketWait WaitFor(milliseconds timeout, Wait wait) {
     const auto deadline = steady_clock::now() + timeout;
     while (!StopRequested()) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        const auto slice = std::clamp(left, milliseconds::zero(), StopCheckInterval);
-        pollfd entry{fd, events, 0};
-        const int ready = ::poll(&entry, 1, static_cast<int>(slice.count()));
-        if (ready > 0)
-            return true;
-        if (ready < 0 && errno != EINTR)
-            return false;
-        if (ready == 0 && left <= StopCheckInterval)
-            return false;
+        const SocketWait result = wait(std::clamp(left, milliseconds::zero(), StopCheckInterval));
+        if (result != SocketWait::TimedOut)
+            return result;
+        if (left <= StopCheckInterval)
+            return SocketWait::TimedOut;
     }
-    return false;
+    return SocketWait::TimedOut;
 }
 
 // The system's own connect time-out is far too long for a box that is switched off.
-bool ConnectWithin(int fd, const sockaddr_in& peer, milliseconds timeout) {
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
-        return true;
-    if (errno != EINPROGRESS && errno != EINTR)
+bool ConnectWithin(StreamSocket& socket, const std::string& host, uint16_t port, milliseconds timeout) {
+    if (!socket.StartConnect(host, port))
         return false;
-    if (!WaitFor(fd, POLLOUT, timeout))
-        return false;
-    int error = 0;
-    socklen_t length = sizeof error;
-    return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
-}
-
-bool SendAll(int fd, std::string_view bytes, milliseconds timeout) {
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes.remove_prefix(static_cast<size_t>(sent));
-            continue;
-        }
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT, timeout))
-            continue;
-        return false;
-    }
-    return true;
+    return WaitFor(timeout, [&socket](milliseconds slice) { return socket.WaitConnected(slice); }) ==
+           SocketWait::Ready;
 }
 
 // Everything the box sends until it closes, a receive fails, the reply is complete or it falls
 // silent. The deadline, the size limit and a cancelled wait end it as no reply.
-RawReply ReceiveReply(int fd, const FetchLimits& limits) {
+RawReply ReceiveReply(StreamSocket& socket, const FetchLimits& limits) {
     const auto deadline = steady_clock::now() + limits.deadline;
     RawReply raw;
     std::string text;
@@ -257,7 +191,8 @@ RawReply ReceiveReply(int fd, const FetchLimits& limits) {
             return raw;
         }
         const bool deadlineFirst = left < limits.idleTimeout;
-        if (!WaitFor(fd, POLLIN, deadlineFirst ? left : limits.idleTimeout)) {
+        const auto readable = [&socket](milliseconds slice) { return socket.WaitReadable(slice); };
+        if (WaitFor(deadlineFirst ? left : limits.idleTimeout, readable) != SocketWait::Ready) {
             if (StopRequested()) {
                 raw.verdict = Verdict::Cancelled;
                 return raw;
@@ -270,19 +205,20 @@ RawReply ReceiveReply(int fd, const FetchLimits& limits) {
             }
             break;
         }
-        const ssize_t received = ::recv(fd, piece.data(), piece.size(), 0);
-        if (received > 0) {
-            if (text.size() + static_cast<size_t>(received) > limits.maxReplyBytes) {
+        const SocketReceive received = socket.Receive(piece.data(), piece.size());
+        if (received.status == SocketReceive::Status::Data) {
+            if (text.size() + received.bytes > limits.maxReplyBytes) {
                 raw.verdict = Verdict::CutOff;
                 return raw;
             }
-            text.append(piece.data(), static_cast<size_t>(received));
+            text.append(piece.data(), received.bytes);
             if (ReplyIsComplete(text))
                 break;
             continue;
         }
-        if (received < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        if (received.status == SocketReceive::Status::Again)
             continue;
+        // The box closed the connection, or it broke: what came is the reply.
         break;
     }
     raw.text = std::move(text);
@@ -314,26 +250,19 @@ Verdict ReplyVerdict(const RawReply& raw, std::optional<int32_t> status, bool ha
 RawReply HttpGetWithBasicAuth(const std::string& host, const std::string& user, const std::string& password,
                               const std::string& path, const FetchLimits& limits) {
     RawReply raw;
-    const auto address = ResolveIPv4(host);
-    if (!address)
-        return raw;
-    const SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!socket.valid())
-        return raw;
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(limits.port);
-    peer.sin_addr = *address;
-    if (!ConnectWithin(socket.fd(), peer, limits.connectTimeout)) {
+    StreamSocket socket;
+    if (!ConnectWithin(socket, host, limits.port, limits.connectTimeout)) {
         if (StopRequested())
             raw.verdict = Verdict::Cancelled;
         return raw;
     }
-    if (!SendAll(socket.fd(), BasicAuthRequest(host, user, password, path), limits.idleTimeout)) {
+    // A request of a few kilobytes fits the system's buffer of a new connection: it goes out
+    // without waiting, so there is no cancelled wait to notice here.
+    if (!socket.SendAll(BasicAuthRequest(host, user, password, path), limits.idleTimeout)) {
         raw.verdict = StopRequested() ? Verdict::Cancelled : Verdict::NoAnswer;
         return raw;
     }
-    return ReceiveReply(socket.fd(), limits);
+    return ReceiveReply(socket, limits);
 }
 
 bool ReplyIsComplete(std::string_view received) {

@@ -1,9 +1,11 @@
 #include "platform/http_data_stream.h"
 
-#include <sys/stat.h>
+#include "platform/file_status.h"
+#include "platform/local_time.h"
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace tessel {
 namespace {
@@ -32,8 +34,7 @@ THttpDataStream::THttpDataStream(std::chrono::system_clock::time_point made)
 
 std::string THttpDataStream::MakeBoundary(std::chrono::system_clock::time_point made) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(made);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = LocalTime(seconds);
     const auto sinceSecond = made - std::chrono::system_clock::from_time_t(seconds);
     const int milliseconds = int(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count());
     const int year = local.tm_year + 1900;
@@ -54,12 +55,12 @@ THttpDataStream::FileOutcome THttpDataStream::AppendFilePart(const std::string& 
         return FileOutcome::NameUnfit;
     // Opened once here so a file that cannot be read is told before anything is sent.
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
-    struct stat status {};
-    if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    const std::optional<std::uint64_t> size = RegularFileSize(file.get());
+    if (!size)
         return FileOutcome::CannotOpen;
     appendText(filePartHeader(name, fileName, contentType));
-    m_pieces.push_back(Piece{{}, fileName, std::uint64_t(status.st_size)});
-    m_size += std::uint64_t(status.st_size);
+    m_pieces.push_back(Piece{{}, fileName, *size});
+    m_size += *size;
     appendText(Crlf);
     return FileOutcome::Appended;
 }

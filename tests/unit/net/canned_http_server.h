@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/stream_socket.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -29,7 +31,7 @@ class CannedHttpServer final {
     CannedHttpServer(const CannedHttpServer&) = delete;
     CannedHttpServer& operator=(const CannedHttpServer&) = delete;
 
-    uint16_t port() const { return m_port; }
+    uint16_t port() const { return m_listener.port(); }
     // Waits for the server to finish its one connection.
     ServerVisit Finish();
 
@@ -40,8 +42,7 @@ class CannedHttpServer final {
     void Serve();
 
     CannedReply m_reply;
-    int m_listener = -1;
-    uint16_t m_port = 0;
+    LoopbackListener m_listener;
     ServerVisit m_visit;
     std::thread m_thread;
 };
@@ -49,16 +50,14 @@ class CannedHttpServer final {
 // A loopback port where nothing listens: bound, so no one else takes it, but never listening.
 class ClosedLoopbackPort final {
   public:
-    ClosedLoopbackPort();
-    ~ClosedLoopbackPort();
+    ClosedLoopbackPort() = default;
     ClosedLoopbackPort(const ClosedLoopbackPort&) = delete;
     ClosedLoopbackPort& operator=(const ClosedLoopbackPort&) = delete;
 
-    uint16_t port() const { return m_port; }
+    uint16_t port() const { return m_bound.port(); }
 
   private:
-    int m_socket = -1;
-    uint16_t m_port = 0;
+    LoopbackListener m_bound;
 };
 
 } // namespace tessel::testing

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <stdlib.h>
+#include <random>
 #include <string>
 
 namespace tessel {
@@ -51,8 +51,11 @@ BodyRead ReadAll(const THttpDataStream& stream, size_t chunk) {
 class HttpDataStreamTest : public ::testing::Test {
   protected:
     HttpDataStreamTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessel-stream-XXXXXX").string();
-        m_dir = mkdtemp(pattern.data());
+        // A folder of its own: a name another run already took is not created again.
+        std::random_device random;
+        do
+            m_dir = std::filesystem::temp_directory_path() / ("tessel-stream-" + std::to_string(random()));
+        while (!std::filesystem::create_directory(m_dir));
     }
     ~HttpDataStreamTest() override { std::filesystem::remove_all(m_dir); }
 
