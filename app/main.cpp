@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
     tessel::LazyNetworkDrives drives(tessel::DriveFolders::ForCurrentUser(), tessel::CompanionCommandPath());
     try {
         tessel::ScanTesselApp app(
-            tessel::PlatformServices{messages, drives, tessel::FirstAdapterAddress,
+            tessel::PlatformServices{messages, drives, tessel::NetworkAdapters,
                                      [](int status) { QCoreApplication::exit(status); }},
             std::make_unique<tessel::UdpDiscoverySocket>(), tessel::NewSystemCommandTransport(),
             tessel::NewSystemUploadTransport());

@@ -107,7 +107,7 @@ int Run(int boxes, int runs) {
     TimedDiscoverySocket& timed = *socket;
     ScanTesselApp app(PlatformServices{.messages = messages,
                                        .drives = drives,
-                                       .firstAdapter = FirstAdapterAddress,
+                                       .adapters = NetworkAdapters,
                                        .endProcess = [](int) {}},
                       std::move(socket), std::make_unique<CurlCommandTransport>(),
                       std::make_unique<CurlUploadTransport>());

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel::cli {
 
@@ -38,7 +39,7 @@ struct CommandEnvironment {
     CommandTransport& commands;
     UploadTransport& upload;
     MappingNetworkDrives& drives;
-    std::function<std::optional<AdapterAddress>()> adapterAddress;
+    std::function<std::vector<NetworkAdapter>()> adapters;
     // The user's config file, read once the command line is parsed.
     CliConfig config{};
     // --quiet: no notes (see Note); --verbose: a line for every request to a box.

@@ -28,7 +28,10 @@ void AddTo(CLI::App& command, const std::string& path) {
 
 const std::vector<CommandExamples>& Examples() {
     static const std::vector<CommandExamples> examples = {
-        {"discover", {"tessel discover", "tessel discover --wait 5 --json"}},
+        {"discover",
+         {"tessel discover", "tessel discover --wait 5 --json",
+          "tessel discover --address 10.1.2.20 --address 10.1.2.21",
+          "tessel discover --subnet 10.1.2.0/24 --plain"}},
         {"boxes", {"tessel boxes", "tessel boxes --names"}},
         {"login",
          {"tessel login 192.168.1.20",

@@ -202,7 +202,7 @@ int RunSetIp(const AddressOptions& options, CommandEnvironment& environment) {
     }
     BoxSession session(environment, CredentialsFrom(options.login, environment), IpConfigPageIndex);
     const int status = session.send(automatic ? AutomaticAddressCommand() : StaticAddressCommand(address));
-    if (status == ExitStatus::Done && !CheckSubNet(session.address(), environment.adapterAddress()))
+    if (status == ExitStatus::Done && !CheckSubNet(session.address(), environment.adapters()))
         environment.err << "Search for Remote Devices: Subnet differ, Connection fail\n";
     return status;
 }

@@ -1,93 +1,29 @@
 #include "cli/commands.h"
 #include "cli/json_text.h"
+#include "cli/request_notes.h"
+#include "cli/usage_error.h"
+#include "core/console/status_rules.h"
 #include "core/discovery/device_list.h"
+#include "core/discovery/subnet.h"
+#include "platform/datagram_socket.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <arpa/inet.h>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <netinet/in.h>
 #include <optional>
 #include <ostream>
-#include <poll.h>
+#include <set>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace tessel::cli {
 namespace {
 
-constexpr uint16_t DiscoveryPort = 14675;
+using Clock = std::chrono::steady_clock;
 
-// The search's port is held by another program: the search cannot run, and says so.
-class PortInUseError final : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The discovery socket, bound like the window's: UDP 14675 on every address, broadcast allowed,
-// not shared, so a port already in use is reported instead of quietly losing answers.
-class DiscoveryUdpSocket final {
-  public:
-    DiscoveryUdpSocket() : m_fd(socket(AF_INET, SOCK_DGRAM, 0)) {
-        if (m_fd < 0)
-            throw std::runtime_error(std::string("cannot create a UDP socket: ") + std::strerror(errno));
-        const int on = 1;
-        setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(DiscoveryPort);
-        local.sin_addr.s_addr = htonl(INADDR_ANY);
-        if (bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-            const std::string reason = std::strerror(errno);
-            close(m_fd);
-            throw PortInUseError("cannot use UDP port 14675 (" + reason +
-                                 "); is Scan Tessel or another search already running?");
-        }
-    }
-    ~DiscoveryUdpSocket() { close(m_fd); }
-    DiscoveryUdpSocket(const DiscoveryUdpSocket&) = delete;
-    DiscoveryUdpSocket& operator=(const DiscoveryUdpSocket&) = delete;
-
-    void broadcast(const std::string& datagram) const {
-        sockaddr_in everyone{};
-        everyone.sin_family = AF_INET;
-        everyone.sin_port = htons(DiscoveryPort);
-        everyone.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-        if (sendto(m_fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&everyone),
-                   sizeof everyone) < 0)
-            throw std::runtime_error(std::string("cannot send the search request: ") + std::strerror(errno));
-    }
-
-    // Hands every datagram that arrives before the deadline to the callback.
-    template <typename Callback>
-    void receiveUntil(std::chrono::steady_clock::time_point deadline, Callback callback) {
-        std::string buffer(2048, '\0');
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return;
-            pollfd waiting{m_fd, POLLIN, 0};
-            if (poll(&waiting, 1, int(left.count())) <= 0)
-                continue;
-            sockaddr_in sender{};
-            socklen_t senderSize = sizeof sender;
-            const ssize_t size = recvfrom(m_fd, buffer.data(), buffer.size(), 0,
-                                          reinterpret_cast<sockaddr*>(&sender), &senderSize);
-            if (size < 0)
-                continue;
-            char address[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &sender.sin_addr, address, sizeof address);
-            callback(std::string_view(buffer.data(), size_t(size)), std::string(address));
-        }
-    }
-
-  private:
-    int m_fd;
-};
+// Requests sent to addresses (--address, --subnet) leave at most this fast, evenly spaced, so a
+// range search never floods a LAN or the router in front of it: a /20 takes a little over 4 s.
+constexpr int RequestsPerSecond = 1000;
+constexpr auto RequestSpacing = std::chrono::microseconds(1'000'000 / RequestsPerSecond);
 
 constexpr size_t ColumnWidth = 16;
 
@@ -111,27 +47,124 @@ std::string Table(const std::vector<DeviceRow>& rows) {
 struct DiscoverOptions {
     int waitSeconds = 3;
     OutputForm output = OutputForm::Text;
+    // A search by address: these addresses, and every host of these ranges, instead of a broadcast.
+    std::vector<std::string> addresses;
+    std::vector<std::string> ranges;
 };
 
+// The addresses a search by address asks, each once, in the order given.
+std::vector<std::string> AddressesToAsk(const DiscoverOptions& options) {
+    std::vector<std::string> all = options.addresses;
+    for (const std::string& range : options.ranges) {
+        const std::vector<std::string> hosts = RangeHostAddresses(range);
+        all.insert(all.end(), hosts.begin(), hosts.end());
+    }
+    std::set<std::string> seen;
+    std::vector<std::string> unique;
+    for (std::string& address : all)
+        if (seen.insert(address).second)
+            unique.push_back(std::move(address));
+    return unique;
+}
+
+// Every answer that arrives until the given time goes to the list.
+void CollectUntil(DatagramSocket& socket, DeviceList& devices, Clock::time_point until) {
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+        if (std::optional<ReceivedDatagram> datagram =
+                socket.receive(std::max(left, std::chrono::milliseconds(0))))
+            devices.accept(datagram->bytes, datagram->sender);
+        else if (Clock::now() >= until)
+            return;
+    }
+}
+
+// The request once out of every adapter that can broadcast.
+void Broadcast(DatagramSocket& socket, const CommandEnvironment& environment) {
+    const std::vector<NetworkAdapter> adapters = environment.adapters();
+    const SendReport report = socket.broadcastOnEveryAdapter(DiscoveryRequest(), adapters);
+    if (report.sent == 0 && report.failed > 0)
+        throw std::runtime_error("cannot send the search request: " + report.firstError);
+    if (report.failed > 0)
+        Note(environment, "The search request could not be sent from " + std::to_string(report.failed) +
+                              " of the PC's addresses (" + report.firstError + ").");
+    if (report.sent == 0)
+        Note(environment, "No network adapter of this PC can broadcast; search by --address or --subnet.");
+}
+
+struct AskReport {
+    size_t failed = 0;
+    std::string firstError;
+};
+
+// The request to each address at the paced rate, taking answers between the sends.
+AskReport AskEach(DatagramSocket& socket, DeviceList& devices, const std::vector<std::string>& addresses) {
+    AskReport report;
+    const std::string request = DiscoveryRequest();
+    const Clock::time_point start = Clock::now();
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        CollectUntil(socket, devices, start + RequestSpacing * i);
+        if (const std::optional<std::string> error = socket.sendTo(request, addresses[i]))
+            if (report.failed++ == 0)
+                report.firstError = addresses[i] + ": " + *error;
+    }
+    return report;
+}
+
 int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment) {
-    std::optional<DiscoveryUdpSocket> socket;
+    std::vector<std::string> addresses;
     try {
-        socket.emplace();
-    } catch (const PortInUseError& error) {
-        environment.err << "tessel discover: " << error.what() << "\n";
+        addresses = AddressesToAsk(options);
+    } catch (const std::invalid_argument& error) {
+        throw UsageError(error.what());
+    }
+    std::optional<DatagramSocket> socket;
+    try {
+        socket.emplace(DiscoveryPort);
+    } catch (const SocketBindError& error) {
+        environment.err << "tessel discover: cannot use UDP port " << DiscoveryPort << " (" << error.reason()
+                        << "); is Scan Tessel or another search already running?\n";
         return ExitStatus::PortInUse;
     }
     DeviceList devices;
-    socket->broadcast(DiscoveryRequest());
-    socket->receiveUntil(std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds),
-                         [&devices](std::string_view datagram, const std::string& sender) {
-                             devices.accept(datagram, sender);
-                         });
+    const bool byAddress = !addresses.empty();
+    AskReport asked;
+    if (byAddress)
+        asked = AskEach(*socket, devices, addresses);
+    else
+        Broadcast(*socket, environment);
+    CollectUntil(*socket, devices, Clock::now() + std::chrono::seconds(options.waitSeconds));
     environment.out << InForm(
         options.output, [&devices] { return Table(devices.rows()); },
         [&devices] { return DevicesJson(devices.rows()); },
         [&devices] { return DevicesPlain(devices.rows()); });
+    if (asked.failed == addresses.size() && byAddress) {
+        environment.err << "tessel discover: the request could not be sent to any address ("
+                        << asked.firstError << ")\n";
+        return ExitStatus::Unreachable;
+    }
+    if (asked.failed > 0)
+        Note(environment, "The request could not be sent to " + std::to_string(asked.failed) + " of " +
+                              std::to_string(addresses.size()) + " addresses (" + asked.firstError + ").");
     return ExitStatus::Done;
+}
+
+// CLI11's check of a value: empty when it is good, else why not.
+CLI::Validator Check(std::string name, std::string (*why)(const std::string&)) {
+    return {why, std::move(name)};
+}
+
+std::string WhyNotAnAddress(const std::string& text) {
+    return IsDottedAddress(text) ? "" : "\"" + text + "\" is not an IPv4 address such as 192.168.1.20";
+}
+
+std::string WhyNotARange(const std::string& text) {
+    try {
+        (void)RangeHostAddresses(text);
+        return "";
+    } catch (const std::invalid_argument& error) {
+        return error.what();
+    }
 }
 
 } // namespace
@@ -143,9 +176,25 @@ void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
     command->add_option("--wait", options->waitSeconds, "how long to collect answers, in seconds")
         ->check(CLI::Range(0, 600))
         ->capture_default_str();
+    command
+        ->add_option("--address", options->addresses,
+                     "ask this address instead of broadcasting, also behind a router (repeatable)")
+        ->check(Check("ADDRESS", WhyNotAnAddress))
+        ->allow_extra_args(false);
+    command
+        ->add_option("--subnet", options->ranges,
+                     "ask every host address of this range instead of broadcasting, e.g. 192.168.2.0/24 "
+                     "(at most a /20; repeatable)")
+        ->check(Check("ADDRESS/PREFIX", WhyNotARange))
+        ->allow_extra_args(false);
     AddOutputOptions(*command, options->output);
-    AddHelpNote(*command, "--json prints an array of {\"address\", \"disk_name\", \"group_name\", "
-                          "\"firmware_version\"};\n--plain a row of these four per box.");
+    AddHelpNote(*command, "Without --address or --subnet the request is broadcast once from every network "
+                          "adapter.\nWith them it goes to each address, " +
+                              std::to_string(RequestsPerSecond) +
+                              " requests a second at most, and the answers are\ncollected for --wait "
+                              "seconds after the last one.\n--json prints an array of {\"address\", "
+                              "\"disk_name\", \"group_name\", \"firmware_version\"};\n--plain a row of these "
+                              "four per box.");
     RunWhenChosen(*command, run, RunDiscover, options);
 }
 

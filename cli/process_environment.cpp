@@ -29,6 +29,6 @@ ProcessEnvironment::ProcessEnvironment()
                     .commands = *m_commands,
                     .upload = *m_upload,
                     .drives = m_drives,
-                    .adapterAddress = FirstAdapterAddress} {}
+                    .adapters = NetworkAdapters} {}
 
 } // namespace tessel::cli

@@ -159,7 +159,7 @@ void TForm1::HDListViewClick() {
     Login().CurrentDeviceAddress = address;
     m_flow.showLogin();
     hide();
-    if (!CheckSubNet(address, m_context.services.firstAdapter()))
+    if (!CheckSubNet(address, m_context.services.adapters()))
         m_context.message("Subnet differ, Connection fail", "Search for Remote Devices",
                           MessageIcon::Information);
 }

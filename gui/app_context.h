@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -20,7 +21,8 @@ namespace tessel {
 struct PlatformServices {
     MessageBoxService& messages;
     NetworkDriveService& drives;
-    std::function<std::optional<AdapterAddress>()> firstAdapter = FirstAdapterAddress;
+    // The PC's adapters, read when asked (the subnet test reads them at each click).
+    std::function<std::vector<NetworkAdapter>()> adapters = NetworkAdapters;
     // Ends the process with the given status (the device list's close does this).
     std::function<void(int)> endProcess;
     // The open dialog for an existing file, with a name filter; none when cancelled.

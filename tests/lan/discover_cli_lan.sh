@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `tessel discover` on the test LAN: one broadcast finds A, B and C (C in another subnet) but not the
-# silent D nor the PC's own request, rows in the order the answers arrived; and a clear failure
-# when another program holds UDP 14675.
+# silent D nor the PC's own request, rows in the order the answers arrived; --address and --subnet
+# find the boxes they name; and a clear failure when another program holds UDP 14675.
 # shellcheck disable=SC2317 # functions called through the trap and wait_until
 set -uo pipefail
 # shellcheck source=tests/lan/lan_lib.sh
@@ -49,6 +49,30 @@ check "exactly A, C, B in arrival order with their fields" \
     "$box_a|NAS-ALPHA|WORKGROUP|1.2.0
 $box_c|BACKUP|OFFSITE|1.1.9
 $box_b|MEDIA|HOME|1.2.1" "$rows"
+
+# A search by address: unicast requests, answered as the broadcast is. C lies in another subnet
+# (reached through the PC's route, as a box behind a router is), D stays silent.
+rows_of() { # the plain rows, sorted: the order of answers to paced requests is the LAN's
+    "$TESSEL_CLI" discover --wait 2 --plain "$@" 2>"$work/by-address.err" | sort
+    return "${PIPESTATUS[0]}"
+}
+rows=$(rows_of --address "$box_c")
+check "--address C exits 0" 0 $?
+check "--address C lists C alone" "$box_c	BACKUP	OFFSITE	1.1.9" "$rows"
+check "--address: nothing on stderr" "" "$(cat "$work/by-address.err")"
+rows=$(rows_of --address "$box_a" --address "$box_c" --address "${lan_boxes[3]}" --address "$box_a")
+check "--address repeated lists each answering box once" "$box_a	NAS-ALPHA	WORKGROUP	1.2.0
+$box_c	BACKUP	OFFSITE	1.1.9" "$rows"
+rows=$(rows_of --subnet "${box_a%.*}.0/24")
+check "--subnet of the PC's LAN exits 0" 0 $?
+check "--subnet of the PC's LAN finds A and B, not C" "$box_a	NAS-ALPHA	WORKGROUP	1.2.0
+$box_b	MEDIA	HOME	1.2.1" "$rows"
+rows=$(rows_of --subnet "${box_c%.*}.0/24")
+check "--subnet of C's range finds C alone" "$box_c	BACKUP	OFFSITE	1.1.9" "$rows"
+"$TESSEL_CLI" discover --subnet 192.168.64.0/19 >"$work/wide.out" 2>"$work/wide.err"
+check "a range wider than /20 is a usage error" 64 $?
+check "it lists nothing" "" "$(cat "$work/wide.out")"
+check "it says the limit" "says /20" "$(grep -q '/20' "$work/wide.err" && echo "says /20" || cat "$work/wide.err")"
 
 # Another program on the port: the search must say so and fail, not listen to nothing.
 python3 -c '

@@ -90,10 +90,11 @@ class DeviceListOnLan : public ::testing::Test {
 };
 
 TEST_F(DeviceListOnLan, SandboxPcHasItsOwnAdapter) {
-    const std::optional<AdapterAddress> adapter = FirstAdapterAddress();
-    ASSERT_TRUE(adapter.has_value());
-    EXPECT_EQ(adapter->address, "192.168.77.10");
-    EXPECT_EQ(adapter->mask, "255.255.255.0");
+    const std::vector<NetworkAdapter> adapters = NetworkAdapters();
+    ASSERT_EQ(adapters.size(), 1U);
+    EXPECT_EQ(adapters[0].address, "192.168.77.10");
+    EXPECT_EQ(adapters[0].mask, "255.255.255.0");
+    EXPECT_EQ(adapters[0].broadcast, "192.168.77.255");
 }
 
 TEST_F(DeviceListOnLan, SearchListsEveryAnsweringBoxOnceWithItsTexts) {

@@ -33,7 +33,7 @@ void AppFixture::startApp() {
     auto socket = std::make_unique<FakeDiscoverySocket>();
     m_socket = socket.get();
     m_app = std::make_unique<ScanTesselApp>(
-        PlatformServices{m_messages, *m_driveService, [this] { return m_adapter; },
+        PlatformServices{m_messages, *m_driveService, [this] { return m_adapters; },
                          [this](int status) { m_exitStatuses.push_back(status); },
                          [this](QWidget*, const QString& filter) {
                              m_fileFilters.push_back(filter);

@@ -59,7 +59,7 @@ class AppFixture : public ::testing::Test {
     FakeNetworkDrives m_drives;
     // The drive service the windows get; a test against real shares points it at the real one.
     NetworkDriveService* m_driveService = &m_drives;
-    std::optional<AdapterAddress> m_adapter = AdapterAddress{"192.168.1.20", "255.255.255.0"};
+    std::vector<NetworkAdapter> m_adapters = {{.address = "192.168.1.20", .mask = "255.255.255.0"}};
     std::vector<int> m_exitStatuses;
     // What the open dialog gives back (none: cancelled), and the filters it was shown with.
     std::optional<std::string> m_chosenFile;

@@ -15,7 +15,7 @@ std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, Ne
     Login() = LoginState{};
     auto app = std::make_unique<ScanTesselApp>(PlatformServices{.messages = messages,
                                                                 .drives = drives,
-                                                                .firstAdapter = FirstAdapterAddress,
+                                                                .adapters = NetworkAdapters,
                                                                 .endProcess = [](int) {}},
                                                std::make_unique<UdpDiscoverySocket>(),
                                                std::make_unique<CurlCommandTransport>(),

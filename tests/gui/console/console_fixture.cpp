@@ -33,7 +33,7 @@ QJsonObject CommandThenReload(const std::vector<QJsonObject>& requests, const QS
 
 ConsoleFixture::ConsoleFixture() : m_password(MadeUpPassword()) {
     // The PC and every box of these tests share 127.0.0.0/8, so each box is in the PC's subnet.
-    m_adapter = AdapterAddress{"127.0.0.1", "255.0.0.0"};
+    m_adapters = {{.address = "127.0.0.1", .mask = "255.0.0.0"}};
 }
 
 void ConsoleFixture::startBox(const QString& address, const QStringList& switches) {

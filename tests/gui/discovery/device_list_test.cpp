@@ -176,19 +176,24 @@ TEST_F(DeviceListWindow, ClickOnEmptySpaceDoesNothing) {
 
 struct SubnetWarningCase {
     const char* address;
-    std::optional<AdapterAddress> adapter;
+    std::vector<NetworkAdapter> adapters;
     bool warned;
 };
 
 TEST_F(DeviceListWindow, WarnsAboutABoxInAnotherSubnetAndOpensTheLoginAnyway) {
     const SubnetWarningCase cases[] = {
-        {"192.168.2.30", AdapterAddress{"192.168.1.20", "255.255.255.0"}, true},
-        {"192.168.1.30", AdapterAddress{"192.168.1.20", "255.255.255.0"}, false},
-        {"10.1.2.3", std::nullopt, false},
+        {"192.168.2.30", {{.address = "192.168.1.20", .mask = "255.255.255.0"}}, true},
+        {"192.168.1.30", {{.address = "192.168.1.20", .mask = "255.255.255.0"}}, false},
+        // A box on the second adapter's LAN is on the PC's own LAN too.
+        {"10.1.2.3",
+         {{.address = "192.168.1.20", .mask = "255.255.255.0"},
+          {.address = "10.1.2.9", .mask = "255.255.0.0"}},
+         false},
+        {"10.1.2.3", {}, false},
     };
     startApp();
     for (const SubnetWarningCase& c : cases) {
-        m_adapter = c.adapter;
+        m_adapters = c.adapters;
         m_messages.clear();
         list().ScanBtnClick();
         list().showAndRaise();

@@ -94,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{}, false, "", 64}, CommandLineCase{{"frobnicate"}, false, "", 64},
         CommandLineCase{{"discover", "--wait", "abc"}, false, "", 64},
         CommandLineCase{{"discover", "--wait", "601"}, false, "", 64},
+        CommandLineCase{
+            {"discover", "--address", "10.0.0.5", "--subnet", "10.0.16.0/20"}, true, "discover", 0},
+        CommandLineCase{{"discover", "--subnet", "10.0.0.0/19"}, false, "", 64},
+        CommandLineCase{{"discover", "--subnet", "10.0.0.0"}, false, "", 64},
+        CommandLineCase{{"discover", "--address", "10.0.0.256"}, false, "", 64},
         CommandLineCase{{"state"}, false, "", 64},
         CommandLineCase{{"state", "10.0.0.5", "--user"}, false, "", 64},
         // No password option exists: passwords never come from the command line.

@@ -39,7 +39,7 @@ int ScriptedTessel::run(const std::vector<std::string>& words) {
         .commands = commands,
         .upload = upload,
         .drives = drives,
-        .adapterAddress = [this] { return adapter; },
+        .adapters = [this] { return adapters; },
     };
     std::vector<const char*> argv{"tessel"};
     for (const std::string& word : words)

@@ -47,7 +47,7 @@ class ScriptedTessel final {
     std::vector<std::string> prompts;
     // Standard input.
     std::string input;
-    std::optional<AdapterAddress> adapter = AdapterAddress{"10.0.0.9", "255.255.255.0"};
+    std::vector<NetworkAdapter> adapters = {{.address = "10.0.0.9", .mask = "255.255.255.0"}};
 
   private:
     std::ostringstream m_out;
