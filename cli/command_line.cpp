@@ -214,6 +214,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
         return parsed;
     }
     const std::optional<std::string> configFault = ReadUserConfig(environment);
+    TakeLeadingBoxWords(tessel, environment.config);
     if (const std::optional<std::string> box = environment.variable(BoxVariable); box && !box->empty())
         LetTheBoxBeLeftOut(tessel, environment.config);
     try {

@@ -114,27 +114,36 @@ struct DiscoverOptions {
 };
 
 int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment) {
-    std::optional<DiscoveryUdpSocket> socket;
+    std::vector<DeviceRow> rows;
     try {
-        socket.emplace();
-    } catch (const PortInUseError& error) {
+        rows = SearchForBoxes(std::chrono::seconds(options.waitSeconds));
+    } catch (const SearchPortInUse& error) {
         environment.err << "tessel discover: " << error.what() << "\n";
         return ExitStatus::PortInUse;
     }
-    DeviceList devices;
-    socket->broadcast(DiscoveryRequest());
-    socket->receiveUntil(std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds),
-                         [&devices](std::string_view datagram, const std::string& sender) {
-                             devices.accept(datagram, sender);
-                         });
     environment.out << InForm(
-        options.output, [&devices] { return Table(devices.rows()); },
-        [&devices] { return DevicesJson(devices.rows()); },
-        [&devices] { return DevicesPlain(devices.rows()); });
+        options.output, [&rows] { return Table(rows); }, [&rows] { return DevicesJson(rows); },
+        [&rows] { return DevicesPlain(rows); });
     return ExitStatus::Done;
 }
 
 } // namespace
+
+std::vector<DeviceRow> SearchForBoxes(std::chrono::seconds wait) {
+    std::optional<DiscoveryUdpSocket> socket;
+    try {
+        socket.emplace();
+    } catch (const PortInUseError& error) {
+        throw SearchPortInUse(error.what());
+    }
+    DeviceList devices;
+    socket->broadcast(DiscoveryRequest());
+    socket->receiveUntil(std::chrono::steady_clock::now() + wait,
+                         [&devices](std::string_view datagram, const std::string& sender) {
+                             devices.accept(datagram, sender);
+                         });
+    return devices.rows();
+}
 
 void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
     auto options = std::make_shared<DiscoverOptions>();
