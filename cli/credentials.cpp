@@ -39,7 +39,7 @@ void TakeLeadingBoxWords(CLI::App& command, const CliConfig& config) {
     for (CLI::App* sub : command.get_subcommands({})) {
         CLI::Option* address = sub->get_option_no_throw("ADDRESS");
         if (address && address->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll) {
-            // Each word goes first to ADDRESS. The first is the box, whatever it is, as it always
+            // Each word goes first to ADDRESS. The first is a box, whatever it is, as it always
             // was (ResolveBox tells what is wrong with it); after it ADDRESS takes the words that
             // name a box. The first that does not ends the boxes: ADDRESS takes no more words,
             // and the words after are checked as the other arguments always were, once the
@@ -48,19 +48,23 @@ void TakeLeadingBoxWords(CLI::App& command, const CliConfig& config) {
                 bool open = true;
                 std::string first;
             };
+            // With --all before them, no word is taken for a box unless it names one.
             auto words = std::make_shared<Words>();
+            const CLI::Option* all = sub->get_option_no_throw("--all");
             address->check(CLI::Validator(
-                               [&config, address, sub, words](const std::string& word) {
-                                   if (address->count() == 0) {
+                               [&config, address, all, sub, words](const std::string& word) {
+                                   if (address->count() == 0 && (all == nullptr || all->count() == 0)) {
                                        words->first = word;
                                        return std::string();
                                    }
                                    if (!words->open || word == words->first || IsDottedAddress(word) ||
                                        config.box(word))
                                        return std::string();
-                                   words->open = false;
-                                   address->allow_extra_args(false);
-                                   sub->validate_positionals(false);
+                                   if (address->count() > 0) {
+                                       words->open = false;
+                                       address->allow_extra_args(false);
+                                       sub->validate_positionals(false);
+                                   }
                                    return "not an address nor a named box: " + word;
                                },
                                "BOX")
