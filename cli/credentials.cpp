@@ -79,7 +79,7 @@ std::string CommandPathOf(const CLI::App& command) {
     std::string path = command.get_name();
     for (const CLI::App* parent = command.get_parent(); parent && parent->get_parent();
          parent = parent->get_parent())
-        path = parent->get_name() + " " + path;
+        path.insert(0, parent->get_name() + " ");
     return path;
 }
 
@@ -128,7 +128,8 @@ std::string ReadNewSecret(const CommandEnvironment& environment, bool fromStdin,
     return *password;
 }
 
-NewPassword ReadNewPasswordOnce(const CommandEnvironment& environment, bool fromStdin, const std::string& what) {
+NewPassword ReadNewPasswordOnce(const CommandEnvironment& environment, bool fromStdin,
+                                const std::string& what) {
     const std::string password = ReadNewSecret(environment, fromStdin, what + ": ");
     const bool typedTwice = !fromStdin && !environment.variable(NewPasswordVariable);
     return {password, typedTwice ? ReadNewSecret(environment, false, what + " again: ") : password};

@@ -67,7 +67,8 @@ template <typename Options> OutputForm OutputFormOf(const Options& options) {
 // box named as it always did, for several boxes (or --all) once per box through RunOnManyBoxes,
 // each run with a copy of the options that names its box.
 template <typename Options>
-void RunOnEachBox(CLI::App& command, CommandRun& run, CommandBody<Options> body, std::shared_ptr<Options> options) {
+void RunOnEachBox(CLI::App& command, CommandRun& run, CommandBody<Options> body,
+                  std::shared_ptr<Options> options) {
     command.callback([&run, &command, body, options] {
         run = [body, options, name = CommandPathOf(command)](CommandEnvironment& environment) {
             LoginOptions& login = LoginOf(*options);
@@ -75,13 +76,13 @@ void RunOnEachBox(CLI::App& command, CommandRun& run, CommandBody<Options> body,
                 login.address = login.boxes.words.empty() ? std::string() : login.boxes.words.front();
                 return body(*options, environment);
             }
-            return RunOnManyBoxes(login.boxes, login.user, login.passwordStdin, OutputFormOf(*options), name,
-                                  environment,
-                                  [body, options](const std::string& address, CommandEnvironment& boxEnvironment) {
-                                      Options one = *options;
-                                      LoginOf(one).address = address;
-                                      return body(one, boxEnvironment);
-                                  });
+            return RunOnManyBoxes(
+                login.boxes, login.user, login.passwordStdin, OutputFormOf(*options), name, environment,
+                [body, options](const std::string& address, CommandEnvironment& boxEnvironment) {
+                    Options one = *options;
+                    LoginOf(one).address = address;
+                    return body(one, boxEnvironment);
+                });
         };
     });
 }

@@ -235,8 +235,8 @@ void RunEachBox(const std::vector<std::string>& addresses, unsigned jobs, const 
         for (size_t index = 0; index < count; ++index) {
             std::optional<BoxRun> result;
             {
-                const WaitNotice notice("the boxes: " + std::to_string(index) + " of " + std::to_string(count) +
-                                            " done",
+                const WaitNotice notice("the boxes: " + std::to_string(index) + " of " +
+                                            std::to_string(count) + " done",
                                         environment.errIsTerminal);
                 std::unique_lock lock(mutex);
                 ended.wait(lock, [&] { return runs[index].has_value(); });
@@ -291,8 +291,8 @@ std::string FailureSummary(const std::string& commandName, const std::vector<Box
     }
     if (failed.empty())
         return "";
-    return "tessel " + commandName + ": " + std::to_string(failed.size()) + " of " + std::to_string(runs.size()) +
-           " boxes failed: " + Joined(failed) + "\n";
+    return "tessel " + commandName + ": " + std::to_string(failed.size()) + " of " +
+           std::to_string(runs.size()) + " boxes failed: " + Joined(failed) + "\n";
 }
 
 int RunOnManyBoxes(const BoxChoice& choice, const std::optional<std::string>& user, bool passwordStdin,

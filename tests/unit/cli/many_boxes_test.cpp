@@ -28,7 +28,8 @@ using namespace std::chrono_literals;
 
 const HttpReply Keeper = StatePage({{"host_name", "KEEPER"}, {"group_name", "WORKGROUP"}});
 const HttpReply Other = StatePage({{"host_name", "OTHER"}, {"group_name", "HOME"}});
-const HttpReply LoginRefused{"HTTP/1.1 401 Unauthorized\r\n", "", HttpStatusUnauthorized, Verdict::LoginRefused};
+const HttpReply LoginRefused{"HTTP/1.1 401 Unauthorized\r\n", "", HttpStatusUnauthorized,
+                             Verdict::LoginRefused};
 
 // The host of a command's URL, "http://HOST/...".
 std::string HostOf(const std::string& url) {
@@ -165,20 +166,41 @@ TEST(TesselManyBoxes, PrintOneResultPerBoxInTheirOrderAndExitWithTheWorst) {
         std::string out;
         std::string err;
     } cases[] = {
-        {"text", {"state", A, B, C, "host_name"}, Keeper, 0,
-         A + ": host_name=KEEPER\n" + B + ": host_name=KEEPER\n" + C + ": host_name=OTHER\n", ""},
-        {"plain", {"state", C, A, "host_name", "--plain"}, Keeper, 0,
-         C + "\thost_name\tOTHER\n" + A + "\thost_name\tKEEPER\n", ""},
-        {"one refuses the login", {"state", A, B, C, "host_name"}, LoginRefused, 1,
+        {"text",
+         {"state", A, B, C, "host_name"},
+         Keeper,
+         0,
+         A + ": host_name=KEEPER\n" + B + ": host_name=KEEPER\n" + C + ": host_name=OTHER\n",
+         ""},
+        {"plain",
+         {"state", C, A, "host_name", "--plain"},
+         Keeper,
+         0,
+         C + "\thost_name\tOTHER\n" + A + "\thost_name\tKEEPER\n",
+         ""},
+        {"one refuses the login",
+         {"state", A, B, C, "host_name"},
+         LoginRefused,
+         1,
          A + ": host_name=KEEPER\n" + C + ": host_name=OTHER\n",
-         B + ": login refused: check the user name and password\n"
-             "tessel state: 1 of 3 boxes failed: " + B + " (exit 1)\n"},
-        {"one does not answer, one lacks the key", {"state", A, B, C, "sdns"}, Silence, 3, "",
+         B +
+             ": login refused: check the user name and password\n"
+             "tessel state: 1 of 3 boxes failed: " +
+             B + " (exit 1)\n"},
+        {"one does not answer, one lacks the key",
+         {"state", A, B, C, "sdns"},
+         Silence,
+         3,
+         "",
          A + ": the state page lacks sdns\n" + B + ": no answer from the box\n" + C +
              ": the state page lacks sdns\ntessel state: 3 of 3 boxes failed: " + A + " (exit 2), " + B +
              " (exit 3), " + C + " (exit 2)\n"},
-        {"a box named twice runs once", {"login", A, C, A}, Keeper, 0,
-         A + ": login accepted\n" + C + ": login accepted\n", ""},
+        {"a box named twice runs once",
+         {"login", A, C, A},
+         Keeper,
+         0,
+         A + ": login accepted\n" + C + ": login accepted\n",
+         ""},
     };
     for (const auto& line : cases) {
         for (const char* jobs : {"1", "4"}) {
@@ -186,7 +208,8 @@ TEST(TesselManyBoxes, PrintOneResultPerBoxInTheirOrderAndExitWithTheWorst) {
             ScriptThreeBoxes(tessel, line.second);
             std::vector<std::string> words = line.words;
             words.insert(words.end(), {"--jobs", jobs});
-            EXPECT_EQ(tessel.run(words), line.status) << line.name << " --jobs " << jobs << "\n" << tessel.err();
+            EXPECT_EQ(tessel.run(words), line.status) << line.name << " --jobs " << jobs << "\n"
+                                                      << tessel.err();
             EXPECT_EQ(tessel.out(), line.out) << line.name << " --jobs " << jobs;
             EXPECT_EQ(tessel.err(), line.err) << line.name << " --jobs " << jobs;
         }
@@ -228,7 +251,8 @@ TEST(TesselManyBoxes, AHungBoxDoesNotHoldTheOthersBack) {
     tessel.boxes.hung = A;
     EXPECT_EQ(tessel.run({"login", A, B, C, "--jobs", "2"}), 3);
     EXPECT_EQ(tessel.out(), B + ": login accepted\n" + C + ": login accepted\n");
-    EXPECT_EQ(tessel.err(), A + ": no answer from the box\ntessel login: 1 of 3 boxes failed: " + A + " (exit 3)\n");
+    EXPECT_EQ(tessel.err(),
+              A + ": no answer from the box\ntessel login: 1 of 3 boxes failed: " + A + " (exit 3)\n");
 }
 
 // The words after the boxes are the command's own, even when they are addresses themselves.
@@ -272,6 +296,7 @@ TEST(TesselManyBoxes, ADestructiveCommandAsksOnceForEveryBox) {
         {"--yes", {"reboot", A, B, C, "--yes"}, {}, 0, 0, 1},
         {"folder delete", {"folder", "delete", A, B, C, "music", "--jobs", "1"}, {"no"}, 6, 1, 0},
     };
+    const std::string allThree = "On the 3 boxes " + A + ", " + B + ", " + C + ": ";
     for (const auto& line : cases) {
         ManyBoxTessel tessel;
         ScriptThreeBoxes(tessel, Keeper);
@@ -279,8 +304,7 @@ TEST(TesselManyBoxes, ADestructiveCommandAsksOnceForEveryBox) {
         EXPECT_EQ(tessel.run(line.words), line.status) << line.name << "\n" << tessel.err();
         ASSERT_EQ(tessel.prompts.size(), line.prompts) << line.name;
         if (line.prompts == 1) {
-            EXPECT_TRUE(tessel.prompts[0].starts_with("On the 3 boxes " + A + ", " + B + ", " + C + ": "))
-                << tessel.prompts[0];
+            EXPECT_TRUE(tessel.prompts[0].starts_with(allThree)) << tessel.prompts[0];
         }
         for (const std::string& box : {A, B, C})
             EXPECT_EQ(tessel.boxes.commandsTo(box).size(), line.commandsEach) << line.name << " " << box;
@@ -302,7 +326,8 @@ TEST(TesselManyBoxes, ThePasswordIsAskedOnce) {
     typed.variables.clear();
     typed.terminalAnswers = {"typed-pw", "second answer"};
     EXPECT_EQ(typed.run({"login", A, B, C}), 0) << typed.err();
-    EXPECT_EQ(typed.prompts, std::vector<std::string>{"Password for admin at " + A + ", " + B + ", " + C + ": "});
+    EXPECT_EQ(typed.prompts,
+              std::vector<std::string>{"Password for admin at " + A + ", " + B + ", " + C + ": "});
     for (const std::string& box : {A, B, C})
         EXPECT_EQ(typed.boxes.loginsAt(box), std::vector<std::string>{"admin:typed-pw"}) << box;
 
@@ -326,7 +351,8 @@ TEST(TesselManyBoxes, ANamedBoxKeepsItsUser) {
     std::string folder = (std::filesystem::temp_directory_path() / "tessel-many.XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     std::filesystem::create_directories(folder + "/scan-tessel");
-    std::ofstream(folder + "/scan-tessel/tessel.toml") << "[box.media]\naddress = \"" + B + "\"\nuser = \"media\"\n";
+    std::ofstream(folder + "/scan-tessel/tessel.toml")
+        << "[box.media]\naddress = \"" + B + "\"\nuser = \"media\"\n";
     ManyBoxTessel named;
     ScriptThreeBoxes(named, Keeper);
     named.variables["XDG_CONFIG_HOME"] = folder;
