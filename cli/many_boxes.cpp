@@ -10,7 +10,7 @@
 #include "cli/wait_notice.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
+#include <charconv>
 #include <condition_variable>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -69,10 +69,20 @@ nlohmann::ordered_json JsonResult(const std::string& out) {
     return values;
 }
 
-// The address as a number, for the order of the boxes a search found.
-uint32_t AddressNumber(const std::string& address) {
-    in_addr parsed{};
-    return inet_pton(AF_INET, address.c_str(), &parsed) == 1 ? ntohl(parsed.s_addr) : 0;
+// The dotted address as a number, for the order of the boxes a search found.
+uint64_t AddressNumber(std::string_view address) {
+    uint64_t number = 0;
+    while (!address.empty()) {
+        unsigned part = 0;
+        const auto [end, error] = std::from_chars(address.data(), address.data() + address.size(), part);
+        if (error != std::errc{})
+            return 0;
+        number = number * 256 + part;
+        address.remove_prefix(size_t(end - address.data()));
+        if (!address.empty())
+            address.remove_prefix(1);
+    }
+    return number;
 }
 
 // One box's run into streams of its own; a failure the command did not catch is told as the
