@@ -43,7 +43,9 @@ constexpr const char* ExitStatuses =
     "  69  discover: another program holds UDP port 14675\n"
     "  70  an unexpected failure\n"
     "  130 interrupted (Ctrl-C at a prompt)\n"
-    "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'";
+    "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'\n"
+    "With several boxes (or --all) a result per box, each line after the box's address (--json: a\n"
+    "JSON line per box); the exit status is the highest of the boxes', 0 only when every box is done.";
 
 // The command words as typed, down to the one that runs ("ftp anonymous"), for error prefixes.
 std::string CommandPath(const CLI::App& tessel) {
@@ -213,6 +215,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
         return parsed;
     }
     const std::optional<std::string> configFault = ReadUserConfig(environment);
+    TakeLeadingBoxWords(tessel, environment.config);
     if (const std::optional<std::string> box = environment.variable(BoxVariable); box && !box->empty())
         LetTheBoxBeLeftOut(tessel, environment.config);
     try {

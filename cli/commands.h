@@ -4,9 +4,14 @@
 #include "cli/output_form.h"
 #include "cli/plain_text.h"
 
+#include "core/discovery/device_list.h"
+
 #include <CLI/App.hpp>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace tessel::cli {
 
@@ -27,6 +32,16 @@ constexpr int PortInUse = 69; // discover: another program holds the search's UD
 constexpr int Internal = 70;
 constexpr int Interrupted = 130;
 } // namespace ExitStatus
+
+// Another program holds the search's UDP port: no search can be made.
+class SearchPortInUse final : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The boxes that answer one search made as `tessel discover` makes it, collecting answers for
+// `wait`, in the order their first answers came. Throws SearchPortInUse.
+std::vector<DeviceRow> SearchForBoxes(std::chrono::seconds wait, const CommandEnvironment& environment);
 
 // Each adds its subcommand with its options to the tessel command line; when a parsed line names
 // the subcommand, run is set to run it with what was parsed.

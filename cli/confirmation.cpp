@@ -1,18 +1,26 @@
 #include "cli/confirmation.h"
 
+#include "cli/many_boxes.h"
+
 #include <ostream>
 
 namespace tessel::cli {
 
-bool Confirmed(const CommandEnvironment& environment, bool yes, const std::string& question) {
-    if (yes)
-        return true;
+bool AnsweredYes(const CommandEnvironment& environment, const std::string& question, std::ostream& err) {
     const std::optional<std::string> answer = environment.askTerminal(question + " [y/N] ", true);
     if (!answer) {
-        environment.err << "no terminal to ask \"" << question << "\" on; give --yes\n";
+        err << "no terminal to ask \"" << question << "\" on; give --yes\n";
         return false;
     }
     return *answer == "y" || *answer == "Y" || *answer == "yes";
+}
+
+bool Confirmed(const CommandEnvironment& environment, bool yes, const std::string& question) {
+    if (yes)
+        return true;
+    if (SharedAnswers* shared = SharedAnswers::ofThisThread())
+        return shared->confirmed(question);
+    return AnsweredYes(environment, question, environment.err);
 }
 
 } // namespace tessel::cli

@@ -214,7 +214,7 @@ CLI::App* AddLoginCommand(CLI::App& tessel, CommandRun& run, const char* name, c
                           LoginOptions& login) {
     CLI::App* command = tessel.add_subcommand(name, description);
     AddLoginOptions(*command, login);
-    RunWhenChosen(*command, run, body, options);
+    RunOnEachBox(*command, run, body, options);
     return command;
 }
 

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -111,6 +112,16 @@ AskReport AskEach(DatagramSocket& socket, DeviceList& devices, const std::vector
     return report;
 }
 
+// The search's socket on UDP 14675; throws SearchPortInUse when another program holds the port.
+std::unique_ptr<DatagramSocket> OpenSearchSocket() {
+    try {
+        return std::make_unique<DatagramSocket>(DiscoveryPort);
+    } catch (const SocketBindError& error) {
+        throw SearchPortInUse("cannot use UDP port " + std::to_string(DiscoveryPort) + " (" + error.reason() +
+                              "); is Scan Tessel or another search already running?");
+    }
+}
+
 int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment) {
     std::vector<std::string> addresses;
     try {
@@ -118,12 +129,11 @@ int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment)
     } catch (const std::invalid_argument& error) {
         throw UsageError(error.what());
     }
-    std::optional<DatagramSocket> socket;
+    std::unique_ptr<DatagramSocket> socket;
     try {
-        socket.emplace(DiscoveryPort);
-    } catch (const SocketBindError& error) {
-        environment.err << "tessel discover: cannot use UDP port " << DiscoveryPort << " (" << error.reason()
-                        << "); is Scan Tessel or another search already running?\n";
+        socket = OpenSearchSocket();
+    } catch (const SearchPortInUse& error) {
+        environment.err << "tessel discover: " << error.what() << "\n";
         return ExitStatus::PortInUse;
     }
     DeviceList devices;
@@ -168,6 +178,14 @@ std::string WhyNotARange(const std::string& text) {
 }
 
 } // namespace
+
+std::vector<DeviceRow> SearchForBoxes(std::chrono::seconds wait, const CommandEnvironment& environment) {
+    const std::unique_ptr<DatagramSocket> socket = OpenSearchSocket();
+    DeviceList devices;
+    Broadcast(*socket, environment);
+    CollectUntil(*socket, devices, Clock::now() + wait);
+    return devices.rows();
+}
 
 void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
     auto options = std::make_shared<DiscoverOptions>();

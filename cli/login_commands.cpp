@@ -88,7 +88,7 @@ void AddLoginCommands(CLI::App& tessel, CommandRun& run) {
     AddJsonOption(*loginCommand, login->output);
     AddHelpNote(*loginCommand,
                 "With --json an accepted login prints {\"address\", \"user\", \"login\": \"accepted\"}.");
-    RunWhenChosen(*loginCommand, run, RunLogin, login);
+    RunOnEachBox(*loginCommand, run, RunLogin, login);
 
     auto state = std::make_shared<StateOptions>();
     CLI::App* stateCommand = tessel.add_subcommand("state", "print values of the box's state page");
@@ -97,7 +97,7 @@ void AddLoginCommands(CLI::App& tessel, CommandRun& run) {
     AddOutputOptions(*stateCommand, state->output);
     stateCommand->add_flag("--show-secrets", state->showSecrets, "print passwords instead of asterisks");
     AddHelpNote(*stateCommand, StateHelpNote);
-    RunWhenChosen(*stateCommand, run, RunState, state);
+    RunOnEachBox(*stateCommand, run, RunState, state);
 }
 
 } // namespace tessel::cli
