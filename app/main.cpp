@@ -3,8 +3,8 @@
 #include "core/language_choice.h"
 #include "net/curl_command_transport.h"
 #include "net/curl_upload_transport.h"
-#include "platform/lazy_network_drives.h"
 #include "platform/qt_message_box.h"
+#include "platform/system_drives.h"
 #include "platform/udp_discovery_socket.h"
 #include "tessel_version.h"
 
@@ -81,10 +81,10 @@ int main(int argc, char* argv[]) {
     // Windows are hidden and shown, never closed for good; only the device list ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     tessel::QtMessageBox messages;
-    tessel::LazyNetworkDrives drives(tessel::DriveFolders::ForCurrentUser(), tessel::CompanionCommandPath());
+    const std::unique_ptr<tessel::MappingNetworkDrives> drives = tessel::NewSystemNetworkDrives();
     try {
         tessel::ScanTesselApp app(
-            tessel::PlatformServices{messages, drives, tessel::FirstAdapterAddress,
+            tessel::PlatformServices{messages, *drives, tessel::FirstAdapterAddress,
                                      [](int status) { QCoreApplication::exit(status); }},
             std::make_unique<tessel::UdpDiscoverySocket>(), std::make_unique<tessel::CurlCommandTransport>(),
             std::make_unique<tessel::CurlUploadTransport>());

@@ -3,7 +3,9 @@
 #include "cli/command_environment.h"
 #include "net/curl_command_transport.h"
 #include "net/curl_upload_transport.h"
-#include "platform/lazy_network_drives.h"
+#include "platform/system_drives.h"
+
+#include <memory>
 
 namespace tessel::cli {
 
@@ -21,7 +23,7 @@ class ProcessEnvironment final {
   private:
     CurlCommandTransport m_commands;
     CurlUploadTransport m_upload;
-    LazyNetworkDrives m_drives;
+    std::unique_ptr<MappingNetworkDrives> m_drives;
     CommandEnvironment m_environment;
 };
 
