@@ -1,8 +1,8 @@
 #include "app/language_setup.h"
 #include "app/startup.h"
 #include "core/language_choice.h"
-#include "platform/lazy_network_drives.h"
 #include "platform/qt_message_box.h"
+#include "platform/system_drives.h"
 #include "platform/system_transports.h"
 #include "platform/udp_discovery_socket.h"
 #include "tessel_version.h"
@@ -80,10 +80,10 @@ int main(int argc, char* argv[]) {
     // Windows are hidden and shown, never closed for good; only the device list ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     tessel::QtMessageBox messages;
-    tessel::LazyNetworkDrives drives(tessel::DriveFolders::ForCurrentUser(), tessel::CompanionCommandPath());
+    const std::unique_ptr<tessel::MappingNetworkDrives> drives = tessel::NewSystemNetworkDrives();
     try {
         tessel::ScanTesselApp app(
-            tessel::PlatformServices{messages, drives, tessel::NetworkAdapters,
+            tessel::PlatformServices{messages, *drives, tessel::NetworkAdapters,
                                      [](int status) { QCoreApplication::exit(status); }},
             std::make_unique<tessel::UdpDiscoverySocket>(), tessel::NewSystemCommandTransport(),
             tessel::NewSystemUploadTransport());

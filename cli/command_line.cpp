@@ -8,16 +8,15 @@
 #include "cli/usage_error.h"
 #include "cli/wait_notice.h"
 #include "core/console/status_rules.h"
+#include "platform/process_deadline.h"
 #include "tessel_version.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <csignal>
 #include <exception>
 #include <optional>
 #include <ostream>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace tessel::cli {
@@ -98,22 +97,17 @@ std::optional<std::string> UnknownCommandMessage(const CLI::App& tessel, int arg
 }
 
 // The whole command ran out of time: the prompt's terminal settings and the wait line are put
-// right, then the process ends at once. Only async-signal-safe calls.
-extern "C" void EndAtTimeout(int) {
+// right before the process ends at once. Only async-signal-safe calls.
+void PutTerminalRight() {
     EraseWaitLine();
     RestoreTerminal();
-    constexpr char Message[] = "\ntessel: not over within the --timeout; stopped\n";
-    (void)!write(STDERR_FILENO, Message, sizeof Message - 1);
-    _exit(ExitStatus::TimedOut);
 }
 
 void StartTimeout(unsigned seconds) {
-    if (seconds == 0)
-        return;
-    struct sigaction action {};
-    action.sa_handler = EndAtTimeout;
-    sigaction(SIGALRM, &action, nullptr);
-    alarm(seconds);
+    EndProcessAt({.seconds = seconds,
+                  .beforeEnd = PutTerminalRight,
+                  .message = "\ntessel: not over within the --timeout; stopped\n",
+                  .exitStatus = ExitStatus::TimedOut});
 }
 
 constexpr const char* NoInputVariable = "TESSEL_NO_INPUT";

@@ -13,11 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <future>
 #include <ostream>
 #include <thread>
-#include <unistd.h>
 
 namespace tessel::cli {
 namespace {
@@ -127,9 +125,8 @@ UploadResult Post(const CommandEnvironment& environment, const UploadRequest& re
 
 // Why the file cannot be opened for reading, in the system's words.
 std::string UnreadableReason(const std::string& path) {
-    const int file = open(path.c_str(), O_RDONLY);
-    if (file >= 0) {
-        close(file);
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
         return "it could not be read";
     }
     return std::strerror(errno);

@@ -1,25 +1,13 @@
 #include "cli/password_source.h"
 
 #include "cli/usage_error.h"
+#include "platform/terminal.h"
 
-#include <atomic>
-#include <cstdio>
-#include <fcntl.h>
+#include <exception>
 #include <istream>
-#include <termios.h>
-#include <unistd.h>
 
 namespace tessel::cli {
 namespace {
-
-constexpr char Interrupt = 0x03;
-constexpr char EndOfInput = 0x04;
-constexpr char Backspace = 0x08;
-constexpr char Delete = 0x7f;
-
-// The terminal's settings while a prompt has changed them, for RestoreTerminal.
-termios SavedSettings{};
-std::atomic<int> ChangedTerminal{-1};
 
 std::string WithoutLineEnd(std::string line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
@@ -27,63 +15,63 @@ std::string WithoutLineEnd(std::string line) {
     return line;
 }
 
+// Takes back the last character of the line, all the bytes of a UTF-8 one.
+void EraseLastCharacter(std::string& line) {
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
+        line.pop_back();
+    if (!line.empty())
+        line.pop_back();
+}
+
 // Reads keys one by one with the terminal's own echo and signals off, so that Ctrl-C and Ctrl-D
 // end the prompt here, with the terminal set back, instead of killing the process halfway.
-std::string ReadKeys(int tty, bool echo) {
+std::string ReadKeys(PromptTerminal& terminal, bool echo) {
     std::string line;
-    char c = 0;
     while (true) {
-        if (read(tty, &c, 1) != 1 || c == EndOfInput)
+        const PromptKey key = terminal.readKey();
+        switch (key.kind) {
+        case PromptKey::Kind::EndOfInput:
             throw UsageError("no answer at the prompt (end of input)");
-        if (c == Interrupt)
+        case PromptKey::Kind::Interrupt:
             throw PromptInterrupted();
-        if (c == '\n' || c == '\r')
+        case PromptKey::Kind::Enter:
             return line;
-        if (c == Backspace || c == Delete) {
+        case PromptKey::Kind::Erase:
             if (!line.empty()) {
-                line.pop_back();
+                EraseLastCharacter(line);
                 if (echo)
-                    (void)!write(tty, "\b \b", 3);
+                    terminal.write("\b \b");
             }
-            continue;
+            break;
+        case PromptKey::Kind::Text:
+            line += key.text;
+            if (echo)
+                terminal.write(key.text);
+            break;
         }
-        line.push_back(c);
-        if (echo)
-            (void)!write(tty, &c, 1);
     }
 }
 
 } // namespace
 
 void RestoreTerminal() {
-    const int tty = ChangedTerminal.exchange(-1);
-    if (tty >= 0)
-        tcsetattr(tty, TCSAFLUSH, &SavedSettings);
+    RestorePromptTerminal();
 }
 
 std::optional<std::string> AskTerminal(const std::string& prompt, bool echo) {
-    const int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
-    if (tty < 0)
+    const std::unique_ptr<PromptTerminal> terminal = PromptTerminal::Open();
+    if (!terminal)
         return std::nullopt;
-    if (tcgetattr(tty, &SavedSettings) == 0) {
-        termios keys = SavedSettings;
-        keys.c_lflag &= ~tcflag_t(ECHO | ICANON | ISIG);
-        keys.c_cc[VMIN] = 1;
-        keys.c_cc[VTIME] = 0;
-        ChangedTerminal = tty;
-        tcsetattr(tty, TCSAFLUSH, &keys);
-    }
-    (void)!write(tty, prompt.data(), prompt.size());
+    terminal->write(prompt);
     std::optional<std::string> line;
     std::exception_ptr failure;
     try {
-        line = ReadKeys(tty, echo);
+        line = ReadKeys(*terminal, echo);
     } catch (...) {
         failure = std::current_exception();
     }
-    RestoreTerminal();
-    (void)!write(tty, "\n", 1);
-    close(tty);
+    terminal->restore();
+    terminal->write("\n");
     if (failure)
         std::rethrow_exception(failure);
     return line;

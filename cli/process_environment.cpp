@@ -1,10 +1,10 @@
 #include "cli/process_environment.h"
 
 #include "cli/password_source.h"
+#include "platform/terminal.h"
 
 #include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
 namespace tessel::cli {
 namespace {
@@ -18,17 +18,17 @@ std::optional<std::string> ProcessVariable(const std::string& name) {
 } // namespace
 
 ProcessEnvironment::ProcessEnvironment()
-    : m_drives(DriveFolders::ForCurrentUser(), CompanionCommandPath()),
+    : m_drives(NewSystemNetworkDrives()), // GVfs on Linux, the network provider on Windows
       m_environment{.out = std::cout,
                     .err = std::cerr,
                     .in = std::cin,
-                    .errIsTerminal = isatty(STDERR_FILENO) != 0,
+                    .errIsTerminal = StandardErrorIsTerminal(),
                     .askTerminal = AskTerminal,
                     .variable = ProcessVariable,
                     .fetchPage = DevicePageFetcher(),
                     .commands = *m_commands,
                     .upload = *m_upload,
-                    .drives = m_drives,
+                    .drives = *m_drives,
                     .adapters = NetworkAdapters} {}
 
 } // namespace tessel::cli

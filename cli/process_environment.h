@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cli/command_environment.h"
-#include "platform/lazy_network_drives.h"
+#include "platform/system_drives.h"
 #include "platform/system_transports.h"
+
+#include <memory>
 
 namespace tessel::cli {
 
@@ -20,7 +22,7 @@ class ProcessEnvironment final {
   private:
     std::unique_ptr<CommandTransport> m_commands = NewSystemCommandTransport();
     std::unique_ptr<UploadTransport> m_upload = NewSystemUploadTransport();
-    LazyNetworkDrives m_drives;
+    std::unique_ptr<MappingNetworkDrives> m_drives;
     CommandEnvironment m_environment;
 };
 

@@ -1,9 +1,10 @@
 #include "cli/wait_notice.h"
 
+#include "platform/terminal.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <unistd.h>
 
 namespace tessel::cli {
 namespace {
@@ -47,7 +48,7 @@ void WaitNotice::showAfterASecond() {
 
 void EraseWaitLine() {
     if (LineOnScreen.exchange(false))
-        (void)!write(STDERR_FILENO, EraseLine, sizeof EraseLine - 1);
+        WriteStandardError({EraseLine, sizeof EraseLine - 1});
 }
 
 } // namespace tessel::cli

@@ -1,6 +1,5 @@
 #include "platform/drive_mapping.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -40,12 +39,6 @@ DriveType DriveTypeOfLink(const DriveFolders& folders, const std::string& rootPa
     if (letter && fs::is_symlink(fs::symlink_status(DriveLinkOf(folders, *letter), error)))
         return DriveType::Remote;
     return DriveType::NoRootDirectory;
-}
-
-std::optional<char> DriveLetterOf(const std::string& name) {
-    if (name.size() < 2 || name[1] != ':' || !std::isalpha(static_cast<unsigned char>(name[0])))
-        return std::nullopt;
-    return char(std::toupper(static_cast<unsigned char>(name[0])));
 }
 
 std::string CompanionCommandPath() {

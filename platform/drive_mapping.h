@@ -2,6 +2,7 @@
 
 #include "platform/network_drive.h"
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -46,7 +47,11 @@ std::filesystem::path DriveLinkOf(const DriveFolders& folders, char letter);
 DriveType DriveTypeOfLink(const DriveFolders& folders, const std::string& rootPath);
 
 // The drive letter of a root path ("z:\") or local name ("Z:"), in upper case.
-std::optional<char> DriveLetterOf(const std::string& name);
+inline std::optional<char> DriveLetterOf(const std::string& name) {
+    if (name.size() < 2 || name[1] != ':' || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return std::nullopt;
+    return char(std::toupper(static_cast<unsigned char>(name[0])));
+}
 
 // The `tessel` program beside the running one, or the one on the PATH.
 std::string CompanionCommandPath();

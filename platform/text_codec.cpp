@@ -96,6 +96,10 @@ constexpr std::array<char16_t, 32> Windows1252High = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+char ToAscii(char32_t c) {
+    return c < 0x80 ? static_cast<char>(c) : '?';
+}
+
 char ToWindows1252(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -108,14 +112,20 @@ char ToWindows1252(char32_t c) {
 
 } // namespace
 
+CodePage SystemCodePage() {
+    return CodePage::Utf8;
+}
+
 std::string Utf8ToCodePage(std::string_view utf8, CodePage target) {
     std::string out;
     out.reserve(utf8.size());
     for (char32_t c : DecodeUtf8(utf8)) {
         if (target == CodePage::Utf8)
             AppendUtf8(out, c);
-        else
+        else if (target == CodePage::Windows1252)
             out.push_back(ToWindows1252(c));
+        else
+            out.push_back(ToAscii(c));
     }
     return out;
 }

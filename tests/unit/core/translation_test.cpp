@@ -10,8 +10,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Made absolute at start, before a test changes the working directory: on Windows a path such as
+// "/work/fixtures" means the current drive's.
+const fs::path FixtureRoot = [] {
+    const char* root = std::getenv("TESSEL_FIXTURES");
+    return root ? fs::absolute(root) : fs::path();
+}();
+
 fs::path Fixture(const std::string& name) {
-    return fs::path(std::getenv("TESSEL_FIXTURES")) / "language" / name;
+    EXPECT_FALSE(FixtureRoot.empty()) << "TESSEL_FIXTURES is not set";
+    return FixtureRoot / "language" / name;
 }
 
 struct TranslationCase {

@@ -2,11 +2,11 @@
 #include "core/translation.h"
 #include "platform/conversion.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace tessel {
 namespace {
@@ -50,8 +50,9 @@ TEST(CheckIdentity, RefusesWhatTheBoxCannotTake) {
 TEST(CheckIdentity, ComposesTheMessageFromTranslatedParts) {
     // The translation file is read from the working directory.
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::string directory = (std::filesystem::temp_directory_path() / "console-rules-XXXXXX").string();
-    ASSERT_NE(mkdtemp(directory.data()), nullptr);
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("console-rules-" + std::to_string(std::random_device{}()));
+    ASSERT_TRUE(std::filesystem::create_directory(directory)) << directory;
     std::filesystem::current_path(directory);
     std::ofstream("language", std::ios::binary) << "Invalid value =Ung\xC3\xBCltig: \r\n"
                                                    "Host Name=Rechnername\r\n"
@@ -61,7 +62,9 @@ TEST(CheckIdentity, ComposesTheMessageFromTranslatedParts) {
     TranslationEnabled = false;
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);
-    EXPECT_EQ(check.refusal, (Refusal{"Ung\xC3\xBCltig:  Rechnername my nas", "Kennung", Information}));
+    // The translations come in the system code page.
+    EXPECT_EQ(check.refusal,
+              (Refusal{Utf8ToCodePage("Ung\xC3\xBCltig:  Rechnername my nas"), "Kennung", Information}));
 }
 
 TEST(CheckNewPassword, NeedsTwoEqualEntries) {
