@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # `tessel discover` on a PC with two adapters and a LAN behind a router (tests/lan/CMakeLists.txt
-# sets it up): a plain search finds the boxes of both the PC's LANs and warns only of those in
-# neither adapter's subnet; it never reaches the routed box, which --address and --subnet find
-# across the router.
+# sets it up): a plain search finds the boxes of both the PC's LANs but never reaches the routed
+# box, which --address and --subnet find across the router; the subnet warning counts a box in
+# either adapter's subnet as the PC's own.
 set -uo pipefail
 # shellcheck source=tests/lan/lan_lib.sh
 . "$(dirname "$0")/lan_lib.sh"
 
+: "${TESSEL_SIM_PASSWORD:?the boxes need a password (tessel_lan_test RANDOM_PASSWORD)}"
 : "${TESSEL_LAN2_BOXES:?run with boxes on LAN 2 (BOXES2)}"
 : "${TESSEL_LAN_ROUTED_BOXES:?run with a box behind the router (ROUTED_BOXES)}"
 read -ra lan2_boxes <<<"$TESSEL_LAN2_BOXES"
@@ -73,12 +74,22 @@ $box_b LAN1-B
 $box_c LAN2-C
 $box_d LAN2-D" "$(rows "$work/plain.json")"
 
-# The subnet warning names the boxes in neither adapter's subnet: B and D, not C on LAN 2.
-"$TESSEL_CLI" discover --wait 2 >"$work/table.out" 2>"$work/table.err"
-check "tessel discover exits 0" 0 $?
-warned=$(cat "$work/table.out" "$work/table.err" | grep -i "subnet" | grep -oE '([0-9]{1,3}\.){3}[0-9]{1,3}' | sort -u)
-check "warns of B and D only" "$box_b
-$box_d" "$warned"
+check "nothing on stderr" "" "$(cat "$work/plain.err")"
+
+# --- the subnet check counts either adapter's subnet -------------------------------------------
+
+# `tessel set-ip` warns when the box's address is outside the PC's subnets. Each box keeps its
+# address, so only the check differs: C is in the second adapter's subnet, B in neither.
+while read -r name address gateway warned; do
+    TESSEL_PASSWORD=$TESSEL_SIM_PASSWORD "$TESSEL_CLI" set-ip "$address" static "$address" 255.255.255.0 \
+        "$gateway" </dev/null >"$work/set-ip.out" 2>"$work/set-ip.err"
+    check "tessel set-ip $name exits 0" 0 $?
+    check "set-ip $name: subnet warning" "$warned" \
+        "$(grep -q "Subnet differ" "$work/set-ip.err" && echo yes || echo no)"
+done <<EOF
+C $box_c 192.168.88.1 no
+B $box_b 192.168.78.1 yes
+EOF
 
 # --- by address, across the router ------------------------------------------------------------
 

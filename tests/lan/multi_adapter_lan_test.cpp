@@ -50,7 +50,8 @@ class DeviceListOnTwoAdapters : public ::testing::Test {
   protected:
     void SetUp() override {
         // The search broadcasts: only ever inside the sandbox LANs, never on the machine's own network.
-        ASSERT_FALSE(m_boxes.e.empty()) << "run through scripts/testlan.sh with boxes on two LANs and a routed one";
+        ASSERT_FALSE(m_boxes.e.empty())
+            << "run through scripts/testlan.sh with boxes on two LANs and a routed one";
         m_app = StartProgramOnLan(m_messages, m_drives);
         list().show();
     }
@@ -131,8 +132,8 @@ TEST_F(DeviceListOnTwoAdapters, RowClickWarnsOnlyForABoxInNeitherAdaptersSubnet)
         clickRowOf(box.address);
         EXPECT_EQ(Login().CurrentDeviceAddress, box.address);
         EXPECT_TRUE(ProgramWindow("Form4").isVisible());
-        EXPECT_EQ(m_messages.shown(), box.warned ? std::vector<ShownMessage>{SubnetWarning}
-                                                 : std::vector<ShownMessage>{});
+        EXPECT_EQ(m_messages.shown(),
+                  box.warned ? std::vector<ShownMessage>{SubnetWarning} : std::vector<ShownMessage>{});
         backToTheList();
     }
 }
