@@ -1,6 +1,7 @@
 #include "app/language_setup.h"
 #include "app/startup.h"
 #include "core/language_choice.h"
+#include "platform/process_text.h"
 #include "platform/qt_message_box.h"
 #include "platform/system_drives.h"
 #include "platform/system_transports.h"
@@ -83,8 +84,12 @@ int main(int argc, char* argv[]) {
     const std::unique_ptr<tessel::MappingNetworkDrives> drives = tessel::NewSystemNetworkDrives();
     try {
         tessel::ScanTesselApp app(
-            tessel::PlatformServices{messages, *drives, tessel::NetworkAdapters,
-                                     [](int status) { QCoreApplication::exit(status); }},
+            tessel::PlatformServices{.messages = messages,
+                                     .drives = *drives,
+                                     .adapters = tessel::NetworkAdapters,
+                                     .endProcess = [](int status) { QCoreApplication::exit(status); },
+                                     .rememberedAddresses =
+                                         tessel::RememberedAddresses::ForUser(tessel::ProcessVariable)},
             std::make_unique<tessel::UdpDiscoverySocket>(), tessel::NewSystemCommandTransport(),
             tessel::NewSystemUploadTransport());
         app.start();

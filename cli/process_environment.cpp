@@ -1,22 +1,12 @@
 #include "cli/process_environment.h"
 
 #include "cli/password_source.h"
+#include "platform/process_text.h"
 #include "platform/terminal.h"
 
-#include <cstdlib>
 #include <iostream>
 
 namespace tessel::cli {
-namespace {
-
-std::optional<std::string> ProcessVariable(const std::string& name) {
-    if (const char* value = std::getenv(name.c_str()))
-        return value;
-    return std::nullopt;
-}
-
-} // namespace
-
 ProcessEnvironment::ProcessEnvironment()
     : m_drives(NewSystemNetworkDrives()), // GVfs on Linux, the network provider on Windows
       m_environment{.out = std::cout,

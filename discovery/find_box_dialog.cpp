@@ -24,7 +24,6 @@ FindBoxDialog::FindBoxDialog(AppContext& context, QWidget* parent)
     AddressCombo->setInsertPolicy(QComboBox::NoInsert);
     FindBtn->setObjectName("FindBtn");
     FindBtn->setGeometry(122, 62, 78, 26);
-    FindBtn->setDefault(true);
     CancelBtn->setObjectName("CancelBtn");
     CancelBtn->setGeometry(206, 62, 78, 26);
 
@@ -35,6 +34,8 @@ FindBoxDialog::FindBoxDialog(AppContext& context, QWidget* parent)
     NameByCaption(AddressLabel, {AddressCombo});
 
     on(FindBtn, &QPushButton::clicked, [this] { FindBtnClick(); });
+    // Enter in the address finds, as the default button of a dialog does.
+    on(AddressCombo->lineEdit(), &QLineEdit::returnPressed, [this] { FindBtnClick(); });
     on(CancelBtn, &QPushButton::clicked, [this] { hide(); });
 }
 

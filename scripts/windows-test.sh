@@ -37,6 +37,10 @@ echo "made in $(($(date +%s) - start)) s"
 echo "== Windows test programs"
 ctest --test-dir "$windows_build" --output-on-failure -j 1 --timeout 300
 
+echo "== the WinHTTP clients against simulated boxes"
+tests/windows/winhttp_transport_test.sh "$windows_build/tests/windows/windows_winhttp_tests.exe" \
+    "$linux_build/sim/tessel-sim"
+
 echo "== Windows packages"
 tests/windows/package_test.sh "$windows_build" "$(sed -n 's/^project(ScanTessel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
 

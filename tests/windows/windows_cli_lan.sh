@@ -56,7 +56,7 @@ echo "tessel.exe discover --json:"
 cat "$work/found.json"
 check "discover finds both boxes, by the broadcast of Wine's adapter in the PC's namespace" \
     "$windows_box $linux_box" \
-    "$(python3 -c 'import json, sys; print(" ".join(sorted(json.loads(l)["address"] for l in open(sys.argv[1]) if l.strip())))' "$work/found.json")"
+    "$(python3 -c 'import json, sys; print(" ".join(sorted(box["address"] for box in json.load(open(sys.argv[1])))))' "$work/found.json")"
 
 run_both "login" login BOX
 run_both "state" state BOX host_name

@@ -2,9 +2,11 @@
 #include "console/Menuform.h"
 #include "core/login_state.h"
 #include "discovery/Mainform.h"
+#include "discovery/find_box_dialog.h"
 #include "tests/support/gui_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -228,6 +230,84 @@ TEST_F(DeviceListWindow, ClosingTheListEndsTheProgramEvenWithTheConsoleOpen) {
     form<TForm2>("Form2").showAndRaise();
     list().close();
     EXPECT_EQ(m_exitStatuses, std::vector<int>{0});
+}
+
+// The dialog that finds a box by its address, opened as a user does: Ctrl+F in the list.
+class FindByAddress : public DeviceListWindow {
+  protected:
+    FindBoxDialog& dialog() const { return form<FindBoxDialog>("FindBoxDialog"); }
+    QComboBox* addressCombo() const { return control<QComboBox>("FindBoxDialog", "AddressCombo"); }
+
+    void openDialog() {
+        // The shortcut belongs to the device list's window, so the keys go to it once it is active.
+        list().activateWindow();
+        (void)QTest::qWaitFor([this] { return list().isActiveWindow(); }, 1000);
+        QTest::keyClick(listView(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(dialog().isVisible());
+    }
+    void findTyped(const QString& address) {
+        openDialog();
+        addressCombo()->setEditText(address);
+        QTest::keyClick(addressCombo(), Qt::Key_Return);
+    }
+    std::vector<std::string> sentTo() const {
+        std::vector<std::string> addresses;
+        for (const auto& [datagram, address] : m_socket->sent()) {
+            EXPECT_EQ(datagram.toStdString(), DiscoveryRequest());
+            addresses.push_back(address.toStdString());
+        }
+        return addresses;
+    }
+};
+
+TEST_F(FindByAddress, AnAnsweringBoxIsListedAndOfferedNextTime) {
+    startApp();
+    findTyped(" 10.77.3.41 ");
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(sentTo(), std::vector<std::string>{"10.77.3.41"});
+    EXPECT_TRUE(m_socket->broadcasts().empty()) << "a search by address broadcasts nothing";
+
+    m_socket->deliver(Reply("NAS-FAR", "BRANCH", "1.2.0"), "10.77.3.41");
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"10.77.3.41", "NAS-FAR", "BRANCH", "1.2.0"}}));
+    QTest::qWait(2500);
+    EXPECT_TRUE(m_messages.shown().empty()) << "the box answered: no message";
+
+    findTyped("10.77.3.42");
+    m_socket->deliver(Reply("NAS-NEAR", "BRANCH", "1.2.0"), "10.77.3.42");
+    // The list offers the answered addresses, the latest first, the next time it opens.
+    openDialog();
+    ASSERT_EQ(addressCombo()->count(), 2);
+    EXPECT_EQ(addressCombo()->itemText(0), "10.77.3.42");
+    EXPECT_EQ(addressCombo()->itemText(1), "10.77.3.41");
+    EXPECT_EQ(addressCombo()->currentText(), "10.77.3.42");
+    QTest::keyClick(addressCombo(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(m_socket->sent().size(), 2u) << "Escape sends nothing";
+}
+
+TEST_F(FindByAddress, SilenceAndBadAddressesAreToldAndNothingIsRemembered) {
+    startApp();
+    findTyped("10.77.3.50");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_messages.shown().empty(); }, 5000));
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_EQ(m_messages.shown()[0].text, "No device answered at this address.");
+    EXPECT_TRUE(rows().empty());
+
+    m_messages.clear();
+    findTyped("10.77.3");
+    ASSERT_EQ(m_messages.shown().size(), 1u);
+    EXPECT_EQ(m_messages.shown()[0].text, "Please enter an IPv4 address such as 192.168.1.20.");
+    EXPECT_TRUE(dialog().isVisible()) << "the dialog stays for the address to be mended";
+    EXPECT_EQ(m_socket->sent().size(), 1u);
+
+    addressCombo()->setEditText("10.77.3.50");
+    QTest::keyClick(addressCombo(), Qt::Key_Return);
+    ASSERT_EQ(m_socket->sent().size(), 2u);
+    // An answer that is not a box's is no box: nothing listed, nothing remembered.
+    m_socket->deliver(DiscoveryRequest(), "10.77.3.50");
+    QTest::keyClick(addressCombo(), Qt::Key_Escape);
+    openDialog();
+    EXPECT_EQ(addressCombo()->count(), 0);
 }
 
 } // namespace
