@@ -14,18 +14,25 @@ windows_box=${lan_boxes[0]} linux_box=${lan_boxes[1]}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The requests of a box's log from line FIRST on, one per line, without what differs between two
-# boxes or two clients by right: the Host header (the box's own address) and the User-Agent.
+# The requests of box N's log from line FIRST on, one per line, without what differs between two
+# boxes or two clients by right: the Host header and the box's address in the Referer (each box's
+# own), the User-Agent, and in an upload the multipart boundary (a time stamp) and with it the
+# lengths (the image's file name is a Windows path on one side).
 requests() {
     python3 -c '
 import json, sys
-rows = [json.loads(line) for line in open(sys.argv[1]) if line.strip()][int(sys.argv[2]):]
-for row in rows:
-    headers = {k: v for k, v in row["headers"].items() if k.lower() not in ("host", "user-agent")}
+log, first, address = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+for row in [json.loads(line) for line in open(log) if line.strip()][first:]:
+    headers = {k: v.replace(address, "BOX") for k, v in row["headers"].items() if k.lower() not in ("host", "user-agent")}
+    body = row["body_size"]
+    if row["method"] == "POST":
+        headers["Content-Type"] = headers.get("Content-Type", "").split("boundary=")[0]
+        headers.pop("Content-Length", None)
+        body = "..."
     image = (row.get("image_size"), row.get("image_sha256"))
-    print(row["method"], row["path"], row["query"], json.dumps(headers, sort_keys=True), row["body_size"],
+    print(row["method"], row["path"], row["query"], json.dumps(headers, sort_keys=True), body,
           row["auth_user"], row["auth"], image, row.get("version"))
-' "$TESSEL_LAN_LOGS/box$1.jsonl" "$2"
+' "$TESSEL_LAN_LOGS/box$1.jsonl" "$2" "${lan_boxes[$1 - 1]}"
 }
 lines_of() { wc -l <"$TESSEL_LAN_LOGS/box$1.jsonl"; }
 
