@@ -21,10 +21,30 @@ add_library(nlohmann_json::nlohmann_json ALIAS tessel_header_only)
 # Windows 7 and later: the calls of the platform layer are all there.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
+# The desktop program needs Qt 6 for Windows, which the Linux cross build does not have: it is built
+# on Windows itself (docs/windows.md, the windows-msvc and windows-mingw presets).
+option(TESSEL_WINDOWS_DESKTOP "Also build scan-tessel.exe (needs Qt 6 for Windows)" OFF)
+if(TESSEL_WINDOWS_DESKTOP)
+    find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+    set(CMAKE_AUTOMOC ON)
+endif()
+
 add_subdirectory(platform)
 add_subdirectory(net)
 add_subdirectory(core)
 add_subdirectory(cli)
+if(TESSEL_WINDOWS_DESKTOP)
+    add_subdirectory(gui)
+    add_subdirectory(discovery)
+    add_subdirectory(access)
+    add_subdirectory(console)
+    add_subdirectory(app)
+    add_executable(scan-tessel WIN32 app/main.cpp)
+    target_link_libraries(scan-tessel PRIVATE tessel_app)
+    add_custom_command(TARGET scan-tessel POST_BUILD
+                       COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/languages
+                               $<TARGET_FILE_DIR:scan-tessel>/languages)
+endif()
 
 # Nothing beside Windows' own DLLs: with MinGW the C++ runtime and the thread library are linked
 # in (MSVC's runtime is Windows' own Universal CRT and its redistributable).

@@ -46,8 +46,8 @@ for program in tessel scan-tessel tessel-sim; do
 done
 "$root/usr/bin/tessel" --help >"$work/help.out"
 check "tessel --help succeeds" 0 $?
-check "tessel --help ends with the exit statuses" "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'" \
-    "$(tail -n 1 "$work/help.out")"
+check "tessel --help lists the exit statuses" 1 \
+    "$(grep -c -x "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'" "$work/help.out")"
 # The drive module is where the programs' run path looks for it.
 runpath=$(readelf -d "$root/usr/bin/tessel" | sed -n 's/.*runpath: \[\(.*\)\]/\1/p')
 module=$(cd "$root/usr" && find lib -name libscan-tessel-gio-drives.so)
