@@ -9,7 +9,7 @@
 namespace tessel {
 
 FindBoxDialog::FindBoxDialog(AppContext& context, QWidget* parent)
-    : FormWindow(context, 300, 96), AddressLabel(new QLabel(this)), AddressCombo(new QComboBox(this)),
+    : FormWindow(context, 320, 98), AddressLabel(new QLabel(this)), AddressCombo(new QComboBox(this)),
       FindBtn(new QPushButton(this)), CancelBtn(new QPushButton(this)) {
     setObjectName("FindBoxDialog");
     setParent(parent, Qt::Dialog);
@@ -17,15 +17,15 @@ FindBoxDialog::FindBoxDialog(AppContext& context, QWidget* parent)
     setClosedByEscape(true);
 
     AddressLabel->setObjectName("AddressLabel");
-    AddressLabel->setGeometry(16, 12, 268, 17);
+    AddressLabel->setGeometry(16, 12, 288, 17);
     AddressCombo->setObjectName("AddressCombo");
-    AddressCombo->setGeometry(16, 30, 268, 24);
+    AddressCombo->setGeometry(16, 30, 288, 24);
     AddressCombo->setEditable(true);
     AddressCombo->setInsertPolicy(QComboBox::NoInsert);
     FindBtn->setObjectName("FindBtn");
-    FindBtn->setGeometry(122, 62, 78, 26);
+    FindBtn->setGeometry(112, 62, 92, 28);
     CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setGeometry(206, 62, 78, 26);
+    CancelBtn->setGeometry(212, 62, 92, 28);
 
     setWindowTitle(Tr("Find a Device by Address"));
     AddressLabel->setText(Tr("Address of the device:"));

@@ -1,4 +1,5 @@
 #include "core/console/page_tabs.h"
+#include "discovery/Mainform.h"
 #include "tests/gui/console/console_fixture.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,8 @@ std::vector<std::string> LayoutFaults(const QWidget* page) {
     };
     const QList<QWidget*> controls = page->findChildren<QWidget*>();
     for (const QWidget* widget : controls) {
-        if (!IsDesignedControl(widget) || !widget->isVisibleTo(page))
+        // A window of its own (a dialog the window owns) is checked as a window.
+        if (!IsDesignedControl(widget) || widget->window() != page->window() || !widget->isVisibleTo(page))
             continue;
         if (!widget->parentWidget()->rect().contains(widget->geometry()))
             fault(widget, "reaches outside its parent");
@@ -159,8 +161,10 @@ TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
 
 // The other windows and the console's dialogs, with their titles.
 TEST_P(ConsoleLayout, EveryWindowShowsItsTextsWhole) {
-    for (const char* name :
-         {"Form1", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form10", "Form11"}) {
+    // The device list makes its find-by-address dialog when it is first asked for.
+    form<TForm1>("Form1").FindByAddressClick();
+    for (const char* name : {"Form1", "FindBoxDialog", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9",
+                             "Form10", "Form11"}) {
         QWidget& shown = window(name);
         shown.show();
         expectWhole(&shown, LayoutFaults(&shown));
