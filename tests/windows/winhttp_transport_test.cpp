@@ -109,12 +109,15 @@ class ScriptedServer final {
 
   private:
     static constexpr long WaitSeconds = 5;
+    // The client's first connection may come late: Wine loads WinHTTP on the first request, which
+    // takes seconds on a busy machine. A connection left unaccepted would wait for ever under Wine.
+    static constexpr long FirstConnectionSeconds = 60;
 
-    static bool Readable(SOCKET socket) {
+    static bool Readable(SOCKET socket, long seconds = WaitSeconds) {
         fd_set set;
         FD_ZERO(&set);
         FD_SET(socket, &set);
-        timeval wait{WaitSeconds, 0};
+        timeval wait{seconds, 0};
         return select(0, &set, nullptr, nullptr, &wait) == 1;
     }
 
@@ -143,7 +146,7 @@ class ScriptedServer final {
 
     void serve() {
         for (const std::optional<std::string>& reply : m_replies) {
-            if (!Readable(m_listener))
+            if (!Readable(m_listener, m_requests.empty() ? FirstConnectionSeconds : WaitSeconds))
                 return;
             const SOCKET client = accept(m_listener, nullptr, nullptr);
             m_requests.push_back(ReadRequest(client, !reply));
