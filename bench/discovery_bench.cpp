@@ -105,12 +105,10 @@ int Run(int boxes, int runs) {
     testing::FakeNetworkDrives drives;
     auto socket = std::make_unique<TimedDiscoverySocket>();
     TimedDiscoverySocket& timed = *socket;
-    ScanTesselApp app(PlatformServices{.messages = messages,
-                                       .drives = drives,
-                                       .adapters = NetworkAdapters,
-                                       .endProcess = [](int) {}},
-                      std::move(socket), std::make_unique<CurlCommandTransport>(),
-                      std::make_unique<CurlUploadTransport>());
+    ScanTesselApp app(
+        PlatformServices{
+            .messages = messages, .drives = drives, .adapters = NetworkAdapters, .endProcess = [](int) {}},
+        std::move(socket), std::make_unique<CurlCommandTransport>(), std::make_unique<CurlUploadTransport>());
     app.start();
     TForm1& list = testing::ProgramWindowOf<TForm1>("Form1");
     QTableWidget* view = testing::ControlOf<QTableWidget>(list, "HDListView");

@@ -24,7 +24,8 @@ void UdpDiscoverySocket::broadcast(const QByteArray& datagram) {
 // A request the system refused to send (no route to the address) finds no box: the dialog's
 // wait then tells that nobody answered.
 void UdpDiscoverySocket::sendTo(const QByteArray& datagram, const QString& address) {
-    (void)m_socket.sendTo(std::string_view(datagram.constData(), size_t(datagram.size())), address.toStdString());
+    (void)m_socket.sendTo(std::string_view(datagram.constData(), size_t(datagram.size())),
+                          address.toStdString());
 }
 
 void UdpDiscoverySocket::readPending() {

@@ -72,7 +72,7 @@ check "--subnet of C's range finds C alone" "$box_c	BACKUP	OFFSITE	1.1.9" "$rows
 "$TESSEL_CLI" discover --subnet 192.168.64.0/19 >"$work/wide.out" 2>"$work/wide.err"
 check "a range wider than /20 is a usage error" 64 $?
 check "it lists nothing" "" "$(cat "$work/wide.out")"
-check "it says the limit" "says /20" "$(grep -q '/20' "$work/wide.err" && echo "says /20" || cat "$work/wide.err")"
+check "it says the limit" 1 "$(grep -c '/20' "$work/wide.err")"
 
 # Another program on the port: the search must say so and fail, not listen to nothing.
 python3 -c '

@@ -13,13 +13,11 @@ namespace tessel::testing {
 
 std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, NetworkDriveService& drives) {
     Login() = LoginState{};
-    auto app = std::make_unique<ScanTesselApp>(PlatformServices{.messages = messages,
-                                                                .drives = drives,
-                                                                .adapters = NetworkAdapters,
-                                                                .endProcess = [](int) {}},
-                                               std::make_unique<UdpDiscoverySocket>(),
-                                               std::make_unique<CurlCommandTransport>(),
-                                               std::make_unique<CurlUploadTransport>());
+    auto app = std::make_unique<ScanTesselApp>(
+        PlatformServices{
+            .messages = messages, .drives = drives, .adapters = NetworkAdapters, .endProcess = [](int) {}},
+        std::make_unique<UdpDiscoverySocket>(), std::make_unique<CurlCommandTransport>(),
+        std::make_unique<CurlUploadTransport>());
     app->start();
     return app;
 }
