@@ -1,22 +1,31 @@
 # The Windows build (MinGW-w64, cross or native): the widget-free layers and tessel.exe, with the
 # Windows side of platform/. The desktop program's Qt parts are not built here (docs/windows.md).
 
-# CLI11, nlohmann-json and toml++ are header-only: the build uses the host's copies of their
-# headers, through a folder that holds only them, so no other host header reaches the compiler.
-set(TESSEL_HEADER_ONLY_ROOT "/usr/include" CACHE PATH "Where the header-only libraries' folders are")
-set(header_only ${CMAKE_BINARY_DIR}/header-only)
-foreach(folder CLI nlohmann toml++)
-    if(NOT EXISTS ${TESSEL_HEADER_ONLY_ROOT}/${folder})
-        message(FATAL_ERROR "${TESSEL_HEADER_ONLY_ROOT}/${folder} is missing: install the header-only "
-                            "libraries (scripts/setup.sh) or set TESSEL_HEADER_ONLY_ROOT")
-    endif()
-    file(MAKE_DIRECTORY ${header_only})
-    file(CREATE_LINK ${TESSEL_HEADER_ONLY_ROOT}/${folder} ${header_only}/${folder} SYMBOLIC)
-endforeach()
+# CLI11, nlohmann-json and toml++ are header-only. Cross-built from Linux, the build uses the host's
+# copies of their headers, through a folder that holds only them, so no other host header reaches
+# the compiler. On Windows itself they come from a package manager (vcpkg: cli11, nlohmann-json,
+# tomlplusplus), found through CMAKE_PREFIX_PATH or the vcpkg toolchain.
 add_library(tessel_header_only INTERFACE)
-target_include_directories(tessel_header_only SYSTEM INTERFACE ${header_only})
-add_library(CLI11::CLI11 ALIAS tessel_header_only)
-add_library(nlohmann_json::nlohmann_json ALIAS tessel_header_only)
+if(CMAKE_CROSSCOMPILING)
+    set(TESSEL_HEADER_ONLY_ROOT "/usr/include" CACHE PATH "Where the header-only libraries' folders are")
+    set(header_only ${CMAKE_BINARY_DIR}/header-only)
+    foreach(folder CLI nlohmann toml++)
+        if(NOT EXISTS ${TESSEL_HEADER_ONLY_ROOT}/${folder})
+            message(FATAL_ERROR "${TESSEL_HEADER_ONLY_ROOT}/${folder} is missing: install the header-only "
+                                "libraries (scripts/setup.sh) or set TESSEL_HEADER_ONLY_ROOT")
+        endif()
+        file(MAKE_DIRECTORY ${header_only})
+        file(CREATE_LINK ${TESSEL_HEADER_ONLY_ROOT}/${folder} ${header_only}/${folder} SYMBOLIC)
+    endforeach()
+    target_include_directories(tessel_header_only SYSTEM INTERFACE ${header_only})
+    add_library(CLI11::CLI11 ALIAS tessel_header_only)
+    add_library(nlohmann_json::nlohmann_json ALIAS tessel_header_only)
+else()
+    find_package(CLI11 CONFIG REQUIRED)
+    find_package(nlohmann_json 3 REQUIRED)
+    find_path(TESSEL_TOMLPLUSPLUS_INCLUDE toml++/toml.h REQUIRED)
+    target_include_directories(tessel_header_only SYSTEM INTERFACE ${TESSEL_TOMLPLUSPLUS_INCLUDE})
+endif()
 
 # Windows 7 and later: the calls of the platform layer are all there.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
@@ -52,9 +61,12 @@ if(MINGW)
     target_link_options(tessel PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
 
-include(CTest)
-if(BUILD_TESTING)
-    add_subdirectory(tests/windows)
+# The tests and the packages are made by the cross build, where Wine runs the tests and Debian's
+# tools write the packages (scripts/windows-test.sh, scripts/package.sh).
+if(CMAKE_CROSSCOMPILING)
+    include(CTest)
+    if(BUILD_TESTING)
+        add_subdirectory(tests/windows)
+    endif()
+    add_subdirectory(packaging/windows)
 endif()
-
-add_subdirectory(packaging/windows)
