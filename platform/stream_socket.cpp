@@ -65,31 +65,10 @@ SocketWait WaitFor(int fd, short events, milliseconds timeout) {
 
 } // namespace
 
-StreamSocket::~StreamSocket() {
-    close();
-}
-
-StreamSocket::StreamSocket(StreamSocket&& other) noexcept : m_handle(other.m_handle) {
-    other.m_handle = NoHandle;
-}
-
-StreamSocket& StreamSocket::operator=(StreamSocket&& other) noexcept {
-    if (this != &other) {
-        close();
-        m_handle = other.m_handle;
-        other.m_handle = NoHandle;
-    }
-    return *this;
-}
-
 void StreamSocket::close() {
     if (m_handle != NoHandle)
         ::close(Fd(m_handle));
     m_handle = NoHandle;
-}
-
-bool StreamSocket::IsOpen() const {
-    return m_handle != NoHandle;
 }
 
 bool StreamSocket::StartConnect(const std::string& host, uint16_t port) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tessel {
 
@@ -31,9 +32,15 @@ struct SocketReceive {
 class StreamSocket final {
   public:
     StreamSocket() = default;
-    ~StreamSocket();
-    StreamSocket(StreamSocket&& other) noexcept;
-    StreamSocket& operator=(StreamSocket&& other) noexcept;
+    ~StreamSocket() { close(); }
+    StreamSocket(StreamSocket&& other) noexcept : m_handle(std::exchange(other.m_handle, NoHandle)) {}
+    StreamSocket& operator=(StreamSocket&& other) noexcept {
+        if (this != &other) {
+            close();
+            m_handle = std::exchange(other.m_handle, NoHandle);
+        }
+        return *this;
+    }
     StreamSocket(const StreamSocket&) = delete;
     StreamSocket& operator=(const StreamSocket&) = delete;
 
@@ -53,13 +60,14 @@ class StreamSocket final {
     // What has come, up to `capacity` bytes, without waiting.
     SocketReceive Receive(char* buffer, size_t capacity) const;
 
-    bool IsOpen() const;
+    bool IsOpen() const { return m_handle != NoHandle; }
 
   private:
     friend class LoopbackListener;
     using Handle = std::uintptr_t;                 // a file descriptor, or a Winsock SOCKET
     static constexpr Handle NoHandle = ~Handle{0}; // -1 and INVALID_SOCKET alike
     explicit StreamSocket(Handle handle) : m_handle(handle) {}
+    // Closes the connection held, if any; the system's side of the class.
     void close();
 
     Handle m_handle = NoHandle;

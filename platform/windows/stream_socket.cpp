@@ -87,31 +87,10 @@ SocketWait WaitFor(SOCKET socket, Direction direction, milliseconds timeout, boo
 
 } // namespace
 
-StreamSocket::~StreamSocket() {
-    close();
-}
-
-StreamSocket::StreamSocket(StreamSocket&& other) noexcept : m_handle(other.m_handle) {
-    other.m_handle = NoHandle;
-}
-
-StreamSocket& StreamSocket::operator=(StreamSocket&& other) noexcept {
-    if (this != &other) {
-        close();
-        m_handle = other.m_handle;
-        other.m_handle = NoHandle;
-    }
-    return *this;
-}
-
 void StreamSocket::close() {
     if (m_handle != NoHandle)
         closesocket(Socket(m_handle));
     m_handle = NoHandle;
-}
-
-bool StreamSocket::IsOpen() const {
-    return m_handle != NoHandle;
 }
 
 bool StreamSocket::StartConnect(const std::string& host, uint16_t port) {

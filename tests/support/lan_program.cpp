@@ -22,8 +22,8 @@ std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, Ne
     return app;
 }
 
-std::vector<std::string> LanBoxAddresses(size_t count) {
-    const char* list = std::getenv("TESSEL_LAN_BOXES");
+std::vector<std::string> LanBoxAddresses(size_t count, const char* variable) {
+    const char* list = std::getenv(variable);
     std::istringstream words(list ? list : "");
     std::vector<std::string> addresses(count);
     for (std::string& address : addresses)

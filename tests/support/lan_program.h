@@ -16,7 +16,8 @@ namespace tessel::testing {
 std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, NetworkDriveService& drives);
 
 // The addresses of the LAN's boxes, in the order the test's CMakeLists.txt set them up
-// (TESSEL_LAN_BOXES); empty outside the test LAN. Missing ones read as empty.
-std::vector<std::string> LanBoxAddresses(size_t count);
+// (TESSEL_LAN_BOXES, or another of the test LAN's lists); empty outside the test LAN. Missing ones
+// read as empty.
+std::vector<std::string> LanBoxAddresses(size_t count, const char* variable = "TESSEL_LAN_BOXES");
 
 } // namespace tessel::testing
