@@ -113,11 +113,11 @@ void TForm1::IdUDPServer1UDPRead(const QByteArray& datagram, const QString& send
     if (const DeviceRow* row =
             m_devices.accept(std::string_view(datagram.constData(), size_t(datagram.size())), address))
         appendRow(*row);
-    const auto& rows = m_devices.rows();
-    const bool listed = std::any_of(rows.begin(), rows.end(),
-                                    [&address](const DeviceRow& row) { return row.address == address; });
-    if (listed && m_awaitedAddresses.erase(address) > 0)
+    // A box asked for by its address is remembered once it answered as a box (listed now or before).
+    if (m_awaitedAddresses.contains(address) && m_devices.isListed(address)) {
+        m_awaitedAddresses.erase(address);
         m_context.services.rememberedAddresses.remember(address);
+    }
 }
 
 void TForm1::FindByAddressClick() {

@@ -21,9 +21,9 @@ class DeviceList final {
     const DeviceRow* accept(std::string_view datagram, const std::string& sender);
     void clear() { m_rows.clear(); }
     const std::vector<DeviceRow>& rows() const { return m_rows; }
+    bool isListed(const std::string& address) const;
 
   private:
-    bool isListed(const std::string& address) const;
     std::vector<DeviceRow> m_rows;
 };
 
