@@ -52,4 +52,5 @@ TESSEL_BUILD_DIR=$linux_build TESSEL_WINDOWS_CLI=$PWD/$windows_build/cli/tessel.
     TESSEL_CLI=$PWD/tests/windows/wine_tessel.sh TESSEL_LINUX_CLI=$PWD/$linux_build/cli/tessel \
     scripts/testlan.sh --random-password \
     --box "192.168.77.91/24 --folders music" --box "192.168.77.92/24 --folders music" \
+    --box "192.168.77.93/24 --no-answer --silent" \
     -- timeout -k 5 300 tests/windows/windows_cli_lan.sh

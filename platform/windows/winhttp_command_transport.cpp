@@ -19,8 +19,6 @@ using Clock = std::chrono::steady_clock;
 using namespace winhttp;
 
 constexpr int ConnectTimeoutMs = 1000;
-// A box that accepted the connection but never finishes its answer must not hold the console.
-constexpr auto TransferTimeout = std::chrono::milliseconds(15000);
 constexpr int MaxRedirects = 5;
 constexpr auto ProbeTimeout = std::chrono::milliseconds(1000);
 constexpr long ProbeCheckMicroseconds = 100000;
@@ -86,14 +84,15 @@ CommandReply WinHttpCommandTransport::get(const std::string& url, const std::str
     reply.transferFailed = true;
     reply.connected = false;
     std::optional<HttpUrl> target = ParseHttpUrl(url);
+    // A box that accepted the connection but never finishes its answer must not hold the console.
     const Handle session =
-        OpenSession(nullptr, ConnectTimeoutMs, int(TransferTimeout.count()), int(TransferTimeout.count()));
+        OpenSession(nullptr, ConnectTimeoutMs, int(m_transfer.count()), int(m_transfer.count()));
     if (!target || !session)
         return reply;
     // The same credentials and Referer on every request of the command, the redirects included.
     const std::wstring headers =
         BasicAuthorizationLine(user, password) + L"Referer: " + Widen(referer) + L"\r\nAccept: */*\r\n";
-    const Clock::time_point deadline = Clock::now() + TransferTimeout;
+    const Clock::time_point deadline = Clock::now() + m_transfer;
     std::atomic<bool> connected{false};
     for (int redirects = 0; !StopRequested(); ++redirects) {
         const Exchange exchange = Request(session.get(), *target, headers, deadline, connected);

@@ -127,6 +127,11 @@ Handle OpenSession(const wchar_t* agent, int connectMs, int sendMs, int receiveM
         return session;
     // Names are resolved without a bound of WinHTTP's own; the box is named by its address.
     WinHttpSetTimeouts(session.get(), 0, connectMs, sendMs, receiveMs);
+    // The wait for a reply's headers has a bound of its own, apart from the receive time: long by
+    // default, and none at all under Wine. A box that took the request and stays silent gets the
+    // receive time too.
+    DWORD responseMs = DWORD(receiveMs);
+    WinHttpSetOption(session.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof responseMs);
     DWORD policy = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
     WinHttpSetOption(session.get(), WINHTTP_OPTION_REDIRECT_POLICY, &policy, sizeof policy);
     return session;

@@ -3,6 +3,7 @@
 # run by the Linux tessel against the second box, and the two boxes' request logs must hold the
 # same requests: the Windows build speaks to a box byte for byte as the Linux one does (the
 # Authorization value is redacted in the logs; the user and the check's outcome are compared).
+# A third box takes connections and never answers (nor the search): both give up on it alike.
 set -uo pipefail
 # shellcheck source=tests/lan/lan_lib.sh
 . "$(dirname "$0")/../lan/lan_lib.sh"
@@ -10,7 +11,7 @@ set -uo pipefail
 : "${TESSEL_LINUX_CLI:?the Linux tessel, to compare against}"
 
 export TESSEL_PASSWORD=$TESSEL_SIM_PASSWORD
-windows_box=${lan_boxes[0]} linux_box=${lan_boxes[1]}
+windows_box=${lan_boxes[0]} linux_box=${lan_boxes[1]} silent_box=${lan_boxes[2]}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -87,5 +88,13 @@ TESSEL_PASSWORD=wrong "$TESSEL_CLI" login "$windows_box" >/dev/null 2>&1
 windows_status=$?
 TESSEL_PASSWORD=wrong "$TESSEL_LINUX_CLI" login "$linux_box" >/dev/null 2>&1
 check "a refused login exits as the Linux tessel does" $? "$windows_status"
+
+# The transfer's own bound ends the wait; without it Wine's WinHTTP would wait for ever.
+"$TESSEL_CLI" state "$silent_box" host_name >/dev/null 2>"$work/windows.err"
+windows_status=$?
+"$TESSEL_LINUX_CLI" state "$silent_box" host_name >/dev/null 2>"$work/linux.err"
+check "a box that never answers: tessel.exe exits as the Linux tessel does" $? "$windows_status"
+check "a box that never answers: the same message" "$(cat "$work/linux.err")" "$(cat "$work/windows.err")"
+echo "tessel.exe state on a box that never answers: exit $windows_status, $(cat "$work/windows.err")"
 
 finish

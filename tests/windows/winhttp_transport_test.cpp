@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -73,7 +77,9 @@ THttpDataStream UploadBody(const std::string& image) {
 
 // A loopback server on an ephemeral port that answers each connection with the next of its
 // replies and closes it; a reply of nullopt answers nothing and waits for the client to hang up.
-// Every wait is bounded, so a client that misbehaves fails a test instead of holding it.
+// It waits for connections until the test is done with it, so a client slow to start under Wine
+// still finds it; every other wait is bounded, so a client that misbehaves fails a test instead
+// of holding it.
 class ScriptedServer final {
   public:
     explicit ScriptedServer(std::vector<std::optional<std::string>> replies) : m_replies(std::move(replies)) {
@@ -97,8 +103,9 @@ class ScriptedServer final {
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
-    // The requests as received, once every reply went out or the server gave up waiting.
+    // The requests as received, once every reply went out or the client is done.
     const std::vector<std::string>& finish() {
+        m_finishing = true;
         if (m_thread.joinable())
             m_thread.join();
         if (m_listener != INVALID_SOCKET)
@@ -108,24 +115,22 @@ class ScriptedServer final {
     }
 
   private:
-    static constexpr long WaitSeconds = 5;
-    // The client's first connection may come late: Wine loads WinHTTP on the first request, which
-    // takes seconds on a busy machine. A connection left unaccepted would wait for ever under Wine.
-    static constexpr long FirstConnectionSeconds = 60;
+    static constexpr auto ReadWait = std::chrono::seconds(5);
+    static constexpr auto FinishCheck = std::chrono::milliseconds(100);
 
-    static bool Readable(SOCKET socket, long seconds = WaitSeconds) {
+    static bool Readable(SOCKET socket, std::chrono::microseconds wait) {
         fd_set set;
         FD_ZERO(&set);
         FD_SET(socket, &set);
-        timeval wait{seconds, 0};
-        return select(0, &set, nullptr, nullptr, &wait) == 1;
+        timeval time{long(wait.count() / 1000000), long(wait.count() % 1000000)};
+        return select(0, &set, nullptr, nullptr, &time) == 1;
     }
 
     // Until the header and the body its Content-Length announces are in, or the client stops.
     static std::string ReadRequest(SOCKET client, bool untilClosed) {
         std::string request;
         char buffer[8192];
-        while (Readable(client)) {
+        while (Readable(client, ReadWait)) {
             const int count = recv(client, buffer, sizeof buffer, 0);
             if (count <= 0)
                 break;
@@ -144,9 +149,17 @@ class ScriptedServer final {
         return request;
     }
 
+    bool awaitConnection() const {
+        while (!m_finishing) {
+            if (Readable(m_listener, FinishCheck))
+                return true;
+        }
+        return false;
+    }
+
     void serve() {
         for (const std::optional<std::string>& reply : m_replies) {
-            if (!Readable(m_listener, m_requests.empty() ? FirstConnectionSeconds : WaitSeconds))
+            if (!awaitConnection())
                 return;
             const SOCKET client = accept(m_listener, nullptr, nullptr);
             m_requests.push_back(ReadRequest(client, !reply));
@@ -161,8 +174,20 @@ class ScriptedServer final {
     std::vector<std::string> m_requests;
     SOCKET m_listener = INVALID_SOCKET;
     unsigned short m_port = 0;
+    std::atomic<bool> m_finishing{false};
     std::thread m_thread;
 };
+
+// A call that never returned would hold the whole test program: it runs on a thread of its own,
+// and one still waiting after a minute is given up and left behind.
+template <class Result> std::optional<Result> WithinAMinute(std::function<Result()> call) {
+    auto promise = std::make_shared<std::promise<Result>>();
+    std::future<Result> result = promise->get_future();
+    std::thread([promise, call = std::move(call)] { promise->set_value(call()); }).detach();
+    if (result.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
+        return std::nullopt;
+    return result.get();
+}
 
 std::string Redirect(const std::string& location) {
     return "HTTP/1.1 302 Found\r\nLocation: " + location +
@@ -282,6 +307,20 @@ TEST(WinHttpCommandTransport, NothingListeningIsNoConnection) {
     EXPECT_TRUE(reply.transferFailed);
     EXPECT_FALSE(reply.connected);
     EXPECT_TRUE(reply.headers.empty()) << reply.headers;
+}
+
+// A box whose connection is taken but never answered: the command fails when its transfer time
+// is over. Wine's WinHTTP, left to itself, would wait for the reply's headers without end.
+TEST(WinHttpCommandTransport, ASilentBoxFailsTheCommandInItsTime) {
+    const ScriptedServer server({});
+    const std::string url = server.url("/utility_use.htm");
+    const std::optional<CommandReply> reply = WithinAMinute<CommandReply>(
+        [url] { return WinHttpCommandTransport(std::chrono::seconds(1)).get(url, "admin", "pw", ""); });
+    ASSERT_TRUE(reply) << "the command still waited after a minute";
+    EXPECT_EQ(reply->status, 0);
+    EXPECT_TRUE(reply->transferFailed);
+    EXPECT_TRUE(reply->connected);
+    EXPECT_TRUE(reply->headers.empty()) << reply->headers;
 }
 
 // A wait cancelled before the command starts sends nothing, though a box listens.
