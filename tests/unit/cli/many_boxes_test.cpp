@@ -1,12 +1,8 @@
 // Box commands given several boxes, run in-process against scripted boxes that may be asked from
 // several threads at once: one result per box in the order of the command line, the worst exit
 // status, the summary of the failed boxes, and the questions asked once for all of them.
-#include "cli/command_line.h"
-#include "cli/password_source.h"
 #include "core/console/command_builders.h"
 #include "net/command_sender.h"
-#include "tests/support/fake_network_drives.h"
-#include "tests/support/scripted_upload.h"
 #include "tests/unit/cli/scripted_tessel.h"
 
 #include <chrono>
@@ -89,54 +85,15 @@ class ScriptedBoxes final : public CommandTransport {
     std::map<std::string, std::vector<std::string>> m_logins;
 };
 
-// tessel run in-process against ScriptedBoxes, with a scripted terminal and environment.
-class ManyBoxTessel {
-  public:
+struct WithScriptedBoxes {
     ScriptedBoxes boxes;
-    std::map<std::string, std::string> variables{{cli::PasswordVariable, ScriptedBoxPassword}};
-    std::deque<std::string> terminalAnswers;
-    std::vector<std::string> prompts;
-    std::string input;
+};
 
-    int run(const std::vector<std::string>& words) {
-        std::istringstream in(input);
-        ScriptedUpload upload;
-        FakeNetworkDrives drives;
-        cli::CommandEnvironment environment{
-            .out = m_out,
-            .err = m_err,
-            .in = in,
-            .errIsTerminal = false,
-            .askTerminal = [this](const std::string& prompt, bool) -> std::optional<std::string> {
-                if (terminalAnswers.empty())
-                    return std::nullopt;
-                prompts.push_back(prompt);
-                std::string answer = terminalAnswers.front();
-                terminalAnswers.pop_front();
-                return answer;
-            },
-            .variable = [this](const std::string& name) -> std::optional<std::string> {
-                const auto value = variables.find(name);
-                return value == variables.end() ? std::nullopt : std::optional(value->second);
-            },
-            .fetchPage = boxes.fetcher(),
-            .commands = boxes,
-            .upload = upload,
-            .drives = drives,
-            .adapters = [] { return std::vector<NetworkAdapter>(); },
-        };
-        std::vector<const char*> argv{"tessel"};
-        for (const std::string& word : words)
-            argv.push_back(word.c_str());
-        return cli::RunCommandLine(int(argv.size()), argv.data(), environment);
-    }
-
-    std::string out() const { return m_out.str(); }
-    std::string err() const { return m_err.str(); }
-
-  private:
-    std::ostringstream m_out;
-    std::ostringstream m_err;
+// tessel run in-process against ScriptedBoxes, on a machine without network adapters.
+class ManyBoxTessel final : private WithScriptedBoxes, public ScriptedTessel {
+  public:
+    ManyBoxTessel() : ScriptedTessel(boxes.fetcher(), boxes) { adapters.clear(); }
+    using WithScriptedBoxes::boxes;
 };
 
 const std::string A = "10.0.0.5";

@@ -14,14 +14,19 @@ HttpReply StatePage(const std::vector<std::pair<std::string, std::string>>& entr
 }
 
 ScriptedTessel::ScriptedTessel(std::vector<HttpReply> pages)
-    : variables{{cli::PasswordVariable, ScriptedBoxPassword}}, m_pages(std::move(pages)) {}
+    : variables{{cli::PasswordVariable, ScriptedBoxPassword}}, m_pages(std::move(pages)),
+      m_fetch(m_pages.fetcher()), m_transport(commands) {}
+
+ScriptedTessel::ScriptedTessel(PageFetcher pages, CommandTransport& transport)
+    : variables{{cli::PasswordVariable, ScriptedBoxPassword}}, m_pages({Silence}), m_fetch(std::move(pages)),
+      m_transport(transport) {}
 
 int ScriptedTessel::run(const std::vector<std::string>& words) {
-    m_in.str(input);
+    std::istringstream in(input);
     cli::CommandEnvironment environment{
         .out = m_out,
         .err = m_err,
-        .in = m_in,
+        .in = in,
         .errIsTerminal = false,
         .askTerminal = [this](const std::string& prompt, bool) -> std::optional<std::string> {
             if (terminalAnswers.empty())
@@ -35,8 +40,8 @@ int ScriptedTessel::run(const std::vector<std::string>& words) {
             const auto value = variables.find(name);
             return value == variables.end() ? std::nullopt : std::optional(value->second);
         },
-        .fetchPage = m_pages.fetcher(),
-        .commands = commands,
+        .fetchPage = m_fetch,
+        .commands = m_transport,
         .upload = upload,
         .drives = drives,
         .adapters = [this] { return adapters; },

@@ -25,9 +25,11 @@ HttpReply StatePage(const std::vector<std::pair<std::string, std::string>>& entr
 // tessel run in-process as the program runs it, against a scripted box: string streams, a scripted
 // terminal and environment variables (the box's password in TESSEL_PASSWORD unless a test takes it
 // away), the box's page reads and commands from scripts.
-class ScriptedTessel final {
+class ScriptedTessel {
   public:
     explicit ScriptedTessel(std::vector<HttpReply> pages = {Silence});
+    // Against boxes of the test's own: their page reads and the transport their commands go to.
+    ScriptedTessel(PageFetcher pages, CommandTransport& transport);
 
     // Parses the words after "tessel" and runs the command; its exit status.
     int run(const std::vector<std::string>& words);
@@ -52,8 +54,9 @@ class ScriptedTessel final {
   private:
     std::ostringstream m_out;
     std::ostringstream m_err;
-    std::istringstream m_in;
     ScriptedFetcher m_pages;
+    PageFetcher m_fetch;
+    CommandTransport& m_transport;
 };
 
 } // namespace tessel::testing
