@@ -151,32 +151,6 @@ std::optional<int32_t> StatusAfterProtocol(std::string_view text) {
     return LeadingInteger(text.substr(space + 1));
 }
 
-// A cancelled wait is noticed within this long.
-constexpr milliseconds StopCheckInterval{50};
-
-// Waits in short slices until `wait` (given the length of a slice) is ready, fails or `timeout`
-// runs out; a cancelled wait ends it at once, as not ready.
-template <typename Wait> SocketWait WaitFor(milliseconds timeout, Wait wait) {
-    const auto deadline = steady_clock::now() + timeout;
-    while (!StopRequested()) {
-        const auto left = std::chrono::duration_cast<milliseconds>(deadline - steady_clock::now());
-        const SocketWait result = wait(std::clamp(left, milliseconds::zero(), StopCheckInterval));
-        if (result != SocketWait::TimedOut)
-            return result;
-        if (left <= StopCheckInterval)
-            return SocketWait::TimedOut;
-    }
-    return SocketWait::TimedOut;
-}
-
-// The system's own connect time-out is far too long for a box that is switched off.
-bool ConnectWithin(StreamSocket& socket, const std::string& host, uint16_t port, milliseconds timeout) {
-    if (!socket.StartConnect(host, port))
-        return false;
-    return WaitFor(timeout, [&socket](milliseconds slice) { return socket.WaitConnected(slice); }) ==
-           SocketWait::Ready;
-}
-
 // Everything the box sends until it closes, a receive fails, the reply is complete or it falls
 // silent. The deadline, the size limit and a cancelled wait end it as no reply.
 RawReply ReceiveReply(StreamSocket& socket, const FetchLimits& limits) {
@@ -192,7 +166,7 @@ RawReply ReceiveReply(StreamSocket& socket, const FetchLimits& limits) {
         }
         const bool deadlineFirst = left < limits.idleTimeout;
         const auto readable = [&socket](milliseconds slice) { return socket.WaitReadable(slice); };
-        if (WaitFor(deadlineFirst ? left : limits.idleTimeout, readable) != SocketWait::Ready) {
+        if (WaitCancellably(deadlineFirst ? left : limits.idleTimeout, readable) != SocketWait::Ready) {
             if (StopRequested()) {
                 raw.verdict = Verdict::Cancelled;
                 return raw;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/stop_scope.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -93,5 +96,36 @@ class LoopbackListener final {
     StreamSocket m_socket;
     uint16_t m_port = 0;
 };
+
+// How soon a cancelled wait (StopRequested) is noticed.
+constexpr std::chrono::milliseconds StopCheckInterval{50};
+
+// Waits in short slices until `wait` (given the length of a slice) is ready, fails or `timeout`
+// runs out; a cancelled wait ends it at once, as not ready.
+template <typename Wait> SocketWait WaitCancellably(std::chrono::milliseconds timeout, Wait wait) {
+    using std::chrono::milliseconds;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!StopRequested()) {
+        const auto left =
+            std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        const SocketWait result = wait(std::clamp(left, milliseconds::zero(), StopCheckInterval));
+        if (result != SocketWait::TimedOut)
+            return result;
+        if (left <= StopCheckInterval)
+            return SocketWait::TimedOut;
+    }
+    return SocketWait::TimedOut;
+}
+
+// Connects within `timeout`, as WaitCancellably waits: the system's own connect time-out is far
+// too long for a box that is switched off. True once the connection stands.
+inline bool ConnectWithin(StreamSocket& socket, const std::string& host, uint16_t port,
+                          std::chrono::milliseconds timeout) {
+    if (!socket.StartConnect(host, port))
+        return false;
+    return WaitCancellably(timeout, [&socket](std::chrono::milliseconds slice) {
+               return socket.WaitConnected(slice);
+           }) == SocketWait::Ready;
+}
 
 } // namespace tessel

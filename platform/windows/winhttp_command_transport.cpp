@@ -1,12 +1,9 @@
 #include "platform/windows/winhttp_command_transport.h"
 
 #include "platform/device_web_port.h"
-#include "platform/socket_startup.h"
 #include "platform/stop_scope.h"
+#include "platform/stream_socket.h"
 #include "platform/windows/winhttp_session.h"
-
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,7 +18,6 @@ using namespace winhttp;
 constexpr int ConnectTimeoutMs = 1000;
 constexpr int MaxRedirects = 5;
 constexpr auto ProbeTimeout = std::chrono::milliseconds(1000);
-constexpr long ProbeCheckMicroseconds = 100000;
 
 // One request of a command and its reply.
 struct Exchange {
@@ -116,50 +112,11 @@ CommandReply WinHttpCommandTransport::get(const std::string& url, const std::str
 
 bool WinHttpCommandTransport::probe(const std::string& host) {
     try {
-        EnsureSocketsStarted();
+        StreamSocket socket;
+        return ConnectWithin(socket, host, DeviceWebPort, ProbeTimeout);
     } catch (const std::runtime_error&) {
         return false;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(DeviceWebPort).c_str(), &hints, &found) != 0 || !found)
-        return false;
-    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, freeaddrinfo);
-    const SOCKET socket = ::socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-    if (socket == INVALID_SOCKET)
-        return false;
-    const std::unique_ptr<void, void (*)(void*)> closer(
-        reinterpret_cast<void*>(socket), [](void* handle) { closesocket(reinterpret_cast<SOCKET>(handle)); });
-    u_long nonBlocking = 1;
-    if (ioctlsocket(socket, FIONBIO, &nonBlocking) != 0)
-        return false;
-    if (connect(socket, found->ai_addr, int(found->ai_addrlen)) == 0)
-        return true;
-    if (WSAGetLastError() != WSAEWOULDBLOCK)
-        return false;
-    // A wait the user cancels ends the probe within a tenth of a second.
-    const Clock::time_point deadline = Clock::now() + ProbeTimeout;
-    while (!StopRequested() && Clock::now() < deadline) {
-        fd_set writable;
-        fd_set failed;
-        FD_ZERO(&writable);
-        FD_ZERO(&failed);
-        FD_SET(socket, &writable);
-        FD_SET(socket, &failed);
-        timeval step{0, ProbeCheckMicroseconds};
-        const int ready = select(0, nullptr, &writable, &failed, &step);
-        if (ready == SOCKET_ERROR || FD_ISSET(socket, &failed))
-            return false;
-        if (FD_ISSET(socket, &writable)) {
-            int error = 0;
-            int length = sizeof error;
-            return getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 &&
-                   error == 0;
-        }
-    }
-    return false;
 }
 
 } // namespace tessel
