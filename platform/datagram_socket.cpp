@@ -1,5 +1,6 @@
 #include "platform/datagram_socket.h"
 
+#include "platform/ipv4_address.h"
 #include "platform/socket_startup.h"
 
 #include <algorithm>
@@ -16,21 +17,6 @@ namespace {
 
 // Larger than any answer a box sends; a longer datagram is cut and then refused by its checks.
 constexpr size_t MaxDatagramBytes = 65536;
-
-sockaddr_in Ipv4(in_addr_t networkOrderAddress, std::uint16_t port) {
-    sockaddr_in socketAddress{};
-    socketAddress.sin_family = AF_INET;
-    socketAddress.sin_port = htons(port);
-    socketAddress.sin_addr.s_addr = networkOrderAddress;
-    return socketAddress;
-}
-
-std::optional<in_addr> Parsed(const std::string& dotted) {
-    in_addr address{};
-    if (inet_pton(AF_INET, dotted.c_str(), &address) != 1)
-        return std::nullopt;
-    return address;
-}
 
 std::string SystemError() {
     return std::strerror(errno);
@@ -53,7 +39,7 @@ DatagramSocket::DatagramSocket(std::uint16_t port) : m_handle(-1), m_port(port) 
         throw std::runtime_error("cannot create a UDP socket: " + SystemError());
     const int on = 1;
     // No SO_REUSEADDR: a second program on the port must be told, not silently share it.
-    const sockaddr_in any = Ipv4(htonl(INADDR_ANY), port);
+    const sockaddr_in any = SocketAddress(htonl(INADDR_ANY), port);
     if (::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
         ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
         const std::string reason = SystemError();
@@ -75,9 +61,9 @@ DatagramSocket::~DatagramSocket() {
 SendReport DatagramSocket::broadcastOnEveryAdapter(std::string_view datagram,
                                                    const std::vector<NetworkAdapter>& adapters) {
     SendReport report;
-    sockaddr_in everyone = Ipv4(htonl(INADDR_BROADCAST), m_port);
+    sockaddr_in everyone = SocketAddress(htonl(INADDR_BROADCAST), m_port);
     for (const NetworkAdapter& adapter : adapters) {
-        const std::optional<in_addr> source = Parsed(adapter.address);
+        const std::optional<in_addr> source = ParseIPv4(adapter.address);
         if (!adapter.canBroadcast() || !source)
             continue;
         iovec bytes{const_cast<char*>(datagram.data()), datagram.size()};
@@ -108,10 +94,10 @@ SendReport DatagramSocket::broadcastOnEveryAdapter(std::string_view datagram,
 }
 
 std::optional<std::string> DatagramSocket::sendTo(std::string_view datagram, const std::string& address) {
-    const std::optional<in_addr> target = Parsed(address);
+    const std::optional<in_addr> target = ParseIPv4(address);
     if (!target)
         return "not an IPv4 address";
-    sockaddr_in to = Ipv4(target->s_addr, m_port);
+    sockaddr_in to = SocketAddress(target->s_addr, m_port);
     iovec bytes{const_cast<char*>(datagram.data()), datagram.size()};
     msghdr message{};
     message.msg_name = &to;
@@ -148,9 +134,7 @@ DatagramSocket::receive(std::chrono::milliseconds wait) { // NOLINT(readability-
             continue;
         }
         buffer.resize(size_t(received));
-        char dotted[INET_ADDRSTRLEN] = {};
-        ::inet_ntop(AF_INET, &sender.sin_addr, dotted, sizeof dotted);
-        return ReceivedDatagram{std::move(buffer), dotted};
+        return ReceivedDatagram{std::move(buffer), DottedIPv4(sender.sin_addr.s_addr)};
     }
 }
 

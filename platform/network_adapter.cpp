@@ -1,6 +1,7 @@
 #include "platform/network_adapter.h"
 
-#include <arpa/inet.h>
+#include "platform/ipv4_address.h"
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -10,13 +11,6 @@ namespace {
 
 in_addr_t Ipv4Of(const sockaddr* address) {
     return reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr;
-}
-
-std::string DottedText(in_addr_t networkOrderAddress) {
-    char text[INET_ADDRSTRLEN] = {};
-    const in_addr address{networkOrderAddress};
-    inet_ntop(AF_INET, &address, text, sizeof text);
-    return text;
 }
 
 bool IsIpv4(const sockaddr* address) {
@@ -37,11 +31,11 @@ std::vector<NetworkAdapter> NetworkAdapters() {
             continue;
         const in_addr_t address = Ipv4Of(entry->ifa_addr);
         const in_addr_t mask = Ipv4Of(entry->ifa_netmask);
-        NetworkAdapter adapter{.address = DottedText(address), .mask = DottedText(mask)};
+        NetworkAdapter adapter{.address = DottedIPv4(address), .mask = DottedIPv4(mask)};
         // The subnet's broadcast address, from address and mask: the one the interface was given
         // is not always set (an address added without "brd").
         if ((entry->ifa_flags & IFF_BROADCAST) != 0)
-            adapter.broadcast = DottedText(address | ~mask);
+            adapter.broadcast = DottedIPv4(address | ~mask);
         adapter.index = if_nametoindex(entry->ifa_name);
         adapters.push_back(std::move(adapter));
     }

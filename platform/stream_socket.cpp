@@ -1,11 +1,11 @@
 #include "platform/stream_socket.h"
 
+#include "platform/ipv4_address.h"
 #include "platform/socket_startup.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -26,24 +26,6 @@ int Fd(std::uintptr_t handle) {
 
 std::uintptr_t Handle(int fd) {
     return static_cast<std::uintptr_t>(static_cast<std::intptr_t>(fd));
-}
-
-std::optional<in_addr> ResolveIPv4(const std::string& host) {
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return address;
-    // An empty name names no host; asking the resolver about it would only cost a round trip.
-    if (host.empty())
-        return std::nullopt;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-        return std::nullopt;
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return address;
 }
 
 // Whether `events` (or an error or hang-up, which the next call then reports) arrive in time. A
@@ -81,10 +63,7 @@ bool StreamSocket::StartConnect(const std::string& host, uint16_t port) {
     if (fd < 0)
         return false;
     m_handle = Handle(fd);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    peer.sin_addr = *address;
+    const sockaddr_in peer = SocketAddress(address->s_addr, port);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return true;
     // Interrupted, a non-blocking connect goes on by itself, as one in progress does.
@@ -145,9 +124,7 @@ LoopbackListener::LoopbackListener() {
     if (fd < 0)
         throw std::runtime_error("no socket to listen on");
     m_socket = StreamSocket(Handle(fd));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = SocketAddress(htonl(INADDR_LOOPBACK), 0);
     socklen_t length = sizeof address;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)

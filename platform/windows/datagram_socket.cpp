@@ -1,5 +1,6 @@
 #include "platform/datagram_socket.h"
 
+#include "platform/ipv4_address.h"
 #include "platform/socket_startup.h"
 
 #include <algorithm>
@@ -12,21 +13,6 @@ namespace {
 
 // Larger than any answer a box sends; a longer datagram is cut and then refused by its checks.
 constexpr int MaxDatagramBytes = 65536;
-
-sockaddr_in Ipv4(ULONG networkOrderAddress, std::uint16_t port) {
-    sockaddr_in socketAddress{};
-    socketAddress.sin_family = AF_INET;
-    socketAddress.sin_port = htons(port);
-    socketAddress.sin_addr.s_addr = networkOrderAddress;
-    return socketAddress;
-}
-
-std::optional<in_addr> Parsed(const std::string& dotted) {
-    in_addr address{};
-    if (inet_pton(AF_INET, dotted.c_str(), &address) != 1)
-        return std::nullopt;
-    return address;
-}
 
 std::string SystemError(int code = WSAGetLastError()) {
     return std::system_category().message(code);
@@ -46,7 +32,7 @@ DatagramSocket::DatagramSocket(std::uint16_t port) : m_handle(std::intptr_t(INVA
     const BOOL on = TRUE;
     const char* onBytes = reinterpret_cast<const char*>(&on);
     // Exclusive: no other program may bind the port beside us, as no SO_REUSEADDR does on POSIX.
-    const sockaddr_in any = Ipv4(htonl(INADDR_ANY), port);
+    const sockaddr_in any = SocketAddress(htonl(INADDR_ANY), port);
     if (::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, onBytes, sizeof on) != 0 ||
         ::setsockopt(socket, SOL_SOCKET, SO_BROADCAST, onBytes, sizeof on) != 0 ||
         ::bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
@@ -83,10 +69,10 @@ SendReport DatagramSocket::broadcastOnEveryAdapter(std::string_view datagram,
 }
 
 std::optional<std::string> DatagramSocket::sendTo(std::string_view datagram, const std::string& address) {
-    const std::optional<in_addr> target = Parsed(address);
+    const std::optional<in_addr> target = ParseIPv4(address);
     if (!target)
         return "not an IPv4 address";
-    const sockaddr_in to = Ipv4(target->s_addr, m_port);
+    const sockaddr_in to = SocketAddress(target->s_addr, m_port);
     if (::sendto(Handle(m_handle), datagram.data(), int(datagram.size()), 0,
                  reinterpret_cast<const sockaddr*>(&to), sizeof to) == SOCKET_ERROR)
         return SystemError();
@@ -122,9 +108,7 @@ std::optional<ReceivedDatagram> DatagramSocket::receive(std::chrono::millisecond
             continue;
         }
         buffer.resize(size_t(received));
-        char dotted[INET_ADDRSTRLEN] = {};
-        ::inet_ntop(AF_INET, &sender.sin_addr, dotted, sizeof dotted);
-        return ReceivedDatagram{std::move(buffer), dotted};
+        return ReceivedDatagram{std::move(buffer), DottedIPv4(sender.sin_addr.s_addr)};
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/network_adapter.h"
 
+#include "platform/ipv4_address.h"
 #include "platform/windows/adapter_info.h"
 
 #include <optional>
@@ -14,18 +15,10 @@ constexpr ULONG FirstBufferBytes = 16 * sizeof(IP_ADAPTER_INFO);
 constexpr int MostTries = 5;
 
 std::optional<ULONG> Parsed(const char* dotted) {
-    in_addr address{};
-    if (inet_pton(AF_INET, dotted, &address) != 1)
+    const std::optional<in_addr> address = ParseIPv4(dotted);
+    if (!address)
         return std::nullopt;
-    return address.s_addr;
-}
-
-std::string Dotted(ULONG networkOrderAddress) {
-    in_addr address{};
-    address.s_addr = networkOrderAddress;
-    char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &address, text, sizeof text);
-    return text;
+    return address->s_addr;
 }
 
 void AppendAddresses(const IP_ADAPTER_INFO& info, std::vector<NetworkAdapter>& adapters) {
@@ -37,11 +30,11 @@ void AppendAddresses(const IP_ADAPTER_INFO& info, std::vector<NetworkAdapter>& a
         if (!address || !mask || *address == 0)
             continue;
         NetworkAdapter adapter{
-            .address = Dotted(*address), .mask = Dotted(*mask), .index = unsigned(info.Index)};
+            .address = DottedIPv4(*address), .mask = DottedIPv4(*mask), .index = unsigned(info.Index)};
         // The list tells no broadcast address: it is the subnet's, unless the subnet is one host
         // or the link has no one else on it.
         if (*mask != 0xFFFFFFFFU && info.Type != MIB_IF_TYPE_PPP)
-            adapter.broadcast = Dotted(*address | ~*mask);
+            adapter.broadcast = DottedIPv4(*address | ~*mask);
         adapters.push_back(std::move(adapter));
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/stream_socket.h"
 
+#include "platform/ipv4_address.h"
 #include "platform/socket_startup.h"
 
 #include <algorithm>
@@ -17,24 +18,6 @@ using std::chrono::steady_clock;
 
 SOCKET Socket(std::uintptr_t handle) {
     return static_cast<SOCKET>(handle);
-}
-
-std::optional<in_addr> ResolveIPv4(const std::string& host) {
-    in_addr address{};
-    if (inet_pton(AF_INET, host.c_str(), &address) == 1)
-        return address;
-    // An empty name names no host; asking the resolver about it would only cost a round trip.
-    if (host.empty())
-        return std::nullopt;
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr)
-        return std::nullopt;
-    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
-    return address;
 }
 
 // A TCP socket that child processes do not inherit, in non-blocking mode.
@@ -103,10 +86,7 @@ bool StreamSocket::StartConnect(const std::string& host, uint16_t port) {
     if (socket == INVALID_SOCKET)
         return false;
     m_handle = static_cast<Handle>(socket);
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port);
-    peer.sin_addr = *address;
+    const sockaddr_in peer = SocketAddress(address->s_addr, port);
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0)
         return true;
     return WSAGetLastError() == WSAEWOULDBLOCK;
@@ -170,9 +150,7 @@ LoopbackListener::LoopbackListener() {
     if (socket == INVALID_SOCKET)
         throw std::runtime_error("no socket to listen on (error " + std::to_string(WSAGetLastError()) + ")");
     m_socket = StreamSocket(static_cast<StreamSocket::Handle>(socket));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = SocketAddress(htonl(INADDR_LOOPBACK), 0);
     int length = sizeof address;
     if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
