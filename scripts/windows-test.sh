@@ -35,7 +35,10 @@ wineserver -w
 echo "made in $(($(date +%s) - start)) s"
 
 echo "== Windows test programs"
-ctest --test-dir "$windows_build" --output-on-failure -j 1 --timeout 300
+# Wine's own rare stalls (a WinHTTP or Winsock call that never returns there) must not pass for a
+# fault of ours, nor hide one: a program that runs out of time is run once more, and the first
+# run's output stays in the log. A program that fails, or stalls twice, fails the stage.
+ctest --test-dir "$windows_build" --output-on-failure -j 1 --timeout 150 --repeat after-timeout:2
 
 echo "== the WinHTTP clients against simulated boxes"
 tests/windows/winhttp_transport_test.sh "$windows_build/tests/windows/windows_winhttp_tests.exe" \

@@ -92,6 +92,10 @@ class ScriptedServer final {
         int length = sizeof address;
         bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
         listen(m_listener, 8);
+        // A client may give up before its connection is taken; a blocking accept would then wait
+        // for the next connection, which never comes.
+        u_long nonBlocking = 1;
+        ioctlsocket(m_listener, FIONBIO, &nonBlocking);
         getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
         m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
@@ -159,9 +163,14 @@ class ScriptedServer final {
 
     void serve() {
         for (const std::optional<std::string>& reply : m_replies) {
-            if (!awaitConnection())
-                return;
-            const SOCKET client = accept(m_listener, nullptr, nullptr);
+            SOCKET client = INVALID_SOCKET;
+            while (client == INVALID_SOCKET) {
+                if (!awaitConnection())
+                    return;
+                client = accept(m_listener, nullptr, nullptr);
+            }
+            u_long blocking = 0;
+            ioctlsocket(client, FIONBIO, &blocking);
             m_requests.push_back(ReadRequest(client, !reply));
             if (reply)
                 send(client, reply->data(), int(reply->size()), 0);
