@@ -10,7 +10,14 @@ sim=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${TESSEL_IN_NETNS:-}" != 1 ]; then
     command -v wine >/dev/null || { echo "SKIPPED: wine is not installed" >&2; exit 77; }
-    TESSEL_IN_NETNS=1 exec "$here/../../scripts/in-netns.sh" "$0" "$@"
+    # As for the other Wine test programs (scripts/windows-test.sh): a run that stalls is run once
+    # more, afresh (namespace, boxes and prefix), and the first run's output stays in the log.
+    for attempt in 1 2; do
+        status=0
+        TESSEL_IN_NETNS=1 "$here/../../scripts/in-netns.sh" "$0" "$@" || status=$?
+        [ "$status" -eq 124 ] && [ "$attempt" -eq 1 ] || exit "$status"
+        echo "windows_winhttp_tests stalled under Wine; running it once more, afresh" >&2
+    done
 fi
 
 work=$(mktemp -d)
@@ -55,4 +62,4 @@ export TESSEL_TEST_REQUEST_LOG TESSEL_TEST_IMAGE TESSEL_TEST_IMAGE_SHA256
 export WINEDLLOVERRIDES="mscoree,mshtml="
 timeout 60 wineboot -i >/dev/null 2>&1
 cd "$work"
-timeout 120 wine "$test_exe" --gtest_brief=1
+timeout 120 wine "$test_exe"
