@@ -1,5 +1,5 @@
 # The Windows build (MinGW-w64, cross or native): the widget-free layers and tessel.exe, with the
-# Windows side of platform/. The desktop program's Qt parts are not built here (docs/windows.md).
+# Windows side of platform/; with Qt for Windows also the desktop program and its tests.
 
 # CLI11, nlohmann-json and toml++ are header-only. Cross-built from Linux, the build uses the host's
 # copies of their headers, through a folder that holds only them, so no other host header reaches
@@ -30,8 +30,10 @@ endif()
 # Windows 7 and later: the calls of the platform layer are all there.
 add_compile_definitions(_WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 
-# The desktop program needs Qt 6 for Windows, which the Linux cross build does not have: it is built
-# on Windows itself (docs/windows.md, the windows-msvc and windows-mingw presets).
+# The desktop program needs Qt 6 for Windows: cross-built from Linux by scripts/windows-qt.sh, whose
+# prefix scripts/windows-build.sh passes as TESSEL_QT_PREFIX; on Windows a Qt kit of its own
+# (docs/windows.md, the windows-msvc and windows-mingw presets).
+set(TESSEL_QT_PREFIX "" CACHE PATH "Qt for Windows, cross-built (scripts/windows-qt.sh)")
 option(TESSEL_WINDOWS_DESKTOP "Also build scan-tessel.exe (needs Qt 6 for Windows)" OFF)
 if(TESSEL_WINDOWS_DESKTOP)
     find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)

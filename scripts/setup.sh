@@ -22,9 +22,10 @@ packages=(
     lintian appstream desktop-file-utils man-db
     # tessel's completion in each shell it ships for, tried as typed in a terminal
     bash-completion zsh fish tmux
-    # the Windows build (MinGW-w64 cross compiler, GoogleTest's sources) and its tests under Wine;
-    # NSIS makes the Windows installer
-    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 nsis unzip
+    # the Windows build (MinGW-w64 cross compiler, GoogleTest's sources) and its tests under Wine
+    # (with Wine's own fonts, which the windows ask for); NSIS makes the Windows installer; Qt for
+    # Windows is built from Debian's source package (dpkg-source unpacks it)
+    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 fonts-wine nsis unzip dpkg-dev xz-utils
     # benchmarks
     hyperfine valgrind libxcb1-dev
     # fuzzing: clang with libFuzzer and the sanitizer runtimes

@@ -19,6 +19,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 
+# Qt for Windows, from its cache or built once (the desktop program and its tests need it).
+scripts/windows-qt.sh
 scripts/windows-build.sh "$windows_build"
 
 WINEPREFIX=$(mktemp -d /tmp/tessel-wine.XXXXXX)
