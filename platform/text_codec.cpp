@@ -112,10 +112,6 @@ char ToWindows1252(char32_t c) {
 
 } // namespace
 
-CodePage SystemCodePage() {
-    return CodePage::Utf8;
-}
-
 std::string Utf8ToCodePage(std::string_view utf8, CodePage target) {
     std::string out;
     out.reserve(utf8.size());

@@ -12,14 +12,17 @@ namespace tessel {
 // the others by number too.
 enum class CodePage : uint32_t { Windows1252 = 1252, Utf8 = 65001 };
 
-// The code page every window and message uses: UTF-8 on Linux, the ANSI code page on Windows
-// (which may be UTF-8 too).
-CodePage SystemCodePage();
+// The code page of the program's 8-bit texts, the captions and messages of the windows, the box's
+// names and the lines `tessel` prints: UTF-8 on every system. The windows take their text through
+// Qt, which reads it as UTF-8, and `tessel` writes UTF-8 to every console, Windows' included. On
+// Windows the ANSI code page (1252 on a Western system) would turn every Japanese, Chinese or
+// Polish letter into '?' before a window ever showed it.
+inline constexpr CodePage TextCodePage = CodePage::Utf8;
 
 // Converts UTF-8 text into the given code page. Invalid UTF-8 becomes U+FFFD; a character the
 // code page cannot hold becomes the code page's replacement ('?' for Windows-1252). On Windows the
 // system converts (MultiByteToWideChar and WideCharToMultiByte, without best-fit look-alikes);
 // elsewhere a code page other than the two named ones keeps only ASCII.
-std::string Utf8ToCodePage(std::string_view utf8, CodePage target = SystemCodePage());
+std::string Utf8ToCodePage(std::string_view utf8, CodePage target = TextCodePage);
 
 } // namespace tessel

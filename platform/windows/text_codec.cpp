@@ -5,11 +5,6 @@
 
 namespace tessel {
 
-// The ANSI code page, the one the system's 8-bit calls use; CP_UTF8 (65001) is CodePage::Utf8.
-CodePage SystemCodePage() {
-    return static_cast<CodePage>(GetACP());
-}
-
 namespace {
 
 bool IsHighSurrogate(wchar_t c) {

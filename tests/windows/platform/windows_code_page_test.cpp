@@ -7,13 +7,6 @@
 namespace tessel {
 namespace {
 
-std::wstring ReadBack(const std::string& bytes, UINT codePage) {
-    const int size = MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), nullptr, 0);
-    std::wstring wide(size_t(size), L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), int(bytes.size()), wide.data(), size);
-    return wide;
-}
-
 // Beyond the shared cases (text_codec_test.cpp, run here against the system's conversion): code
 // pages only Windows knows, and no best-fit look-alikes for what a code page cannot hold.
 TEST(WindowsCodePages, TheSystemConvertsWithoutLookAlikes) {
@@ -37,17 +30,29 @@ TEST(WindowsCodePages, TheSystemConvertsWithoutLookAlikes) {
         EXPECT_EQ(Utf8ToCodePage(c.utf8, c.target), c.expected) << c.utf8;
 }
 
-TEST(WindowsCodePages, TheSystemCodePageIsTheAnsiOne) {
-    const UINT ansi = GetACP();
-    EXPECT_EQ(static_cast<UINT>(SystemCodePage()), ansi);
-    EXPECT_EQ(SystemCodePage() == CodePage::Utf8, ansi == CP_UTF8);
-    // What the default conversion gives, the system's 8-bit calls read back as the same text
-    // wherever the ANSI code page holds it (ü is in every Latin one, and in UTF-8).
-    const std::string converted = Utf8ToCodePage("Fotos M\xc3\xbcller");
-    if (ReadBack("\xfc", ansi) == L"\u00fc" || ansi == CP_UTF8) {
-        EXPECT_EQ(ReadBack(converted, ansi), L"Fotos M\u00fcller") << "ANSI code page " << ansi;
-    }
-    EXPECT_EQ(converted, Utf8ToCodePage("Fotos M\xc3\xbcller", static_cast<CodePage>(ansi)));
+// The windows and the console take UTF-8, so the program's texts keep every letter whatever the
+// ANSI code page: under Wine, and on a Western Windows, that is 1252, which has none of these but
+// the ó.
+TEST(WindowsCodePages, TextsKeepTheirLettersWhateverTheAnsiCodePage) {
+    const struct {
+        std::string utf8;
+        std::string expected;
+    } cases[] = {
+        {"\xe3\x83\x87\xe3\x83\x90\xe3\x82\xa4\xe3\x82\xb9\xe3\x82\x92\xe6\xa4\x9c\xe7\xb4\xa2",
+         "\xe3\x83\x87\xe3\x83\x90\xe3\x82\xa4\xe3\x82\xb9\xe3\x82\x92\xe6\xa4\x9c\xe7\xb4\xa2"}, // デバイスを検索
+        {"\xe6\x90\x9c\xe7\xb4\xa2\xe8\xae\xbe\xe5\xa4\x87",
+         "\xe6\x90\x9c\xe7\xb4\xa2\xe8\xae\xbe\xe5\xa4\x87"}, // 搜索设备
+        {"\xc5\x81\xc3\xb3"
+         "d\xc5\xba",
+         "\xc5\x81\xc3\xb3"
+         "d\xc5\xba"}, // Łódź
+        {"M\xfc"
+         "ller",
+         "M\xef\xbf\xbd"
+         "ller"}, // a box's name in a legacy code page
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8ToCodePage(c.utf8), c.expected) << c.utf8 << " (ANSI code page " << GetACP() << ")";
 }
 
 } // namespace
