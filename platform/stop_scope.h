@@ -16,7 +16,8 @@ class StopScope final {
     StopScope& operator=(const StopScope&) = delete;
 
   private:
-    std::stop_token m_previous;
+    std::stop_token m_token;
+    const std::stop_token* m_previous;
 };
 
 // Whether the wait this thread works for was cancelled; false outside a StopScope.

@@ -23,18 +23,14 @@ done
 scripts/windows-qt.sh
 scripts/windows-build.sh "$windows_build"
 
-WINEPREFIX=$(mktemp -d /tmp/tessel-wine.XXXXXX)
-export WINEPREFIX
-# No debug chatter, no offer to install Mono or Gecko, no window of its own.
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
-stop_wine() { wineserver -k 2>/dev/null || true; }
-trap 'stop_wine; rm -rf "$WINEPREFIX"' EXIT
+# shellcheck source=tests/windows/wine_prefix.sh
+. tests/windows/wine_prefix.sh
+# No window of Wine's own: the programs here need no display.
+export DISPLAY=
+trap 'stop_wine; rm -rf "${WINEPREFIX:-}"' EXIT
 
 echo "== Wine prefix"
-start=$(date +%s)
-timeout 120 wineboot -i
-wineserver -w
-echo "made in $(($(date +%s) - start)) s"
+new_wine_prefix "$(scripts/windows-qt.sh --prefix)"
 
 echo "== Windows test programs"
 # Wine's own rare stalls (a WinHTTP or Winsock call that never returns there) must not pass for a
