@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian packages scan-tessel and tessel-sim, and the Windows packages of tessel.exe (a
-# ZIP, and an NSIS installer where makensis is installed), with CPack.
+# Builds the Debian packages scan-tessel and tessel-sim, and the Windows packages (a ZIP, and an
+# NSIS installer where makensis is installed), with CPack: of scan-tessel.exe and tessel.exe when
+# Qt for Windows is in its cache (scripts/windows-qt.sh), else of tessel.exe alone.
 #
 #   scripts/package.sh            Release builds in build-release/ and build-windows-release/,
 #                                 packages in packages/
@@ -27,9 +28,7 @@ if [ -z "$build_dir" ] && [ -z "$windows_build_dir" ]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
     ninja -C "$build_dir" -j "$(nproc)"
     windows_build_dir=build-windows-release
-    cmake -S . -B "$windows_build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-    ninja -C "$windows_build_dir" -j "$(nproc)"
+    scripts/windows-build.sh "$windows_build_dir" -DBUILD_TESTING=OFF
 fi
 
 mkdir -p "$output"
