@@ -1,5 +1,7 @@
 #include "core/translation.h"
 
+#include "platform/user_folders.h"
+
 #include <algorithm>
 #include <fstream>
 #include <utility>
@@ -63,7 +65,7 @@ void UseLanguageFile(std::string path) {
 std::string TranslateText(const std::string& key) {
     if (!TranslationEnabled)
         return key;
-    std::ifstream file(LanguageFile, std::ios::binary);
+    std::ifstream file(PathFromText(LanguageFile), std::ios::binary);
     if (!file)
         return key;
     return TranslateFromStream(file, key);

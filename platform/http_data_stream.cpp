@@ -54,7 +54,7 @@ THttpDataStream::FileOutcome THttpDataStream::AppendFilePart(const std::string& 
     if (!FitsHeaderLine(fileName))
         return FileOutcome::NameUnfit;
     // Opened once here so a file that cannot be read is told before anything is sent.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(fileName), std::fclose);
     const std::optional<std::uint64_t> size = RegularFileSize(file.get());
     if (!size)
         return FileOutcome::CannotOpen;
@@ -121,7 +121,7 @@ DataStreamReader::Read DataStreamReader::readText(const THttpDataStream::Piece& 
 DataStreamReader::Read DataStreamReader::readFile(const THttpDataStream::Piece& piece, char* buffer,
                                                   size_t capacity) {
     if (!m_file) {
-        m_file.reset(std::fopen(piece.path.c_str(), "rb"));
+        m_file.reset(OpenForReading(piece.path));
         if (!m_file)
             return {Status::FileFailed, 0};
     }

@@ -1,4 +1,5 @@
 #include "core/translation.h"
+#include "platform/user_folders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,18 @@ TEST_F(TranslateTextInDirectory, GivesTheKeyWhenSwitchedOffOrUnreadable) {
     fs::remove("language");
     fs::create_directory("language");
     EXPECT_EQ(TranslateText("Connect"), "Connect") << "a folder named language cannot be read";
+}
+
+// The program's folder may be named in any script: a shipped file there is read whatever the
+// system's code page for file names (on Windows the ANSI one, which lacks most of these).
+TEST_F(TranslateTextInDirectory, ReadsAFileInAFolderNamedInAnyScript) {
+    const fs::path folder = PathFromText("\xe8\xa8\x80\xe8\xaa\x9e \xc5\x81\xc3\xb3"
+                                         "d\xc5\xba");
+    fs::create_directory(folder);
+    fs::copy_file(Fixture("crlf.txt"), folder / "de.language");
+    UseLanguageFile(PathText(fs::absolute(folder / "de.language")));
+    EXPECT_EQ(TranslateText("Connect"), "Verbinden");
+    UseLanguageFile(UserLanguageFile);
 }
 
 } // namespace

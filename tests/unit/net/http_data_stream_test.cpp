@@ -1,4 +1,5 @@
 #include "platform/http_data_stream.h"
+#include "platform/user_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,11 @@ class HttpDataStreamTest : public ::testing::Test {
     }
     ~HttpDataStreamTest() override { std::filesystem::remove_all(m_dir); }
 
+    // The file's path as UTF-8 text, as the program hands it on.
     std::string writeFile(const std::string& name, const std::string& bytes) const {
-        std::string path = (m_dir / name).string();
+        const std::filesystem::path path = m_dir / PathFromText(name);
         std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return PathText(path);
     }
 
     std::filesystem::path m_dir;
@@ -173,6 +175,19 @@ TEST_F(HttpDataStreamTest, StreamedFileEqualsTheBodyBuiltInMemory) {
     for (const THttpDataStream::Piece& piece : streamed.Pieces())
         held += piece.bytes.size();
     EXPECT_LT(held, 1000u);
+}
+
+// An image in a folder or under a name in any script is found and sent whole (on Windows the
+// ANSI code page lacks most of these letters).
+TEST_F(HttpDataStreamTest, StreamsAFileNamedInAnyScript) {
+    const std::string path = writeFile("\xe3\x83\x95\xe3\x82\xa1\xe3\x83\xbc\xe3\x83\xa0 \xc5\x81\xc3\xb3"
+                                       "d\xc5\xba.bin",
+                                       "image bytes");
+    THttpDataStream stream(ExampleMoment());
+    ASSERT_EQ(stream.AppendFilePart("filename", path, "application/octet-stream"),
+              THttpDataStream::FileOutcome::Appended);
+    stream.AppendClosing();
+    EXPECT_NE(ReadAll(stream, 4096).bytes.find("\r\n\r\nimage bytes\r\n"), std::string::npos);
 }
 
 TEST_F(HttpDataStreamTest, RefusesFilesThatCannotGoOut) {
