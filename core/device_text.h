@@ -6,8 +6,8 @@
 
 namespace tessel {
 
-// The names of an option list from the state page (shares, folders, accounts), each turned from
-// the box's UTF-8 into the system code page, in the box's order.
+// The names of an option list from the state page (shares, folders, accounts), each as the
+// program's text (a byte that is not UTF-8 becomes U+FFFD), in the box's order.
 std::vector<std::string> OptionNames(std::string_view optionList);
 
 } // namespace tessel

@@ -12,7 +12,7 @@ enum class MessageAnswer { Ok, Cancel };
 constexpr const char* ProgramTitle = "Scan Tessel";
 
 // Every message the program shows goes through this service: a box without an owner window.
-// Texts and titles arrive already translated, in the system code page.
+// Texts and titles arrive already translated, in UTF-8 (TextCodePage).
 class MessageBoxService {
   public:
     virtual ~MessageBoxService() = default;

@@ -5,7 +5,7 @@
 
 namespace tessel {
 
-// The program's 8-bit texts are in the system code page, which is UTF-8 here.
+// The program's 8-bit texts are UTF-8 on every system (TextCodePage).
 inline QString ToQString(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }

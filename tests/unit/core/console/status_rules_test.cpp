@@ -62,7 +62,7 @@ TEST(CheckIdentity, ComposesTheMessageFromTranslatedParts) {
     TranslationEnabled = false;
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(directory);
-    // The translations come in the system code page.
+    // The translations come in the program's text code page.
     EXPECT_EQ(check.refusal,
               (Refusal{Utf8ToCodePage("Ung\xC3\xBCltig:  Rechnername my nas"), "Kennung", Information}));
 }
