@@ -69,8 +69,13 @@ qt=$(grep -m1 '^TESSEL_QT_PREFIX:' "$windows_build/CMakeCache.txt" | cut -d= -f2
 # a few minutes).
 program_timeout=600
 works=()
-cleanup() { rm -rf "${works[@]}"; }
+program=
+cleanup() {
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    rm -rf "${works[@]}"
+}
 trap cleanup EXIT
+trap 'exit 143' INT TERM
 
 failed=()
 while read -r exe; do
@@ -81,9 +86,13 @@ while read -r exe; do
     echo "== $name"
     start=$(date +%s)
     status=0
-    # --kill-child: when time runs out, the namespace's first process, and with it every other, ends.
+    # --kill-child: when time runs out, or this script is stopped, the namespace's first process
+    # ends, and with it every other. In the background, so that a stop is taken at once.
     timeout -k 10 "$program_timeout" unshare --net --pid --fork --kill-child --mount-proc -- \
-        "$0" --inside "$work" "$exe" "$sim" "$cli" "$qt" || status=$?
+        "$0" --inside "$work" "$exe" "$sim" "$cli" "$qt" &
+    program=$!
+    wait "$program" || status=$?
+    program=
     echo "== $name: $([ "$status" -eq 0 ] && echo passed || echo "FAILED (status $status)") in $(($(date +%s) - start)) s"
     [ "$status" -eq 0 ] || failed+=("$name")
     rm -rf "$work"
