@@ -2,8 +2,7 @@
 
 #include "core/login_state.h"
 #include "core/translation.h"
-#include "platform/curl_command_transport.h"
-#include "platform/curl_upload_transport.h"
+#include "platform/system_transports.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +39,7 @@ void AppFixture::startApp() {
                              return m_chosenFile;
                          },
                          RememberedAddresses(m_workingDirectory.filePath("addresses").toStdString())},
-        std::move(socket), std::make_unique<CurlCommandTransport>(), std::make_unique<CurlUploadTransport>());
+        std::move(socket), NewSystemCommandTransport(), NewSystemUploadTransport());
     m_app->start();
 }
 

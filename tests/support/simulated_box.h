@@ -27,6 +27,8 @@ class SimulatedBox final {
 
   private:
     QTemporaryDir m_dir;
+    // The simulator; under Wine, which cannot follow a Linux process, its launcher
+    // (tests/windows/sim_launcher.sh).
     QProcess m_process;
 };
 

@@ -17,16 +17,16 @@ class LanguageSetup : public AppFixture {
         for (const char* name : LocaleVariableNames) {
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name);
+            qunsetenv(name);
         }
         TranslationEnabled = true;
     }
     ~LanguageSetup() override {
         for (const auto& [name, value] : m_saved) {
             if (value)
-                setenv(name, value->c_str(), 1);
+                qputenv(name, QByteArray::fromStdString(*value));
             else
-                unsetenv(name);
+                qunsetenv(name);
         }
         UseLanguageFile(UserLanguageFile);
     }
@@ -60,7 +60,7 @@ TEST_F(LanguageSetup, ALanguageNotShippedIsRefused) {
 
 TEST_F(LanguageSetup, WithoutAskingTheUsersOwnFileWinsOverTheLocale) {
     writeLanguageFile("Connect=Anslut\r\n");
-    setenv("LANG", "fr_FR.UTF-8", 1);
+    qputenv("LANG", "fr_FR.UTF-8");
     EXPECT_EQ(setUp(std::nullopt), "fr");
     EXPECT_EQ(TranslateText("Connect"), "Anslut");
 }
@@ -79,10 +79,10 @@ TEST_F(LanguageSetup, WithoutAskingOrAFileTheLocalePicksTheLanguage) {
     };
     for (const auto& [variable, value, chosen, connect] : cases) {
         SCOPED_TRACE(value);
-        setenv(variable, value, 1);
+        qputenv(variable, value);
         EXPECT_EQ(setUp(std::nullopt), chosen);
         EXPECT_EQ(TranslateText("Connect"), connect);
-        unsetenv(variable);
+        qunsetenv(variable);
     }
 }
 

@@ -3,8 +3,8 @@
 #include "core/console/command_builders.h"
 #include "core/console/page_tabs.h"
 #include "core/login_state.h"
-#include "platform/curl_command_transport.h"
 #include "platform/qt_text.h"
+#include "platform/system_transports.h"
 #include "tests/gui/console/console_fixture.h"
 
 #include <QDir>
@@ -133,8 +133,8 @@ class BoxFaults : public ConsoleFixture {
                                                                                       : m_password);
         if (fault.box == Fault::Box::Restarting) {
             const DeviceCommand reboot = RebootCommand();
-            CurlCommandTransport().get(CommandUrl(BoxAddress, reboot), "admin", ToText(m_password),
-                                       std::string("http://") + BoxAddress + "/" + reboot.page);
+            NewSystemCommandTransport()->get(CommandUrl(BoxAddress, reboot), "admin", ToText(m_password),
+                                             std::string("http://") + BoxAddress + "/" + reboot.page);
             m_loggedBefore = m_box->requests().size();
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/fixed_port_listener.h"
 #include "tests/support/state_line.h"
 
 #include <atomic>
@@ -20,7 +21,7 @@ class CannedStateBox final {
     CannedStateBox(const CannedStateBox&) = delete;
     CannedStateBox& operator=(const CannedStateBox&) = delete;
 
-    bool listening() const { return m_listener >= 0; }
+    bool listening() const { return m_listener.listening(); }
     // The page lines, key="value"; each, between <HTML> and </HTML>.
     void setPage(const std::string& lines);
     // From now on every command is answered with a redirect to the failure page.
@@ -32,7 +33,7 @@ class CannedStateBox final {
     void serve();
     std::string reply(const std::string& target);
 
-    int m_listener = -1;
+    FixedPortListener m_listener;
     mutable std::mutex m_mutex;
     std::string m_page;
     std::vector<std::string> m_targets;

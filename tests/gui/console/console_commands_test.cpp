@@ -62,8 +62,8 @@ TEST_F(ConsoleCommands, EachSetOfTheStatusPageSendsItsCommandAndShowsTheNewState
              ControlOf<QLineEdit>(page, "HourEdit")->setText("03");
              ControlOf<QLineEdit>(page, "MinuteEdit")->setText("04");
              ControlOf<QLineEdit>(page, "SecondEdit")->setText("05");
-             QTest::mouseClick(ControlOf<QRadioButton>(page, "SntpDisRB"), Qt::LeftButton);
-             QTest::mouseClick(ControlOf<QRadioButton>(page, "TimeSMakeRB"), Qt::LeftButton);
+             clickRadio(ControlOf<QRadioButton>(page, "SntpDisRB"));
+             clickRadio(ControlOf<QRadioButton>(page, "TimeSMakeRB"));
              ControlOf<QLineEdit>(page, "MantimeSEdit")->setText("ntp.example.net");
              ControlOf<QComboBox>(page, "TimezoneCB")->setCurrentIndex(13);
          },
@@ -82,8 +82,7 @@ TEST_F(ConsoleCommands, EachSetOfTheStatusPageSendsItsCommandAndShowsTheNewState
              EXPECT_EQ(ControlOf<QLineEdit>(page, "MantimeSEdit")->text(), "ntp.example.net");
              EXPECT_EQ(ControlOf<QComboBox>(page, "TimezoneCB")->currentIndex(), 13);
          }},
-        {"DHCP server on",
-         [&] { QTest::mouseClick(ControlOf<QRadioButton>(page, "DhcpsERB"), Qt::LeftButton); },
+        {"DHCP server on", [&] { clickRadio(ControlOf<QRadioButton>(page, "DhcpsERB")); },
          ControlOf<QPushButton>(page, "NetinfoBtn"), "/dhcps.cgi",
          "redirect=status.htm&failure=fail.htm&type=dhcps_apply&R_dhcps=ENABLE&TF_wins=&TF_ippoolmin=2"
          "&TF_ippoolmax=254&TF_lease_day=1&TF_lease_hr=0&TF_lease_min=0",
@@ -154,7 +153,7 @@ TEST_F(ConsoleCommands, RefusedInputIsToldAndNothingIsSent) {
           MessageButtons::Ok}},
         {"empty typed time server",
          [&] {
-             QTest::mouseClick(ControlOf<QRadioButton>(page, "TimeSMakeRB"), Qt::LeftButton);
+             clickRadio(ControlOf<QRadioButton>(page, "TimeSMakeRB"));
              ControlOf<QLineEdit>(page, "MantimeSEdit")->clear();
          },
          ControlOf<QPushButton>(page, "DatatimeBtn"),
@@ -248,7 +247,7 @@ TEST_F(ConsoleCommands, StaticAddressInTheSameSubnetIsFollowed) {
     EXPECT_FALSE(ControlOf<QLineEdit>(page, "IPAddressEdit")->isEnabled());
     EXPECT_EQ(ControlOf<QLineEdit>(page, "IPAddressEdit")->text(), BoxAddress);
 
-    QTest::mouseClick(ControlOf<QRadioButton>(page, "StaticIPRB"), Qt::LeftButton);
+    clickRadio(ControlOf<QRadioButton>(page, "StaticIPRB"));
     ASSERT_TRUE(ControlOf<QLineEdit>(page, "IPAddressEdit")->isEnabled());
     ControlOf<QLineEdit>(page, "IPAddressEdit")->setText("127.0.0.3");
     ControlOf<QLineEdit>(page, "SubMaskEdit")->setText("255.0.0.0");
@@ -287,7 +286,7 @@ TEST_F(ConsoleCommands, StaticAddressTheBoxRefusesIsNotFollowed) {
     m_box.reset();
     startBox(BoxAddress, {"--fail-commands"});
     QWidget& page = ipConfigPage();
-    QTest::mouseClick(ControlOf<QRadioButton>(page, "StaticIPRB"), Qt::LeftButton);
+    clickRadio(ControlOf<QRadioButton>(page, "StaticIPRB"));
     ControlOf<QLineEdit>(page, "IPAddressEdit")->setText("127.0.0.3");
     m_messages.clear();
     QTest::mouseClick(ControlOf<QPushButton>(page, "IPinforBtn"), Qt::LeftButton);
@@ -306,7 +305,7 @@ TEST_F(ConsoleCommands, MalformedStaticAddressIsRefusedBeforeAnythingIsSent) {
     openConsole(BoxAddress);
     chooseTab(IpConfigPageIndex);
     QWidget& page = ipConfigPage();
-    QTest::mouseClick(ControlOf<QRadioButton>(page, "StaticIPRB"), Qt::LeftButton);
+    clickRadio(ControlOf<QRadioButton>(page, "StaticIPRB"));
     const ShownMessage refused{"The IP address must be four numbers from 0 to 255 separated by dots",
                                "IP Infomation", MessageIcon::Information, MessageButtons::Ok};
     for (const char* typed : {"192.168.78.300", "127.0.0", "127.0.0.1.5", "127.0.O.1", ""}) {

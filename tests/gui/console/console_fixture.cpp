@@ -4,6 +4,8 @@
 #include "platform/qt_text.h"
 
 #include <QRandomGenerator>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 namespace tessel::testing {
@@ -59,6 +61,13 @@ void ConsoleFixture::chooseTab(size_t pageIndex) {
     ConsoleTabBar* tabs = pageControl()->consoleTabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(int(pageIndex)).center());
     ASSERT_EQ(pageControl()->currentIndex(), int(pageIndex));
+}
+
+void ConsoleFixture::clickRadio(QRadioButton* radio) {
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    const QRect mark = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, mark.center());
 }
 
 std::vector<QJsonObject> ConsoleFixture::requestsSince(size_t skip) const {

@@ -29,6 +29,9 @@ class ConsoleFixture : public AppFixture {
     void openConsoleOnNewBox(const QString& address, const QStringList& switches = {});
     // Clicks the tab of a page, as the user picks it.
     void chooseTab(size_t pageIndex);
+    // Clicks a radio button on its round mark: only the mark and the caption take a click, and how
+    // far the caption reaches depends on the face the system draws it in.
+    static void clickRadio(QRadioButton* radio);
 
     TForm2& console() const { return form<TForm2>("Form2"); }
     ConsolePageControl* pageControl() const { return control<ConsolePageControl>("Form2", "PageControl1"); }

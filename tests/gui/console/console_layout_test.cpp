@@ -5,8 +5,10 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QOperatingSystemVersion>
 #include <QTableWidget>
 #include <set>
 
@@ -140,6 +142,12 @@ class ConsoleLayout : public ConsoleFixture, public ::testing::WithParamInterfac
 // Each page of the console shows every text whole, in English and in every shipped language; with
 // TESSEL_SCREENSHOTS set the pages are also saved there as images to look at.
 TEST_P(ConsoleLayout, EveryPageShowsItsTextsWhole) {
+    // The windows' face, MS Shell Dlg, is Tahoma on Windows. Without Tahoma (under Wine here, whose
+    // own Tahoma Qt does not list) Qt takes the first family at hand, a serif face of the host, and
+    // widths measured in it say nothing of Windows.
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows &&
+        !QFontDatabase::families().contains("Tahoma"))
+        GTEST_SKIP() << "no Tahoma here: the layout cannot be judged in the face Windows shows";
     ConsolePageControl* pages = pageControl();
     EXPECT_TRUE(TabsFit(pages)) << GetParam() << ": the usual six tabs";
     EXPECT_TRUE(TitleFits(&console())) << GetParam() << ": " << console().windowTitle().toStdString();

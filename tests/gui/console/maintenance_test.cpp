@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QOperatingSystemVersion>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,9 +139,12 @@ TEST_F(Maintenance, AnUploadToABoxThatWentAwayFails) {
 TEST_F(Maintenance, AFileThatCannotGoOutIsRefusedBeforeAnythingIsSent) {
     open();
     const size_t before = requestCount();
-    const std::string quoted = writeImage("fw\"1.bin", 10);
     const std::string vanished = writeImage("gone.bin", 10);
-    for (const std::string& path : {quoted, vanished}) {
+    std::vector<std::string> paths = {vanished};
+    // A name the upload's form cannot quote; Windows has no file names with a double quote.
+    if (QOperatingSystemVersion::currentType() != QOperatingSystemVersion::Windows)
+        paths.insert(paths.begin(), writeImage("fw\"1.bin", 10));
+    for (const std::string& path : paths) {
         chooseFile(path);
         QFile::remove(ToQString(vanished));
         m_messages.clear();

@@ -239,9 +239,11 @@ class FindByAddress : public DeviceListWindow {
     QComboBox* addressCombo() const { return control<QComboBox>("FindBoxDialog", "AddressCombo"); }
 
     void openDialog() {
-        // The shortcut belongs to the device list's window, so the keys go to it once it is active.
+        // The shortcut belongs to the device list's window, so the keys go to it once Qt has taken
+        // its activation (on Windows, isActiveWindow() is true as soon as the system made it the
+        // foreground window, before Qt has heard of it).
         list().activateWindow();
-        (void)QTest::qWaitFor([this] { return list().isActiveWindow(); }, 1000);
+        (void)QTest::qWaitFor([this] { return QApplication::activeWindow() == &list(); }, 1000);
         QTest::keyClick(listView(), Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(dialog().isVisible());
     }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Runs the widget tests of the Windows build (tests/windows/CMakeLists.txt lists them in
+# gui_tests.txt) under Wine, each program apart: in a network namespace of its own with only
+# loopback (the simulated boxes' web port is 80), in a process namespace of its own (whatever the
+# program leaves running ends with it: tessel-sim, Xvfb, the Wine server), with a fresh Wine prefix
+# and Xvfb as the display. Fails when any program fails or runs out of its time.
+#   wine_gui_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR         exit 77 = skipped
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+# The namespaces' side: one program, in the work folder the caller made and removes.
+#   wine_gui_tests.sh --inside WORK EXE TESSEL_SIM TESSEL_EXE QT_PREFIX [TEST_ARGUMENTS...]
+if [ "${1:-}" = --inside ]; then
+    work=$2 exe=$3 sim=$4 cli=$5 qt=$6
+    ip link set lo up
+    # shellcheck source=scripts/virtual_display.sh
+    source "$here/../../scripts/virtual_display.sh"
+    start_virtual_display 1280x1024x24 || { echo "Xvfb did not start" >&2; exit 1; }
+    windows_path() { echo "Z:${1//\//\\}"; }
+    mkdir -p "$work/temp"
+    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$virtual_display
+    timeout 120 wineboot -i >/dev/null 2>&1
+    # Windows without a window manager's frame close at once, not after Wine's wait for one; a
+    # crash prints its backtrace and ends the program instead of waiting in a dialog. The
+    # simulator's launcher takes Z:\ paths only, so the tests' temporary folders live there.
+    local_temp=$(windows_path "$work/temp")
+    cat >"$work/settings.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Environment]
+"TEMP"="${local_temp//\\/\\\\}"
+"TMP"="${local_temp//\\/\\\\}"
+REG
+    timeout 60 wine regedit /S "$(windows_path "$work/settings.reg")" >/dev/null 2>&1
+    WINEPATH="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix)"
+    WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
+    WINEQT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+    TESSEL_CLI=$(windows_path "$cli")
+    export WINEPATH WINEQT_PLUGIN_PATH TESSEL_CLI TESSEL_SIM=$sim WINEQT_FORCE_STDERR_LOGGING=1
+    cd "$work"
+    status=0
+    wine "$exe" "${@:7}" || status=$?
+    wineserver -k 2>/dev/null || true
+    exit "$status"
+fi
+
+[ $# -eq 2 ] || { echo "usage: wine_gui_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR" >&2; exit 64; }
+windows_build=$(realpath "$1")
+sim=$(realpath "$2/sim/tessel-sim")
+list=$windows_build/tests/windows/gui_tests.txt
+cli=$windows_build/cli/tessel.exe
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIPPED: the Windows widget tests need root for their namespaces" >&2
+    exit 77
+fi
+for tool in wine Xvfb; do
+    command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed" >&2; exit 77; }
+done
+[ -f "$list" ] || { echo "no $list: the Windows build has no desktop program (no Qt for Windows)" >&2; exit 1; }
+qt=$(grep -m1 '^TESSEL_QT_PREFIX:' "$windows_build/CMakeCache.txt" | cut -d= -f2-)
+
+# Per program; the console's tests are the longest (about as long as on Linux, where they take
+# a few minutes).
+program_timeout=600
+works=()
+program=
+cleanup() {
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    rm -rf "${works[@]}"
+}
+trap cleanup EXIT
+trap 'exit 143' INT TERM
+
+failed=()
+while read -r exe; do
+    [ -n "$exe" ] || continue
+    name=$(basename "$exe" .exe)
+    work=$(mktemp -d "/tmp/tessel-wine-gui.XXXXXX")
+    works+=("$work")
+    echo "== $name"
+    start=$(date +%s)
+    status=0
+    # --kill-child: when time runs out, or this script is stopped, the namespace's first process
+    # ends, and with it every other. In the background, so that a stop is taken at once.
+    timeout -k 10 "$program_timeout" unshare --net --pid --fork --kill-child --mount-proc -- \
+        "$0" --inside "$work" "$exe" "$sim" "$cli" "$qt" &
+    program=$!
+    wait "$program" || status=$?
+    program=
+    echo "== $name: $([ "$status" -eq 0 ] && echo passed || echo "FAILED (status $status)") in $(($(date +%s) - start)) s"
+    [ "$status" -eq 0 ] || failed+=("$name")
+    rm -rf "$work"
+done <"$list"
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "failed under Wine: ${failed[*]}" >&2
+    exit 1
+fi
