@@ -175,18 +175,22 @@ std::optional<std::string> Location(HINTERNET request) {
 
 TransferWatch::TransferWatch(HINTERNET request, std::function<bool()> expired)
     : m_request(request), m_overdue(std::move(expired)), m_wait(CurrentStopToken()),
-      m_thread([this](const std::stop_token& own) { watch(own); }) {}
+      m_thread([this] { watch(); }) {}
 
 TransferWatch::~TransferWatch() {
-    m_thread.request_stop();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
     m_thread.join();
     if (!m_closed)
         WinHttpCloseHandle(m_request);
 }
 
-void TransferWatch::watch(const std::stop_token& own) {
+void TransferWatch::watch() {
     std::unique_lock lock(m_mutex);
-    while (!m_wake.wait_for(lock, own, CheckInterval, [] { return false; }) && !own.stop_requested()) {
+    while (!m_wake.wait_for(lock, CheckInterval, [this] { return m_stopping; })) {
         m_cancelled = m_wait.stop_requested();
         m_expired = !m_cancelled && m_overdue();
         if (m_cancelled || m_expired) {

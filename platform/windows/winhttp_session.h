@@ -71,7 +71,7 @@ class TransferWatch final {
     bool expired() const { return m_expired; }
 
   private:
-    void watch(const std::stop_token& own);
+    void watch();
 
     HINTERNET m_request;
     std::function<bool()> m_overdue;
@@ -80,8 +80,11 @@ class TransferWatch final {
     std::atomic<bool> m_expired{false};
     bool m_closed = false;
     std::mutex m_mutex;
-    std::condition_variable_any m_wake;
-    std::jthread m_thread; // last: it starts once everything it uses is made
+    // A plain condition and flag: a stop token's callbacks wait on an atomic semaphore, which can
+    // miss its wake-up in MinGW-w64's libstdc++ 12 and leave the destructor's join hanging.
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_thread; // last: it starts once everything it uses is made
 };
 
 } // namespace tessel::winhttp
