@@ -38,6 +38,9 @@ echo "== Windows test programs"
 # run's output stays in the log. A program that fails, or stalls twice, fails the stage.
 ctest --test-dir "$windows_build" --output-on-failure -j 1 --timeout 150 --repeat after-timeout:2
 
+echo "== the desktop program's widget tests under Wine"
+tests/windows/wine_gui_tests.sh "$windows_build" "$linux_build"
+
 echo "== the WinHTTP clients against simulated boxes"
 tests/windows/winhttp_transport_test.sh "$windows_build/tests/windows/windows_winhttp_tests.exe" \
     "$linux_build/sim/tessel-sim"

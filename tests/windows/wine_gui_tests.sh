@@ -18,31 +18,23 @@ if [ "${1:-}" = --inside ]; then
     start_virtual_display 1280x1024x24 || { echo "Xvfb did not start" >&2; exit 1; }
     windows_path() { echo "Z:${1//\//\\}"; }
     mkdir -p "$work/temp"
-    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=$virtual_display
-    timeout 120 wineboot -i >/dev/null 2>&1
-    # Windows without a window manager's frame close at once, not after Wine's wait for one; a
-    # crash prints its backtrace and ends the program instead of waiting in a dialog. The
-    # simulator's launcher takes Z:\ paths only, so the tests' temporary folders live there.
+    # shellcheck source=tests/windows/wine_prefix.sh
+    source "$here/wine_prefix.sh"
+    TMPDIR=$work new_wine_prefix "$qt" >/dev/null 2>&1
+    export DISPLAY=$virtual_display
+    # The simulator's launcher takes Z:\ paths only, so the tests' temporary folders live there.
     local_temp=$(windows_path "$work/temp")
     cat >"$work/settings.reg" <<REG
 REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
-
-[HKEY_CURRENT_USER\Software\Wine\WineDbg]
-"ShowCrashDialog"=dword:00000000
 
 [HKEY_CURRENT_USER\Environment]
 "TEMP"="${local_temp//\\/\\\\}"
 "TMP"="${local_temp//\\/\\\\}"
 REG
     timeout 60 wine regedit /S "$(windows_path "$work/settings.reg")" >/dev/null 2>&1
-    WINEPATH="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix)"
-    WINEPATH+=";$(windows_path /usr/x86_64-w64-mingw32/lib)"
     WINEQT_PLUGIN_PATH=$(windows_path "$qt/plugins")
     TESSEL_CLI=$(windows_path "$cli")
-    export WINEPATH WINEQT_PLUGIN_PATH TESSEL_CLI TESSEL_SIM=$sim WINEQT_FORCE_STDERR_LOGGING=1
+    export WINEQT_PLUGIN_PATH TESSEL_CLI TESSEL_SIM=$sim WINEQT_FORCE_STDERR_LOGGING=1
     cd "$work"
     status=0
     wine "$exe" "${@:7}" || status=$?
