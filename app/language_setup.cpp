@@ -2,6 +2,7 @@
 
 #include "core/language_choice.h"
 #include "core/translation.h"
+#include "platform/display_languages.h"
 #include "platform/qt_text.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,18 @@ constexpr const char* LanguageFileSuffix = ".language";
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+// Windows sets none of the locale variables: there the display languages of the user's settings
+// speak for the desktop.
+LocaleVariables DesktopLocale() {
+    LocaleVariables locale{Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"),
+                           Variable("LANG")};
+    if (locale.language.empty() && locale.lcAll.empty() && locale.lcMessages.empty() && locale.lang.empty()) {
+        for (const std::string& language : SystemDisplayLanguages())
+            locale.language += (locale.language.empty() ? "" : ":") + language;
+    }
+    return locale;
 }
 
 void InstallQtTranslations(const std::string& code) {
@@ -60,8 +73,7 @@ std::optional<std::string> SetUpLanguage(const std::optional<std::string>& asked
         code = *found;
         UseLanguageFile(shippedFile(code));
     } else {
-        code = LocaleLanguage(
-            {Variable("LANGUAGE"), Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG")}, shipped);
+        code = LocaleLanguage(DesktopLocale(), shipped);
         // The user's own file wins over the locale; Qt's texts still follow the locale.
         UseLanguageFile(QFileInfo::exists(UserLanguageFile) ? UserLanguageFile : shippedFile(code));
     }

@@ -11,7 +11,7 @@ packages=(
     # the config file of tessel, read header-only (nothing to install beside the program)
     libtomlplusplus-dev
     # test LAN, demo and screenshots
-    iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool imagemagick openbox fonts-dejavu-core
+    iproute2 util-linux procps python3 curl xvfb xauth x11-utils xdotool xclip imagemagick openbox fonts-dejavu-core
     # the Japanese and Chinese captions, measured and looked at in their own glyphs
     fonts-ipafont-gothic fonts-wqy-microhei
     # the accessibility test: the AT-SPI bus and its Python client

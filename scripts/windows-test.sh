@@ -58,3 +58,17 @@ TESSEL_BUILD_DIR=$linux_build TESSEL_WINDOWS_CLI=$PWD/$windows_build/cli/tessel.
     --box "192.168.77.91/24 --folders music" --box "192.168.77.92/24 --folders music" \
     --box "192.168.77.93/24 --no-answer --silent" \
     -- timeout -k 5 300 tests/windows/windows_cli_lan.sh
+
+echo "== scan-tessel.exe on the test LAN"
+# The unpacked package, as a user runs it: search, log in, a command checked byte for byte in
+# the box's request log, the console closed, then the Connect path (three times, each in a fresh
+# prefix) to Connect Disk and the system's answer to mapping a drive under Wine.
+stop_wine
+desktop=$(mktemp -d /tmp/tessel-desktop.XXXXXX)
+trap 'stop_wine; rm -rf "${WINEPREFIX:-}" "$desktop"' EXIT
+package=scan-tessel-$(sed -n 's/^project(ScanTessel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64
+scripts/package.sh --windows-build-dir "$windows_build" --output "$desktop" >/dev/null
+unzip -q "$desktop/$package.zip" -d "$desktop"
+TESSEL_BUILD_DIR=$linux_build TESSEL_LINUX_CLI=$PWD/$linux_build/cli/tessel \
+    scripts/testlan.sh --random-password --box "192.168.77.21/24 --shares PUBLIC,PHOTOS" \
+    -- timeout -k 5 600 tests/windows/desktop_lan_test.sh --connect-repeat 3 "$desktop/$package"

@@ -1,0 +1,9 @@
+#include "platform/display_languages.h"
+
+namespace tessel {
+
+std::vector<std::string> SystemDisplayLanguages() {
+    return {};
+}
+
+} // namespace tessel
