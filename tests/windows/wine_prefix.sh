@@ -3,6 +3,8 @@
 # in a temporary folder and exports WINEPREFIX; stop_wine ends its server.
 #
 # In the prefix:
+# - Wine's own fonts (Tahoma, which Windows' dialog font stands for) are in the prefix's font
+#   folder, where Wine looks for them; without them Qt's windows fall back to a serif font;
 # - a crash ends the program with a failure status: Wine's own debugger would report it and let
 #   the program end with status 0, so a crashed test would pass;
 # - windows are not managed by the X11 driver, so closing one costs no wait for a window manager
@@ -19,6 +21,7 @@ new_wine_prefix() {
     export WINEPREFIX
     start=$(date +%s)
     timeout 120 wineboot -i
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     settings=$WINEPREFIX/tessel.reg
     cat >"$settings" <<'REG'
 REGEDIT4
