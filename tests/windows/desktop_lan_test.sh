@@ -93,7 +93,8 @@ if [ ! -d "$program_dir/platforms" ]; then
     export WINEQT_PLUGIN_PATH
 fi
 
-# A fresh prefix whose windows need no window manager (Managed=N) and whose crashes leave Wine's
+# A fresh prefix with Wine's own fonts (see wine_prefix.sh), whose windows need no window manager
+# (Managed=N) and whose crashes leave Wine's
 # backtrace in C:\crash.txt instead of a console window of the debugger.
 # A prefix the caller set is left alone.
 fresh_prefix() {
@@ -101,6 +102,7 @@ fresh_prefix() {
     own_prefix=$(mktemp -d "$work/prefix.XXXXXX")
     export WINEPREFIX=$own_prefix
     "${pin[@]}" timeout 180 wineboot -i >/dev/null 2>&1 &&
+        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
         timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
         timeout 30 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             >/dev/null 2>&1 &&
