@@ -94,8 +94,8 @@ if [ ! -d "$program_dir/platforms" ]; then
 fi
 
 # A fresh prefix with Wine's own fonts (see wine_prefix.sh), whose windows need no window manager
-# (Managed=N) and whose crashes leave Wine's
-# backtrace in C:\crash.txt instead of a console window of the debugger.
+# (Managed=N) and whose crashes leave Wine's backtrace in C:\crash.txt instead of a console window
+# of the debugger.
 # A prefix the caller set is left alone.
 fresh_prefix() {
     [ -n "$own_prefix" ] && { wineserver -k 2>/dev/null; rm -rf "$own_prefix"; }
