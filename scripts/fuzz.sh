@@ -2,17 +2,24 @@
 # Builds the fuzz targets (fuzz/) with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer, replays each target's seed corpus, then fuzzes each target for a
 # bounded time. New inputs go to a temporary folder, never into the repository. A finding fails
-# the run and prints its input in base64, ready to be added to fuzz/corpus/<target>/.
+# the run and prints its input in base64, ready to be added to fuzz/corpus/<target>/. The targets
+# run side by side, one per core, each for its full time.
 #
 #   scripts/fuzz.sh                       every target, 25 s each
 #   scripts/fuzz.sh --seconds 600 upload  one target, ten minutes
+#   scripts/fuzz.sh --build               only build the targets (scripts/test.sh, ahead of the run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=25
+build_only=0
 targets=()
 while [ $# -gt 0 ]; do
     case "$1" in
+    --build)
+        build_only=1
+        shift
+        ;;
     --seconds)
         seconds=$2
         shift 2
@@ -34,6 +41,7 @@ build="build-fuzz"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_FUZZ=ON \
     -DTESSEL_WERROR=OFF -DBUILD_TESTING=OFF >/dev/null
 ninja -C "$build" -j "$(nproc)" tessel_fuzz_targets
+[ "$build_only" -eq 1 ] && exit 0
 
 work=$(mktemp -d /tmp/tessel-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -76,12 +84,28 @@ fuzz() {
     done
 }
 
-for target in "${targets[@]}"; do
-    binary="$build/fuzz/fuzz_$target"
+# One target; NAME.failed in the work folder when it found something.
+replay_and_fuzz() {
+    local target=$1
+    local binary="$build/fuzz/fuzz_$target"
     # Fuzzing from a corpus that fails would only stop at the same input again.
     if replay "$target" "$binary"; then
         fuzz "$target" "$binary"
     fi
+    [ "$failed" -eq 0 ] || touch "$work/$target.failed"
+}
+
+# Each target's output is kept apart and printed whole, in order, once the target is done.
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n
+    done
+    replay_and_fuzz "$target" >"$work/$target.out" 2>&1 &
+done
+wait
+for target in "${targets[@]}"; do
+    cat "$work/$target.out"
+    [ ! -e "$work/$target.failed" ] || failed=1
 done
 
 if [ "$failed" -ne 0 ]; then

@@ -33,9 +33,48 @@ echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_WERROR=ON >/dev/null
 ninja -C build -j "$jobs"
 
+# clang-tidy and the sanitizer and fuzz builds need no test to have run. They run beside the tests,
+# at the lowest priority, on the cores the single-threaded tests leave idle; each writes its own
+# log, printed whole when the tests reach the point that needs them.
+logs=$(mktemp -d /tmp/tessel-test.XXXXXX)
+beside_pid=
+stop_beside() {
+    [ -z "$beside_pid" ] || kill -- "-$beside_pid" 2>/dev/null || true
+    rm -rf "$logs"
+}
+trap stop_beside EXIT
+beside_stages=("clang-tidy" "sanitizer build" "fuzz build")
+beside() { # the stages above, one after the other, until one fails
+    set -e
+    renice -n 19 -p "$BASHPID" >/dev/null
+    scripts/tidy.sh build-tidy >"$logs/0.log" 2>&1
+    {
+        cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
+        ninja -C build-asan -j "$jobs"
+    } >"$logs/1.log" 2>&1
+    scripts/fuzz.sh --build >"$logs/2.log" 2>&1
+}
+# Prints the logs of the stages beside; fails when one of them failed.
+join_beside() {
+    local index status=0
+    wait "$beside_pid" || status=$?
+    beside_pid=
+    for index in "${!beside_stages[@]}"; do
+        [ -f "$logs/$index.log" ] || break
+        echo "== ${beside_stages[$index]} (beside the tests)"
+        cat "$logs/$index.log"
+    done
+    if [ "$status" -ne 0 ]; then
+        echo "test: the stage beside the tests failed (its log above)" >&2
+        exit 1
+    fi
+}
 if [ "$quick" -eq 0 ]; then
-    echo "== clang-tidy"
-    scripts/tidy.sh build
+    # In a process group of its own, so that a failure here stops all of it.
+    set -m
+    beside &
+    beside_pid=$!
+    set +m
 
     echo "== the first build a developer types (CMake's default generator)"
     # Only the packaging files: the rest is the same build as above, and Make is what trips on them.
@@ -50,9 +89,7 @@ if [ "$quick" -eq 0 ]; then
     echo "== the Windows build (MinGW-w64) and its tests under Wine"
     scripts/windows-test.sh --build-dir build-windows --linux-build-dir build
 
-    echo "== sanitizer build"
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
-    ninja -C build-asan -j "$jobs"
+    join_beside
     echo "== tests under the sanitizers"
     export UBSAN_OPTIONS=print_stacktrace=1
     ctest --test-dir build-asan --output-on-failure -j 1 -L unit

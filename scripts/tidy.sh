@@ -1,22 +1,20 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (the checks in .clang-tidy) over every source file of a build, on all cores, and
-# fails on any finding. The build must be configured and built: its compile_commands.json lists the
-# files, and the sources include what the build generates.
+# Runs clang-tidy (the checks in .clang-tidy) over every source file, on all cores, and fails on any
+# finding. It configures a tree of its own, without the unity build, so that its
+# compile_commands.json lists each file rather than the merged units; configuring is enough, as the
+# sources include nothing the build generates but the version header that configuring writes.
 #
-#   scripts/tidy.sh BUILD_DIR
+#   scripts/tidy.sh [BUILD_DIR]     default build-tidy
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ $# -ne 1 ]; then
-    echo "usage: scripts/tidy.sh BUILD_DIR" >&2
+if [ $# -gt 1 ]; then
+    echo "usage: scripts/tidy.sh [BUILD_DIR]" >&2
     exit 64
 fi
-build=$(realpath "$1")
-if [ ! -f "$build/compile_commands.json" ]; then
-    echo "tidy: no $build/compile_commands.json; configure and build first" >&2
-    exit 1
-fi
 command -v clang-tidy >/dev/null || { echo "tidy: clang-tidy is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+cmake -S . -B "${1:-build-tidy}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_UNITY_BUILD=OFF >/dev/null
+build=$(realpath "${1:-build-tidy}")
 
 # The project's own files: those in this checkout, less any build folder and what moc generates.
 mapfile -d '' files < <(python3 - "$build" "$PWD" <<'EOF'
