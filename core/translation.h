@@ -22,7 +22,6 @@ std::string TranslateText(const std::string& key);
 
 // The lookup itself, over any stream of the file's bytes, with the code page as an argument so
 // tests can use a single-byte one.
-std::string TranslateFromStream(std::istream& file, const std::string& key,
-                                CodePage codePage = TextCodePage);
+std::string TranslateFromStream(std::istream& file, const std::string& key, CodePage codePage = TextCodePage);
 
 } // namespace tessel
