@@ -180,6 +180,26 @@ click() {
     xdotool mousemove --window "$1" $((border + $3)) $((top + $4)) click 1
 }
 screenshot() { import -window root "$shots/$1.png" 2>/dev/null; }
+# press_until WINDOW KEY COMMAND...: the key in the window, the focus put there first, until
+# COMMAND succeeds (five tries): on a busy machine a window that has just shown may not have the
+# focus yet, and the key would go elsewhere.
+press_until() {
+    local window=$1 key=$2 tries=5
+    shift 2
+    while [ $tries -gt 0 ]; do
+        [ -n "$window" ] && timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+        xdotool key "$key"
+        "$@" && return 0
+        tries=$((tries - 1))
+    done
+    return 1
+}
+# shellcheck disable=SC2317 # run by press_until
+program_ended() {
+    local tries=120
+    while program_running && [ "$tries" -gt 0 ]; do sleep 0.05; tries=$((tries - 1)); done
+    ! program_running
+}
 # The text of the message box in view, as Qt copies it with Ctrl+C: a rule, the title, a rule, the
 # text. Asked again while the clipboard has no such text yet (bounded).
 message_text() {
@@ -314,11 +334,10 @@ full_run() {
     sleep 1
     check "after the message Connect Disk is still there" "Connect Disk" \
         "$(xdotool getwindowname "$(window_of '^Connect Disk$')" 2>/dev/null)"
-    xdotool key Escape
-    login=$(await_window '^Remote Device Login$' 30)
-    xdotool key Escape
-    list=$(await_window '^Scan Tessel - Version' 30)
-    xdotool key alt+F4
+    connect=$(window_of '^Connect Disk$')
+    login=$(press_until "$connect" Escape await_window '^Remote Device Login$' 6)
+    list=$(press_until "$login" Escape await_window '^Scan Tessel - Version' 6)
+    press_until "$list" alt+F4 program_ended
     await_exit 30
     check "the program ends with status 0 when its device list closes" 0 "$program_exit"
     check "no crash: Wine's debugger wrote no backtrace" "" "$(crash_report | head -n 1)"
