@@ -30,7 +30,9 @@ from gi.repository import Atspi
 
 BOX_ADDRESS = "127.0.0.2"
 DISCOVERY_PORT = 14675
-WAIT_SECONDS = 20
+# A bound, not a pace: on two busy cores (the sanitizer build beside the tests) the program's
+# start alone took over 20 s.
+WAIT_SECONDS = 60
 POLL_SECONDS = 0.1
 FTP_ACCOUNT = "reader"
 
