@@ -33,7 +33,9 @@ trap cleanup EXIT
 # The password reaches the boxes and the test through the environment only.
 TESSEL_SIM_PASSWORD=$(head -c 12 /dev/urandom | base64 | tr -d '/+=')
 export TESSEL_SIM_PASSWORD
-head -c 300000 /dev/urandom >"$work/image.bin"
+# Larger than what the loopback sockets buffer: the cutting box cuts the body while it is still
+# going out, never after the client has handed all of it to the system.
+head -c 16000000 /dev/urandom >"$work/image.bin"
 
 start_box() { # READY_FILE SIM_OPTIONS...
     local ready=$1
