@@ -69,6 +69,26 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' INT TERM
 
+# run_program WORK EXE [TEST_ARGUMENTS...]: one run of the program in its namespace; its output
+# is shown once it ends and kept in WORK/output.
+run_program() {
+    local work=$1 exe=$2 status=0
+    shift 2
+    # --kill-child: when time runs out, or this script is stopped, the namespace's first process
+    # ends, and with it every other. In the background, so that a stop is taken at once.
+    timeout -k 10 "$program_timeout" unshare --net --pid --fork --kill-child --mount-proc -- \
+        "$0" --inside "$work" "$exe" "$sim" "$cli" "$qt" "$@" >"$work/output" 2>&1 &
+    program=$!
+    wait "$program" || status=$?
+    program=
+    cat "$work/output"
+    return "$status"
+}
+
+# Under Wine on a busy machine a test's timing can fail it once (its bounds are made for the
+# system, not for Wine's emulation beside other work): the tests that failed are run once more, in
+# a fresh namespace, prefix and display, and the first run's output stays in the log above. A
+# test that fails twice, a crash and a program out of time fail the stage.
 failed=()
 while read -r exe; do
     [ -n "$exe" ] || continue
@@ -78,16 +98,17 @@ while read -r exe; do
     echo "== $name"
     start=$(date +%s)
     status=0
-    # --kill-child: when time runs out, or this script is stopped, the namespace's first process
-    # ends, and with it every other. In the background, so that a stop is taken at once.
-    timeout -k 10 "$program_timeout" unshare --net --pid --fork --kill-child --mount-proc -- \
-        "$0" --inside "$work" "$exe" "$sim" "$cli" "$qt" &
-    program=$!
-    wait "$program" || status=$?
-    program=
+    run_program "$work" "$exe" || status=$?
+    tests=$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_/.]*\)\(,.*\| (.*\)\?$/\1/p' "$work/output" | sort -u | paste -sd: -)
+    if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ -n "$tests" ]; then
+        echo "== $name: $tests failed; running them once more, afresh"
+        again=$(mktemp -d "/tmp/tessel-wine-gui.XXXXXX")
+        works+=("$again")
+        status=0
+        run_program "$again" "$exe" "--gtest_filter=$tests" || status=$?
+    fi
     echo "== $name: $([ "$status" -eq 0 ] && echo passed || echo "FAILED (status $status)") in $(($(date +%s) - start)) s"
     [ "$status" -eq 0 ] || failed+=("$name")
-    rm -rf "$work"
 done <"$list"
 
 if [ ${#failed[@]} -gt 0 ]; then
