@@ -21,7 +21,7 @@ class FixedPortListener final {
     // Waits up to `wait` for a connection; reads its request head (bounded in time), sends what
     // `answer` makes of it and closes the connection. False when no connection came.
     bool serveOne(std::chrono::milliseconds wait,
-                  const std::function<std::string(const std::string&)>& answer);
+                  const std::function<std::string(const std::string&)>& answer) const;
 
   private:
     std::intptr_t m_socket = -1;

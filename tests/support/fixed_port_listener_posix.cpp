@@ -51,7 +51,7 @@ bool FixedPortListener::listening() const {
 }
 
 bool FixedPortListener::serveOne(std::chrono::milliseconds wait,
-                                 const std::function<std::string(const std::string&)>& answer) {
+                                 const std::function<std::string(const std::string&)>& answer) const {
     pollfd incoming{int(m_socket), POLLIN, 0};
     if (!listening() || poll(&incoming, 1, int(wait.count())) <= 0)
         return false;

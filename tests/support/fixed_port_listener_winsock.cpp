@@ -51,7 +51,7 @@ bool FixedPortListener::listening() const {
 }
 
 bool FixedPortListener::serveOne(std::chrono::milliseconds wait,
-                                 const std::function<std::string(const std::string&)>& answer) {
+                                 const std::function<std::string(const std::string&)>& answer) const {
     WSAPOLLFD incoming{SOCKET(m_socket), POLLRDNORM, 0};
     if (!listening() || WSAPoll(&incoming, 1, int(wait.count())) <= 0)
         return false;
