@@ -86,9 +86,10 @@ run_program() {
 }
 
 # Under Wine on a busy machine a test's timing can fail it once (its bounds are made for the
-# system, not for Wine's emulation beside other work): the tests that failed are run once more, in
-# a fresh namespace, prefix and display, and the first run's output stays in the log above. A
-# test that fails twice, a crash and a program out of time fail the stage.
+# system, not for Wine's emulation beside other work), and Wine itself stalls now and then, as in
+# the other Wine stages (scripts/windows-test.sh): the tests that failed, or a program that ran out
+# of time, run once more in a fresh namespace, prefix and display, and the first run's output
+# stays in the log above. A test that fails twice, a crash and a second stall fail the stage.
 failed=()
 while read -r exe; do
     [ -n "$exe" ] || continue
@@ -100,12 +101,19 @@ while read -r exe; do
     status=0
     run_program "$work" "$exe" || status=$?
     tests=$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_/.]*\)\(,.*\| (.*\)\?$/\1/p' "$work/output" | sort -u | paste -sd: -)
-    if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ -n "$tests" ]; then
+    again=()
+    if [ "$status" -eq 124 ]; then
+        echo "== $name stalled under Wine; running it once more, afresh"
+        again=("")
+    elif [ "$status" -ne 0 ] && [ -n "$tests" ]; then
         echo "== $name: $tests failed; running them once more, afresh"
-        again=$(mktemp -d "/tmp/tessel-wine-gui.XXXXXX")
-        works+=("$again")
+        again=("--gtest_filter=$tests")
+    fi
+    if [ ${#again[@]} -gt 0 ]; then
+        work=$(mktemp -d "/tmp/tessel-wine-gui.XXXXXX")
+        works+=("$work")
         status=0
-        run_program "$again" "$exe" "--gtest_filter=$tests" || status=$?
+        run_program "$work" "$exe" ${again[0]:+"${again[0]}"} || status=$?
     fi
     echo "== $name: $([ "$status" -eq 0 ] && echo passed || echo "FAILED (status $status)") in $(($(date +%s) - start)) s"
     [ "$status" -eq 0 ] || failed+=("$name")
