@@ -38,6 +38,9 @@ option(TESSEL_WINDOWS_DESKTOP "Also build scan-tessel.exe (needs Qt 6 for Window
 if(TESSEL_WINDOWS_DESKTOP)
     find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
     set(CMAKE_AUTOMOC ON)
+    # Qt's own translations, for the package and the tests: the host's files, the same for every
+    # system (the cross-built Qt has none of its own).
+    set(TESSEL_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Where Qt's translations (qtbase_*.qm) are")
 endif()
 
 add_subdirectory(platform)

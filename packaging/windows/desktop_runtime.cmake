@@ -34,7 +34,6 @@ add_custom_target(tessel_windows_runtime ALL DEPENDS ${stripped})
 
 # Qt's texts (the buttons of its dialogs) in the languages the program speaks, from the host's
 # Qt of the same version. qt.conf makes Qt look for them in translations/ beside the program.
-set(TESSEL_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Where Qt's translations (qtbase_*.qm) are")
 file(GLOB languages RELATIVE ${CMAKE_SOURCE_DIR}/data/languages ${CMAKE_SOURCE_DIR}/data/languages/*.language)
 if(NOT languages)
     message(FATAL_ERROR "no languages in ${CMAKE_SOURCE_DIR}/data/languages")
