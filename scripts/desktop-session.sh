@@ -19,8 +19,12 @@ done
 
 mkdir -p "$dir/home" "$dir/run"
 chmod 700 "$dir/run"
+# The daemons the bus starts write to its standard output (Samba's client library notes there, for
+# one, that Kerberos is not possible for a guest); those notes go to standard error, so that the
+# command's own output is all that standard output holds.
 HOME=$dir/home XDG_RUNTIME_DIR=$dir/run XDG_DATA_HOME=$dir/home/.local/share \
-    XDG_CONFIG_HOME=$dir/home/.config dbus-run-session -- "$@"
+    XDG_CONFIG_HOME=$dir/home/.config dbus-run-session -- \
+    bash -c 'exec "$@" 1>&3 3>&-' desktop-session "$@" 3>&1 1>&2
 status=$?
 # GVfs unmounts its FUSE folder when the session ends; this only catches a daemon killed outright.
 fusermount3 -uz "$dir/run/gvfs" 2>/dev/null
