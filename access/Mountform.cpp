@@ -10,7 +10,7 @@ TForm5::TForm5(AppContext& context, WindowFlow& flow)
     : FormWindow(context, 241, 175), m_flow(flow), Label1(new QLabel(this)), Label2(new QLabel(this)),
       Label3(new QLabel(this)), CmbDrive(new QComboBox(this)), FolderCB(new QComboBox(this)),
       FolderPassEdit(new QLineEdit(this)), LoginConn_CheckBox(new QCheckBox(this)),
-      MountSetBtn(new QPushButton(this)) {
+      MountSetBtn(new QPushButton(this)), MountWaitLabel(new QLabel(this)) {
     setObjectName("Form5");
     Label1->setObjectName("Label1");
     // Each caption stands level with its field.
@@ -30,6 +30,11 @@ TForm5::TForm5(AppContext& context, WindowFlow& flow)
     LoginConn_CheckBox->setGeometry(8, 104, 225, 25);
     MountSetBtn->setObjectName("MountSetBtn");
     MountSetBtn->setGeometry(152, 136, 81, 33);
+    // Beside the button, in the room the window has left of it.
+    MountWaitLabel->setObjectName("MountWaitLabel");
+    MountWaitLabel->setGeometry(8, 136, 136, 33);
+    MountWaitLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    MountWaitLabel->hide();
     setTabOrder(CmbDrive, FolderCB);
     setTabOrder(FolderCB, FolderPassEdit);
     setTabOrder(FolderPassEdit, MountSetBtn);
@@ -45,12 +50,16 @@ void TForm5::ShowSharedFolders(const std::vector<std::string>& folders) {
     FolderCB->setCurrentIndex(-1);
 }
 
-void TForm5::FormShow() {
+void TForm5::fillDriveLetters() {
     CmbDrive->clear();
     for (char letter : FreeDriveLetters(m_context.services.drives))
         CmbDrive->addItem(QString(QChar(letter)));
     if (CmbDrive->count() > 0)
         CmbDrive->setCurrentIndex(0);
+}
+
+void TForm5::FormShow() {
+    fillDriveLetters();
     setWindowTitle(Tr("Connect Disk"));
     Label1->setText(Tr("Disk Number"));
     Label2->setText(Tr("Folder"));
@@ -78,6 +87,10 @@ void TForm5::MountSetBtnClick() {
     const uint32_t code =
         MapNetworkDrive(address, ToText(CmbDrive->currentText()).front(), LoginConn_CheckBox->isChecked(),
                         folder, ToText(FolderPassEdit->text()));
+    // The letter just mapped, or found taken meanwhile, is no longer free: left in the list, it
+    // would invite a "Set" that can only fail.
+    if (code == DriveResult::NoError || code == DriveResult::AlreadyAssigned)
+        fillDriveLetters();
     m_context.message(DriveResultMessage(code), "Connect", MessageIcon::Information);
     if (code == DriveResult::NoError && FolderCB->count() > 0)
         FolderCB->setCurrentIndex(0);
@@ -87,7 +100,21 @@ uint32_t TForm5::MapNetworkDrive(const std::string& address, char letter, bool r
                                  const std::string& folder, const std::string& password) {
     NetworkDriveService& drives = m_context.services.drives;
     const DriveConnection connection = ShareConnection(address, letter, folder);
+    showMappingUnderWay(connection);
+    const struct HideWhenDone {
+        QLabel* label;
+        ~HideWhenDone() { label->hide(); }
+    } hideWhenDone{MountWaitLabel};
     return m_context.wait.run(this, [&] { return drives.addConnection(connection, password, reconnect); });
+}
+
+void TForm5::showMappingUnderWay(const DriveConnection& connection) {
+    // The letter stays in view in its list; the share goes on the second line.
+    const QString share = ToQString(connection.remoteName);
+    MountWaitLabel->setText(
+        Tr("Connecting the drive...") + "\n" +
+        MountWaitLabel->fontMetrics().elidedText(share, Qt::ElideMiddle, MountWaitLabel->width()));
+    MountWaitLabel->show();
 }
 
 void TForm5::FormClose() {

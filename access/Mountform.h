@@ -2,6 +2,7 @@
 
 #include "gui/form_window.h"
 #include "gui/window_flow.h"
+#include "platform/network_drive.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,12 @@ class TForm5 final : public FormWindow {
     void FormClose() override;
 
   private:
+    // The free drive letters, the highest one chosen.
+    void fillDriveLetters();
+    // While a mapping waits, the room beside "Set" says which share it connects: the
+    // greyed controls and the busy cursor alone are easy to miss.
+    void showMappingUnderWay(const DriveConnection& connection);
+
     WindowFlow& m_flow;
     QLabel* Label1;
     QLabel* Label2;
@@ -40,6 +47,7 @@ class TForm5 final : public FormWindow {
     QLineEdit* FolderPassEdit;
     QCheckBox* LoginConn_CheckBox;
     QPushButton* MountSetBtn;
+    QLabel* MountWaitLabel;
 };
 
 } // namespace tessel

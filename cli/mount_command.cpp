@@ -73,14 +73,15 @@ constexpr const char* MountHelpNote =
     "Exit status by the drive mapping's result code, which the message tells as \"(code N)\":\n"
     "  0   done (0)\n"
     "  1   the box refused the login or the share: access denied (5), wrong password (86)\n"
-    "  2   the share or the drive letter cannot be used: no such share (67), not a disk share (66),\n"
-    "      the letter is in use (85, 1202), no letter free (1200); or the box answered in a way this\n"
-    "      PC does not take, as an SMB1-only box does (1208)\n"
+    "  2   the share or the drive letter cannot be used: no such share, or the box serves none (67),\n"
+    "      not a disk share (66), the letter is in use (85, 1202), no letter free (1200); or the box\n"
+    "      answered in a way this PC does not take, as an SMB1-only box does (1208)\n"
     "  3   the box cannot be reached or is busy (1222, 170)\n"
     "  6   the mapping was cancelled (1223)\n"
     "  70  this PC could not map the drive: a network component has not started (1203), the\n"
     "      profile or the drive link cannot be written (1204, 1205, 1206), any other code\n"
-    "With --json a mapped drive prints {\"drive\", \"share\", \"code\", \"result\"}.";
+    "With --json a mapped drive prints {\"drive\", \"share\", \"code\", \"result\"}. With --verbose\n"
+    "a failed mapping also prints the system's own words for it.";
 
 // What a mapped drive prints: the drive, the share and the mapping's result.
 std::string MappedDrive(const DriveConnection& connection, uint32_t code, OutputForm form) {
@@ -117,7 +118,8 @@ int RunMount(const MountOptions& options, CommandEnvironment& environment) {
     if (mapping.code != DriveResult::NoError) {
         err << connection.remoteName << ": " << DriveResultMessage(mapping.code) << " (code "
             << unsigned(mapping.code) << ")\n";
-        if (!mapping.detail.empty())
+        // The system's own words would only say the message again, or less clearly.
+        if (environment.verbose && !mapping.detail.empty())
             err << mapping.detail << "\n";
         if (mapping.code == DriveResult::ExtendedError)
             err << OldProtocolHint;

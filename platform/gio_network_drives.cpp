@@ -66,23 +66,6 @@ std::optional<RemoteShare> ParseRemoteName(const std::string& remoteName) {
     return RemoteShare{rest.substr(0, separator), rest.substr(separator + 1)};
 }
 
-// GVfs reports most failures of an SMB mount as a plain failure whose text ends with the system's
-// words for the error number (in the session's language, which is ours too); those words tell
-// which error it was.
-int GioErrorCodeOf(const GError& error) {
-    if (error.domain != G_IO_ERROR)
-        return G_IO_ERROR_FAILED;
-    if (error.code != G_IO_ERROR_FAILED)
-        return error.code;
-    const std::string_view message = error.message;
-    for (int number : {ENOENT, EACCES, EPERM, EHOSTUNREACH, ENETUNREACH, EHOSTDOWN, ENETDOWN, ECONNREFUSED,
-                       ETIMEDOUT, EBUSY, EINVAL, ENODEV, ENOTDIR}) {
-        if (message.ends_with(g_strerror(number)))
-            return g_io_error_from_errno(number);
-    }
-    return G_IO_ERROR_FAILED;
-}
-
 // Everything one mount needs while GIO works on it. It lives on the heap and belongs to the
 // mount's completion, so a completion that arrives after we gave up touches nothing freed.
 struct MountRun {
@@ -185,7 +168,7 @@ DriveMapping MountShare(GFile* share, const SharePassword& password, bool rememb
         return {};
     if (g_error_matches(run->error.get(), G_IO_ERROR, G_IO_ERROR_ALREADY_MOUNTED))
         return {};
-    const int code = GioErrorCodeOf(*run->error);
+    const int code = MountErrorCodeOf(*run->error);
     const bool passwordRefused =
         run->passwordRefused || (run->passwordsGiven > 0 && code == G_IO_ERROR_PERMISSION_DENIED);
     return {DriveResultOfMountError(code, passwordRefused), run->error->message};
@@ -365,6 +348,21 @@ std::optional<std::string> RemoteNameOfUri(const std::string& uri) {
     return "\\\\" + std::string(address.get()) + "\\" + folder.get();
 }
 
+int MountErrorCodeOf(const GError& error) {
+    if (error.domain != G_IO_ERROR)
+        return G_IO_ERROR_FAILED;
+    if (error.code != G_IO_ERROR_FAILED)
+        return error.code;
+    // The words are in the session's language, which is ours too.
+    const std::string_view message = error.message;
+    for (int number : {ENOENT, EACCES, EPERM, EHOSTUNREACH, ENETUNREACH, EHOSTDOWN, ENETDOWN, ECONNREFUSED,
+                       ETIMEDOUT, EBUSY, EINVAL, ENODEV, ENOTDIR}) {
+        if (message.ends_with(g_strerror(number)))
+            return g_io_error_from_errno(number);
+    }
+    return G_IO_ERROR_FAILED;
+}
+
 uint32_t DriveResultOfMountError(int gioErrorCode, bool passwordRefused) {
     if (passwordRefused)
         return DriveResult::InvalidPassword;
@@ -374,15 +372,16 @@ uint32_t DriveResultOfMountError(int gioErrorCode, bool passwordRefused) {
     case G_IO_ERROR_NOT_FOUND:
     case G_IO_ERROR_INVALID_FILENAME:
     case G_IO_ERROR_INVALID_ARGUMENT:
+    // The network works: the name leads to no host, or the host answers but serves no shares.
+    case G_IO_ERROR_HOST_NOT_FOUND:
+    case G_IO_ERROR_CONNECTION_REFUSED:
         return DriveResult::BadNetName;
     case G_IO_ERROR_NOT_MOUNTABLE_FILE:
         return DriveResult::BadDeviceType;
     case G_IO_ERROR_BUSY:
         return DriveResult::Busy;
-    case G_IO_ERROR_HOST_NOT_FOUND:
     case G_IO_ERROR_HOST_UNREACHABLE:
     case G_IO_ERROR_NETWORK_UNREACHABLE:
-    case G_IO_ERROR_CONNECTION_REFUSED:
     case G_IO_ERROR_TIMED_OUT:
         return DriveResult::NoNetwork;
     case G_IO_ERROR_CANCELLED:

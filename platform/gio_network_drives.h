@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+typedef struct _GError GError;
+
 namespace tessel {
 
 // Network drives as user-level SMB mounts of GVfs: no root, the file manager shows them, and the
@@ -40,6 +42,10 @@ std::optional<std::string> SmbUriOf(const std::string& remoteName);
 
 // The remote name of a mounted share's URI: "smb://ADDRESS/FOLDER/" gives "\\ADDRESS\FOLDER".
 std::optional<std::string> RemoteNameOfUri(const std::string& uri);
+
+// The GIO error code a failed mount stands for. GVfs reports most failures of an SMB mount as a
+// plain failure whose text ends with the system's words for the error number.
+int MountErrorCodeOf(const GError& error);
 
 // The result code for a failed mount, from GIO's error code and whether the box had been given
 // the password and asked for one again (GVfs reports a refused password as a denial).

@@ -4,6 +4,7 @@
 #include "platform/gio_network_drives.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -67,10 +68,12 @@ TEST(GioDriveRules, MapsMountErrorsOntoResultCodes) {
         {G_IO_ERROR_CANCELLED, false, DriveResult::Cancelled},
         {G_IO_ERROR_NOT_FOUND, false, DriveResult::BadNetName},
         {G_IO_ERROR_INVALID_ARGUMENT, false, DriveResult::BadNetName},
-        {G_IO_ERROR_HOST_NOT_FOUND, false, DriveResult::NoNetwork},
+        // A box that is there but serves no shares, or a name without a box, is no want of a
+        // network.
+        {G_IO_ERROR_HOST_NOT_FOUND, false, DriveResult::BadNetName},
+        {G_IO_ERROR_CONNECTION_REFUSED, false, DriveResult::BadNetName},
         {G_IO_ERROR_HOST_UNREACHABLE, false, DriveResult::NoNetwork},
         {G_IO_ERROR_NETWORK_UNREACHABLE, false, DriveResult::NoNetwork},
-        {G_IO_ERROR_CONNECTION_REFUSED, false, DriveResult::NoNetwork},
         {G_IO_ERROR_TIMED_OUT, false, DriveResult::NoNetwork},
         {G_IO_ERROR_NOT_SUPPORTED, false, DriveResult::NoNetOrBadPath},
         {G_IO_ERROR_DBUS_ERROR, false, DriveResult::NoNetOrBadPath},
@@ -82,6 +85,37 @@ TEST(GioDriveRules, MapsMountErrorsOntoResultCodes) {
     for (const Case& c : cases)
         EXPECT_EQ(DriveResultOfMountError(c.gioError, c.passwordRefused), c.code)
             << "GIO error " << c.gioError;
+}
+
+// GVfs's SMB backend fails with a plain G_IO_ERROR_FAILED and the system's words for the error
+// number at the end; what the words say decides the result.
+TEST(GioDriveRules, ReadsTheResultOfAFailedMountFromGvfsWords) {
+    struct Case {
+        GQuark domain;
+        int code;
+        std::string message;
+        uint32_t result;
+    };
+    const std::string prefix = "Failed to mount Windows share: ";
+    const Case cases[] = {
+        {G_IO_ERROR, G_IO_ERROR_FAILED, prefix + g_strerror(ECONNREFUSED), DriveResult::BadNetName},
+        {G_IO_ERROR, G_IO_ERROR_FAILED, prefix + g_strerror(ENOENT), DriveResult::BadNetName},
+        {G_IO_ERROR, G_IO_ERROR_FAILED, prefix + g_strerror(EACCES), DriveResult::AccessDenied},
+        {G_IO_ERROR, G_IO_ERROR_FAILED, prefix + g_strerror(EHOSTUNREACH), DriveResult::NoNetwork},
+        {G_IO_ERROR, G_IO_ERROR_FAILED, prefix + g_strerror(ENETUNREACH), DriveResult::NoNetwork},
+        {G_IO_ERROR, G_IO_ERROR_FAILED, prefix + g_strerror(ETIMEDOUT), DriveResult::NoNetwork},
+        {G_IO_ERROR, G_IO_ERROR_FAILED, prefix + "Software caused connection abort",
+         DriveResult::ExtendedError},
+        {G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND, "Could not resolve host", DriveResult::BadNetName},
+        {G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "Connection refused", DriveResult::BadNetName},
+        // Another domain's code numbers mean other things.
+        {G_DBUS_ERROR, G_IO_ERROR_CONNECTION_REFUSED, "refused", DriveResult::ExtendedError},
+    };
+    for (const Case& c : cases) {
+        GError* error = g_error_new_literal(c.domain, c.code, c.message.c_str());
+        EXPECT_EQ(DriveResultOfMountError(MountErrorCodeOf(*error), false), c.result) << c.message;
+        g_error_free(error);
+    }
 }
 
 // The words a launcher runs for an entry: it reads the Exec value as a desktop entry string,

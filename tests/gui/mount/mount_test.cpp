@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
+#include <condition_variable>
+#include <mutex>
 
 namespace tessel::testing {
 namespace {
@@ -23,6 +26,48 @@ ShownMessage Result(const std::string& text) {
 ShownMessage Refusal(const std::string& text) {
     return {text, "Connection Error", MessageIcon::Question, MessageButtons::Ok};
 }
+
+// The fake PC's drives as the system keeps them: a letter mapped is connected to its share from
+// then on. A mapping may be held until the test lets it go, as a box that is slow to answer holds
+// it.
+class SystemDrives final : public NetworkDriveService {
+  public:
+    explicit SystemDrives(FakeNetworkDrives& drives) : m_drives(drives) {}
+
+    DriveType driveType(const std::string& rootPath) override { return m_drives.driveType(rootPath); }
+    std::optional<std::string> remoteNameOf(const std::string& localName) override {
+        return m_drives.remoteNameOf(localName);
+    }
+    uint32_t addConnection(const DriveConnection& connection, const std::string& password,
+                           bool remember) override {
+        {
+            std::unique_lock lock(m_mutex);
+            m_released.wait(lock, [this] { return !m_held; });
+        }
+        const uint32_t code = m_drives.addConnection(connection, password, remember);
+        if (code == DriveResult::NoError)
+            m_drives.setDrive(connection.localName.front(), {DriveType::Remote, connection.remoteName});
+        return code;
+    }
+
+    void holdMappings() {
+        const std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void releaseMappings() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
+
+  private:
+    FakeNetworkDrives& m_drives;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_held = false;
+};
 
 QStringList Letters(char from, char downTo) {
     QStringList letters;
@@ -115,17 +160,80 @@ TEST_F(DriveMappingWindow, AsksAboutEachLetterAsTheNetworkProviderWantsIt) {
     EXPECT_EQ(m_drives.remoteNameQuestions().size(), 23u);
 }
 
+// A letter another program takes while the window is open is left out when it is shown again.
 TEST_F(DriveMappingWindow, RebuildsTheLetterListOnEveryShowing) {
     openAfterLogin();
     EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "Z");
-    clickSet();
-    // Not refreshed after a mapping...
+    m_drives.setDrive('Z', {DriveType::Remote, OtherShare});
     EXPECT_EQ(offeredLetters(), Letters('Z', 'D'));
-    m_drives.setDrive('Z', {DriveType::Remote, "\\\\192.168.1.30\\PUBLIC"});
     mapping().hide();
     mapping().showAndRaise();
-    // ...only when the window is shown again.
     EXPECT_EQ(offeredLetters(), Letters('Y', 'D'));
+}
+
+// The letter just mapped is no longer offered, neither right after "Set" nor when the window is
+// shown again: a second "Set" takes the next free letter instead of failing on the mapped one.
+TEST_F(DriveMappingWindow, NoLongerOffersTheLetterItMapped) {
+    SystemDrives drives(m_drives);
+    m_driveService = &drives;
+    openAfterLogin();
+    clickSet();
+    EXPECT_EQ(offeredLetters(), Letters('Y', 'D'));
+    EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "Y");
+    control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(1);
+    clickSet();
+    EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{Result("Remote Device Connected"),
+                                                             Result("Remote Device Connected")}));
+    ASSERT_EQ(m_drives.connections().size(), 2u);
+    EXPECT_EQ(m_drives.connections().back().connection.localName, "Y:");
+    mapping().close();
+    window("Form4").hide();
+    mapping().showAndRaise();
+    EXPECT_EQ(offeredLetters(), Letters('X', 'D'));
+    EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "X");
+}
+
+// Another program took the letter while the window was open: the system refuses it, and the list
+// no longer offers it.
+TEST_F(DriveMappingWindow, DropsALetterFoundTakenFromTheList) {
+    openAfterLogin();
+    m_drives.setDrive('Z', {DriveType::Remote, OtherShare});
+    m_drives.scriptResult(DriveResult::AlreadyAssigned);
+    clickSet();
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result(
+                                      "The local device is already connected to a network resource.")});
+    EXPECT_EQ(offeredLetters(), Letters('Y', 'D'));
+}
+
+// While the box is slow to answer, the window says what it connects, beside the greyed "Set";
+// the line is gone once the result is there.
+TEST_F(DriveMappingWindow, SaysWhatItConnectsWhileTheMappingWaits) {
+    writeLanguageFile("Connecting the drive...=Verbinde Laufwerk...\r\n");
+    SystemDrives drives(m_drives);
+    m_driveService = &drives;
+    openAfterLogin();
+    control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(1);
+    const QLabel* notice = control<QLabel>("Form5", "MountWaitLabel");
+    EXPECT_FALSE(notice->isVisible());
+    bool shownWhileWaiting = false;
+    QString textWhileWaiting;
+    bool setEnabledWhileWaiting = true;
+    drives.holdMappings();
+    QTimer::singleShot(0, [&] {
+        shownWhileWaiting = notice->isVisible();
+        textWhileWaiting = notice->text();
+        setEnabledWhileWaiting = control<QPushButton>("Form5", "MountSetBtn")->isEnabled();
+        drives.releaseMappings();
+    });
+    clickSet();
+    EXPECT_TRUE(shownWhileWaiting);
+    // The share as far as the room beside the button holds it.
+    const QString share =
+        notice->fontMetrics().elidedText("\\\\192.168.1.30\\MUSIC", Qt::ElideMiddle, notice->width());
+    EXPECT_EQ(textWhileWaiting, "Verbinde Laufwerk...\n" + share);
+    EXPECT_FALSE(setEnabledWhileWaiting);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result("Remote Device Connected")});
 }
 
 // A window the user restores from its minimised state was never hidden: nothing is rebuilt.
@@ -213,12 +321,16 @@ TEST_F(DriveMappingWindow, MapsPublicWithAnEmptyPasswordWhenNothingIsChosen) {
     EXPECT_FALSE(call.remember);
 }
 
-TEST_F(DriveMappingWindow, AFailedMappingLeavesTheFolderChoiceAlone) {
+TEST_F(DriveMappingWindow, AFailedMappingLeavesTheChoicesAlone) {
     openAfterLogin();
     control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(2);
+    control<QComboBox>("Form5", "CmbDrive")->setCurrentIndex(3);
     m_drives.scriptResult(DriveResult::InvalidPassword);
     clickSet();
     EXPECT_EQ(control<QComboBox>("Form5", "FolderCB")->currentIndex(), 2);
+    // Nothing was mapped: the letter chosen stays chosen for another try.
+    EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentIndex(), 3);
+    EXPECT_EQ(offeredLetters(), Letters('Z', 'D'));
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{Result("The password is invalid.")});
 }
 

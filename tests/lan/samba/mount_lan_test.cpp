@@ -134,19 +134,37 @@ TEST_F(DriveMappingOnLan, MapsThePublicAndThePasswordShareAsDrives) {
     EXPECT_EQ(ReadThroughDrive('Z', "readme.txt"), "PUBLIC on " + m_box + "\n");
     EXPECT_EQ(control<QComboBox>("Form5", "FolderCB")->currentIndex(), 0);
 
-    // "Set" again on the same letter, the list not refreshed in between.
-    EXPECT_EQ(set(0, 1, m_password), Result("The local device is already connected to a network resource."));
+    // The letter just mapped is no longer offered; the system refuses it, asked directly.
+    ASSERT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "Y");
+    EXPECT_EQ(m_realDrives.addConnection({"Z:", "\\\\" + m_box + "\\MUSIC"}, m_password, false),
+              uint32_t(DriveResult::AlreadyAssigned));
 
-    EXPECT_EQ(set(1, 1, "not-" + m_password), Result("The password is invalid."));
-    EXPECT_EQ(set(1, 1, ""), Result("The password is invalid."));
-    EXPECT_EQ(set(1, 1, m_password, true), Result("Remote Device Connected"));
+    EXPECT_EQ(set(0, 1, "not-" + m_password), Result("The password is invalid."));
+    EXPECT_EQ(set(0, 1, ""), Result("The password is invalid."));
+    EXPECT_EQ(set(0, 1, m_password, true), Result("Remote Device Connected"));
     EXPECT_EQ(ReadThroughDrive('Y', "readme.txt"), "MUSIC on " + m_box + "\n");
+    EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "X");
 
     // Shown again, the window offers the letters that are still free.
     mapping().close();
     window("Form4").hide();
     mapping().showAndRaise();
     EXPECT_EQ(control<QComboBox>("Form5", "CmbDrive")->currentText(), "X");
+}
+
+// A box that answers but runs no SMB server: its share cannot be found, which is no want of a
+// network.
+TEST_F(DriveMappingOnLan, ABoxThatRefusesSmbIsNotTakenForAMissingNetwork) {
+    const std::string box = Environment("TESSEL_REFUSING_BOX");
+    ASSERT_FALSE(box.empty()) << "a box without Samba";
+    Login().CurrentDeviceAddress = box;
+    control<QComboBox>("Form5", "FolderCB")->addItem("PUBLIC");
+    window("Form1").hide();
+    mapping().showAndRaise();
+    const char letter = control<QComboBox>("Form5", "CmbDrive")->itemText(0).toStdString().front();
+    EXPECT_EQ(set(0, 0, ""),
+              Result("The resource name is invalid, or the named resource cannot be located."));
+    EXPECT_FALSE(std::filesystem::is_symlink(DriveFolders::ForCurrentUser().links / std::string(1, letter)));
 }
 
 // The whole way of a new share: made and given a password in the console, mapped with that

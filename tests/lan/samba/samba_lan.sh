@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drive mapping against real SMB shares. Each box of the test LAN also runs Samba in its namespace:
 # the first speaks SMB2/3 with PUBLIC and the password share MUSIC, the second only SMB1 (NT1), and
-# the third serves whatever its simulator shares, changed through the console.
+# the third serves whatever its simulator shares, changed through the console. The fourth runs no
+# Samba: it answers, but refuses every SMB connection.
 # The PC side is a desktop session of its own (session bus, GVfs daemons started on demand, an
 # unlocked keyring) with its home in a temporary folder.
 #
@@ -44,6 +45,7 @@ if [ "${1:-}" != --in-session ]; then
     following_disk=$(sed -n "s/^tessel-sim: ${lan_boxes[2]} keeps its folders in //p" "$TESSEL_LAN_LOGS/box3.stderr.log")
     PATH=$(dirname "$TESSEL_CLI"):$PATH TESSEL_SMB2_BOX=${lan_boxes[0]} TESSEL_NT1_BOX=${lan_boxes[1]} \
         TESSEL_FOLLOWING_BOX=${lan_boxes[2]} TESSEL_FOLLOWING_DISK=$following_disk \
+        TESSEL_REFUSING_BOX=${lan_boxes[3]} \
         "$repo/scripts/desktop-session.sh" "$work" "$0" --in-session 2>"$work/session.log"
     status=$?
     # The daemons' chatter goes to the log; it is shown only when something failed.
@@ -63,6 +65,7 @@ fi
 links=$XDG_DATA_HOME/scan-tessel/drives
 box=$TESSEL_SMB2_BOX
 old_box=$TESSEL_NT1_BOX
+refusing_box=$TESSEL_REFUSING_BOX
 
 # The keyring unlocks with a throw-away password of its own, given on its standard input.
 head -c 18 /dev/urandom | base64 | gnome-keyring-daemon --unlock --components=secrets --daemonize >/dev/null
@@ -89,8 +92,16 @@ check "the remembered drive is readable" "MUSIC on $box" "$(cat "$links/Y/readme
 check "a folder the box does not have" \
     "2|\\\\$box\\NOPE: The resource name is invalid, or the named resource cannot be located. (code 67)" \
     "$(mount_with "$box" NOPE --letter w)"
+check "the failure is told in one line" 1 "$(wc -l <"$HOME/mount.out")"
 check "a letter before D" "64|tessel mount: --letter takes a drive letter from D to Z" \
     "$(mount_with "$box" PUBLIC --letter c)"
+# A box that answers but serves no SMB: the network is there, the share is not.
+check "a box that refuses SMB" \
+    "2|\\\\$refusing_box\\PUBLIC: The resource name is invalid, or the named resource cannot be located. (code 67)" \
+    "$(mount_with "$refusing_box" PUBLIC --letter W)"
+check "the refusal is told in one line" 1 "$(wc -l <"$HOME/mount.out")"
+"$TESSEL_CLI" --verbose mount "$refusing_box" PUBLIC --letter W </dev/null >"$HOME/mount.out" 2>&1
+check "--verbose adds the system's own words" "Connection refused" "$(sed -n '2s/.*: //p' "$HOME/mount.out")"
 # An address of the LAN that nobody holds: the box went away.
 check "a box that went away" "3|\\\\192.168.77.99\\PUBLIC: No network. (code 1222)" \
     "$(mount_with 192.168.77.99 PUBLIC --letter W)"
