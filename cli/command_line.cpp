@@ -3,16 +3,19 @@
 #include "cli/command_examples.h"
 #include "cli/config_file.h"
 #include "cli/credentials.h"
+#include "cli/help_format.h"
 #include "cli/password_source.h"
 #include "cli/request_notes.h"
 #include "cli/usage_error.h"
 #include "cli/wait_notice.h"
 #include "core/console/status_rules.h"
 #include "platform/process_deadline.h"
+#include "platform/terminal.h"
 #include "tessel_version.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -42,7 +45,7 @@ constexpr const char* ExitStatuses =
     "  69  discover: another program holds UDP port 14675\n"
     "  70  an unexpected failure\n"
     "  130 interrupted (Ctrl-C at a prompt)\n"
-    "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'\n"
+    "  mount: the drive mapping's codes come to these; see 'tessel mount --help'\n"
     "With several boxes (or --all) a result per box, each line after the box's address (--json: a\n"
     "JSON line per box); the exit status is the highest of the boxes', 0 only when every box is done.";
 
@@ -54,6 +57,23 @@ std::string CommandPath(const CLI::App& tessel) {
         path += (path.empty() ? "" : " ") + command->get_name();
     }
     return path;
+}
+
+// A wrong line as the user is told of it: the command it was meant for first, as every error of
+// tessel names its command, then where to read how the command is used.
+std::string UsageErrorText(const std::string& commandName, const std::string& message) {
+    return "tessel" + (commandName.empty() ? "" : " " + commandName) + ": " + message +
+           "\nRun with --help for more information.\n";
+}
+
+// The parser's sentence about a wrong line, which starts with a capital that reads oddly after the
+// command's name ("A subcommand is required"); a name in capitals ("ADDRESS is required") stays.
+std::string ParserMessage(const CLI::ParseError& error) {
+    std::string message = error.what();
+    if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[0])) &&
+        !std::isupper(static_cast<unsigned char>(message[1])))
+        message[0] = char(std::tolower(static_cast<unsigned char>(message[0])));
+    return message;
 }
 
 // How many single-letter edits make one word the other.
@@ -111,6 +131,8 @@ void StartTimeout(unsigned seconds) {
 }
 
 constexpr const char* NoInputVariable = "TESSEL_NO_INPUT";
+// The help's width, as the shells and many programs take it (see HelpWidth).
+constexpr const char* HelpWidthVariable = "COLUMNS";
 
 // The user's config file into the environment; what is wrong with it, if anything. Read before
 // the line is parsed, as the named boxes tell a box's word from the words after it.
@@ -167,7 +189,10 @@ std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
     auto commandLine = std::make_unique<CLI::App>(Description, "tessel");
     CLI::App& tessel = *commandLine;
     CommandRun& run = parsed.run;
-    tessel.set_version_flag("-V,--version", std::string("tessel ") + ProjectVersion);
+    // Before the commands are added: each takes its help flag from here.
+    tessel.set_help_flag("-h,--help", "print this help and exit");
+    tessel.set_version_flag("-V,--version", std::string("tessel ") + ProjectVersion,
+                            "print the version and exit");
     tessel.footer(ExitStatuses);
     tessel.require_subcommand(1);
     tessel
@@ -199,6 +224,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
     ParsedCommandLine parsed;
     const std::unique_ptr<CLI::App> commandLine = MakeCommandLine(parsed);
     CLI::App& tessel = *commandLine;
+    UseHelpFormat(tessel, std::make_shared<HelpFormat>(
+                              HelpWidth(environment.variable(HelpWidthVariable), StandardOutputColumns())));
     if (argc == 2 && std::string_view(argv[1]) == "help") {
         environment.out << tessel.help();
         return parsed;
@@ -217,8 +244,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], CommandEn
         parsed.commandName = CommandPath(tessel);
     } catch (const CLI::ParseError& error) {
         parsed.run = nullptr;
-        const int status = tessel.exit(error, environment.out, environment.err);
-        parsed.exitStatus = status == 0 ? ExitStatus::Done : ExitStatus::Usage;
+        // --help and --version end the parse this way too: their text is the whole job.
+        if (error.get_exit_code() == 0) {
+            tessel.exit(error, environment.out, environment.err);
+            parsed.exitStatus = ExitStatus::Done;
+        } else {
+            environment.err << UsageErrorText(CommandPath(tessel), ParserMessage(error));
+            parsed.exitStatus = ExitStatus::Usage;
+        }
         return parsed;
     }
     // A broken config file stops every command, but not --help or a wrong line, told above.
@@ -241,8 +274,7 @@ int RunParsedCommand(const ParsedCommandLine& parsed, CommandEnvironment& enviro
         environment.err << "tessel " << name << ": interrupted\n";
         return ExitStatus::Interrupted;
     } catch (const UsageError& error) {
-        environment.err << "tessel " << name << ": " << error.what()
-                        << "\nRun with --help for more information.\n";
+        environment.err << UsageErrorText(name, error.what());
         return ExitStatus::Usage;
     } catch (const std::exception& error) {
         environment.err << "tessel " << name << ": " << error.what() << "\n";

@@ -196,13 +196,13 @@ void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
         ->capture_default_str();
     command
         ->add_option("--address", options->addresses,
-                     "ask this address instead of broadcasting, also behind a router (repeatable)")
+                     "ask this address instead of broadcasting, also behind a router")
         ->check(Check("ADDRESS", WhyNotAnAddress))
         ->allow_extra_args(false);
     command
         ->add_option("--subnet", options->ranges,
                      "ask every host address of this range instead of broadcasting, e.g. 192.168.2.0/24 "
-                     "(at most a /20; repeatable)")
+                     "(at most a /20)")
         ->check(Check("ADDRESS/PREFIX", WhyNotARange))
         ->allow_extra_args(false);
     AddOutputOptions(*command, options->output);

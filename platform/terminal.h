@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,10 @@ void RestorePromptTerminal();
 // Whether the process's standard output or standard error is a terminal (the console on Windows).
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
+
+// How many characters a line of the terminal that standard output is holds; none when standard
+// output is no terminal (a pipe, a file) or the terminal does not tell.
+std::optional<unsigned> StandardOutputColumns();
 
 // Writes bytes to the process's standard error at once, past any stream buffer. Safe in a signal
 // handler.

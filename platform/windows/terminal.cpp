@@ -134,6 +134,14 @@ bool StandardErrorIsTerminal() {
     return IsConsole(STD_ERROR_HANDLE);
 }
 
+std::optional<unsigned> StandardOutputColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &screen))
+        return std::nullopt;
+    // The visible window's width: the buffer is often far wider than what can be seen.
+    return unsigned(screen.srWindow.Right - screen.srWindow.Left + 1);
+}
+
 void WriteStandardError(std::string_view bytes) {
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), DWORD(bytes.size()), &written, nullptr);
