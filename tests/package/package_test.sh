@@ -47,7 +47,7 @@ done
 "$root/usr/bin/tessel" --help >"$work/help.out"
 check "tessel --help succeeds" 0 $?
 check "tessel --help lists the exit statuses" 1 \
-    "$(grep -c -x "  mount: its drive mapping's result codes come to these; see 'tessel mount --help'" "$work/help.out")"
+    "$(grep -c -x "  mount: the drive mapping's codes come to these; see 'tessel mount --help'" "$work/help.out")"
 # The drive module is where the programs' run path looks for it.
 runpath=$(readelf -d "$root/usr/bin/tessel" | sed -n 's/.*runpath: \[\(.*\)\]/\1/p')
 module=$(cd "$root/usr" && find lib -name libscan-tessel-gio-drives.so)

@@ -219,7 +219,7 @@ TEST(TesselState, PrintsTheListsAsArraysAndPlainRowsEscaped) {
          .words = {"state", Box, "--json", "--plain"},
          .pages = {page},
          .status = 64,
-         .err = "--json excludes --plain\nRun with --help for more information."},
+         .err = "tessel state: --json excludes --plain\nRun with --help for more information."},
     });
 }
 
@@ -498,7 +498,7 @@ TEST(TesselOutputForms, PrintOneJsonValueOrPlainRowsAndNothingOnFailure) {
         {.name = "disk scan, json without --follow",
          .words = {"disk", "scan", Box, "--json"},
          .status = 64,
-         .err = "--json requires --follow\nRun with --help for more information."},
+         .err = "tessel disk scan: --json requires --follow\nRun with --help for more information."},
         {.name = "ftp show, plain: the accounts",
          .words = {"ftp", "show", Box, "--plain"},
          .pages = {ftp},
