@@ -101,15 +101,27 @@ fresh_prefix() {
     [ -n "$own_prefix" ] && { wineserver -k 2>/dev/null; rm -rf "$own_prefix"; }
     own_prefix=$(mktemp -d "$work/prefix.XXXXXX")
     export WINEPREFIX=$own_prefix
-    "${pin[@]}" timeout 180 wineboot -i >/dev/null 2>&1 &&
-        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
-        timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
-        timeout 30 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    # On two busy cores a step can miss its bound once; a second try starts the prefix afresh.
+    local try
+    for try in 1 2; do
+        prefix_step=wineboot
+        "${pin[@]}" timeout 180 wineboot -i >/dev/null 2>&1 &&
+            prefix_step=fonts && cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" &&
+            prefix_step=settings && prefix_settings &&
+            prefix_step="wineserver -w" && timeout 60 wineserver -w && return 0
+        echo "a fresh Wine prefix failed at: $prefix_step (try $try)" >&2
+        wineserver -k 2>/dev/null
+        rm -rf "${WINEPREFIX:?}"/* "$WINEPREFIX"/.[!.]* 2>/dev/null
+    done
+    return 1
+}
+prefix_settings() {
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
+        timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             >/dev/null 2>&1 &&
-        timeout 30 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+        timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
             /d 'cmd /c C:\windows\system32\winedbg.exe --auto %ld %ld > C:\crash.txt 2>&1' /f >/dev/null 2>&1 &&
-        heap_checks &&
-        timeout 60 wineserver -w
+        heap_checks
 }
 # With TESSEL_WINE_HEAP_CHECKS=1 Wine checks the program's heap on each of its calls (tail, free
 # and whole-heap checks), so a write out of bounds shows where it is done, not where it hurts
