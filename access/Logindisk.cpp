@@ -114,6 +114,13 @@ void TForm4::MenBtnClick() {
     m_flow.openConsole(MaintenancePageIndex);
 }
 
+void TForm4::BoxChosen() {
+    const std::string& box = Login().CurrentDeviceAddress;
+    if (box != m_passwordBox)
+        PassEdit->clear();
+    m_passwordBox = box;
+}
+
 void TForm4::FormShow() {
     emit shown();
     PassEdit->setFocus();

@@ -157,7 +157,7 @@ void TForm1::HDListViewClick() {
         return;
     const std::string address = ToText(HDListView->item(selected.first()->row(), 0)->text());
     Login().CurrentDeviceAddress = address;
-    m_flow.showLogin();
+    m_flow.showLoginForChosenBox();
     hide();
     if (!CheckSubNet(address, m_context.services.adapters()))
         m_context.message("Subnet differ, Connection fail", "Search for Remote Devices",
