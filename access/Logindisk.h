@@ -35,8 +35,8 @@ class TForm4 final : public FormWindow {
   private:
     // Checks the login as often as a refusal allows and tells the user when it was not accepted;
     // a check the user cancelled ends the checks without a word.
-    LoginCheck CheckLoginAndTell();
-    std::vector<std::string> ReadShareList();
+    LoginCheck CheckLoginAndTell(QPushButton* pressed);
+    std::vector<std::string> ReadShareList(QPushButton* pressed);
 
     WindowFlow& m_flow;
     QLabel* Label1;

@@ -117,6 +117,7 @@ void TForm1::IdUDPServer1UDPRead(const QByteArray& datagram, const QString& send
     if (m_awaitedAddresses.contains(address) && m_devices.isListed(address)) {
         m_awaitedAddresses.erase(address);
         m_context.services.rememberedAddresses.remember(address);
+        m_findDialog->AnsweredFrom(address);
     }
 }
 
@@ -138,8 +139,7 @@ void TForm1::FindBox(const std::string& address) {
 
 void TForm1::noAnswerFrom(const std::string& address) {
     if (m_awaitedAddresses.erase(address) > 0)
-        m_context.message("No device answered at this address.", "Find a Device by Address",
-                          MessageIcon::Information);
+        m_findDialog->NoAnswerFrom(address);
 }
 
 void TForm1::appendRow(const DeviceRow& row) {

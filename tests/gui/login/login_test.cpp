@@ -217,6 +217,39 @@ TEST_F(LoginWindow, WaitingOnABoxShowsItAndLosesNoTyping) {
     EXPECT_FALSE(window("Form2").isVisible());
 }
 
+// While a box that never answers is asked, the pressed button says that the window logs in, so
+// a greyed window does not look like a window that hangs; the button's caption is back after.
+TEST_F(LoginWindow, ThePressedButtonSaysItLogsInWhileTheBoxIsSilent) {
+    SimulatedBox box("127.0.0.13", {"--no-answer"}, BoxPassword);
+    openLoginFor("127.0.0.13");
+    FetchLimits limits;
+    limits.idleTimeout = std::chrono::milliseconds(200);
+    useFetchLimits(limits);
+    typeCredentials("admin", BoxPassword);
+    for (QPushButton* pressed : {mountButton(), managementButton()}) {
+        const QString caption = pressed->text();
+        SCOPED_TRACE(ToText(caption));
+        m_messages.clear();
+        // What the button said at each look while the window waited (its controls disabled).
+        QStringList captionsWhileWaiting;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!pressed->isEnabled())
+                captionsWhileWaiting << pressed->text();
+        });
+        look.start();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        look.stop();
+        EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NoConnection});
+        ASSERT_FALSE(captionsWhileWaiting.isEmpty());
+        EXPECT_EQ(captionsWhileWaiting.count("Logging in..."), captionsWhileWaiting.size())
+            << ToText(captionsWhileWaiting.join(", "));
+        EXPECT_EQ(pressed->text(), caption);
+        EXPECT_TRUE(pressed->isEnabled());
+    }
+}
+
 // The user gives up on a box that never answers: keys typed meanwhile go where the focus was, the
 // controls look inactive while the window waits, and Escape or the close box ends the wait at
 // once, without a message and without a further request.
