@@ -35,6 +35,7 @@ class TForm1 final : public FormWindow {
   protected:
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     // Sends the search request to the address alone; its answer adds its row as any answer does.

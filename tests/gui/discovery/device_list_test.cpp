@@ -3,6 +3,7 @@
 #include "core/login_state.h"
 #include "discovery/Mainform.h"
 #include "discovery/find_box_dialog.h"
+#include "platform/qt_text.h"
 #include "tests/support/gui_fixture.h"
 
 #include <QApplication>
@@ -150,6 +151,43 @@ TEST_F(DeviceListWindow, OnlyTheLeftButtonOrEnterOpensTheLogin) {
     view->selectRow(0);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.30");
+    EXPECT_TRUE(window("Form4").isVisible());
+    EXPECT_FALSE(list().isVisible());
+}
+
+// The list works from the keyboard alone: the search button has the focus at start, Tab goes
+// between the list (one stop, its row chosen with the arrow keys) and the button, and Enter on a
+// row opens it as a click does.
+TEST_F(DeviceListWindow, TheKeyboardSearchesChoosesARowAndOpensIt) {
+    startApp();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+    EXPECT_EQ(QApplication::focusWidget(), scanButton());
+    EXPECT_TRUE(list().testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus is drawn from the start";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m_socket->broadcasts().size(), 2u);
+    for (const char* address : {"192.168.1.30", "192.168.1.31", "192.168.1.32"})
+        m_socket->deliver(Reply("NAS", "WORKGROUP", "1.2.0"), address);
+
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focused;
+    } tabs[] = {{Qt::NoModifier, listView()},
+                {Qt::NoModifier, scanButton()},
+                {Qt::NoModifier, listView()},
+                {Qt::ShiftModifier, scanButton()},
+                {Qt::ShiftModifier, listView()}};
+    for (const auto& [modifiers, focused] : tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), focused) << ToText(focused->objectName());
+    }
+    EXPECT_EQ(listView()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(listView()->currentRow(), 0) << "the list, reached by Tab, has a row chosen";
+
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(listView(), key);
+    QTest::keyClick(listView(), Qt::Key_Return);
+    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.31");
     EXPECT_TRUE(window("Form4").isVisible());
     EXPECT_FALSE(list().isVisible());
 }
