@@ -17,6 +17,22 @@ constexpr int LoginChecks = 8;
 constexpr int ShareListReads = 8;
 constexpr auto ConsolePause = std::chrono::milliseconds(50);
 
+// While the window waits on the box, the pressed button says so: greyed controls alone look the
+// same as a window that hangs, and a busy cursor is not seen on a touchpad or in a screenshot.
+class WaitingCaption final {
+  public:
+    explicit WaitingCaption(QPushButton* button) : m_button(button), m_caption(button->text()) {
+        m_button->setText(Tr("Logging in..."));
+    }
+    ~WaitingCaption() { m_button->setText(m_caption); }
+    WaitingCaption(const WaitingCaption&) = delete;
+    WaitingCaption& operator=(const WaitingCaption&) = delete;
+
+  private:
+    QPushButton* m_button;
+    QString m_caption;
+};
+
 } // namespace
 
 TForm4::TForm4(AppContext& context, WindowFlow& flow)
@@ -67,12 +83,15 @@ LoginCheck TForm4::CheckLogin() {
     return CheckCurrentLogin(m_context, this);
 }
 
-LoginCheck TForm4::CheckLoginAndTell() {
+LoginCheck TForm4::CheckLoginAndTell(QPushButton* pressed) {
     LoginCheck check;
-    for (int attempt = 0; attempt < LoginChecks; ++attempt) {
-        check = CheckLogin();
-        if (check.result == LoginResult::Accepted || check.result == LoginResult::NoAnswer)
-            break;
+    {
+        const WaitingCaption waiting(pressed);
+        for (int attempt = 0; attempt < LoginChecks; ++attempt) {
+            check = CheckLogin();
+            if (check.result == LoginResult::Accepted || check.result == LoginResult::NoAnswer)
+                break;
+        }
     }
     if (check.verdict == Verdict::Cancelled)
         return check;
@@ -86,7 +105,8 @@ LoginCheck TForm4::CheckLoginAndTell() {
 }
 
 // A cancelled read ends the reads: the user asked to stop waiting.
-std::vector<std::string> TForm4::ReadShareList() {
+std::vector<std::string> TForm4::ReadShareList(QPushButton* pressed) {
+    const WaitingCaption waiting(pressed);
     std::optional<BoxState> state;
     for (int read = 0; read < ShareListReads && !state && !m_context.wait.cancelled(); ++read)
         state = ReadBoxState(m_context, this);
@@ -94,9 +114,9 @@ std::vector<std::string> TForm4::ReadShareList() {
 }
 
 void TForm4::MountBtnClick() {
-    if (CheckLoginAndTell().result != LoginResult::Accepted)
+    if (CheckLoginAndTell(MountBtn).result != LoginResult::Accepted)
         return;
-    const std::vector<std::string> shares = ReadShareList();
+    const std::vector<std::string> shares = ReadShareList(MountBtn);
     if (m_context.wait.cancelled())
         return;
     hide();
@@ -104,7 +124,7 @@ void TForm4::MountBtnClick() {
 }
 
 void TForm4::MenBtnClick() {
-    const LoginResult result = CheckLoginAndTell().result;
+    const LoginResult result = CheckLoginAndTell(MenBtn).result;
     if (result == LoginResult::Refused)
         PassEdit->setFocus();
     if (result != LoginResult::Accepted)
@@ -112,6 +132,13 @@ void TForm4::MenBtnClick() {
     std::this_thread::sleep_for(ConsolePause);
     hide();
     m_flow.openConsole(MaintenancePageIndex);
+}
+
+void TForm4::BoxChosen() {
+    const std::string& box = Login().CurrentDeviceAddress;
+    if (box != m_passwordBox)
+        PassEdit->clear();
+    m_passwordBox = box;
 }
 
 void TForm4::FormShow() {

@@ -20,6 +20,9 @@ class TForm4 final : public FormWindow {
     LoginCheck CheckLogin();
     void MountBtnClick();
     void MenBtnClick();
+    // The device list chose the box in the login state: the password field is emptied unless it
+    // was typed for this same box.
+    void BoxChosen();
 
   signals:
     // The window became visible; the console behind it works again from now on.
@@ -32,8 +35,8 @@ class TForm4 final : public FormWindow {
   private:
     // Checks the login as often as a refusal allows and tells the user when it was not accepted;
     // a check the user cancelled ends the checks without a word.
-    LoginCheck CheckLoginAndTell();
-    std::vector<std::string> ReadShareList();
+    LoginCheck CheckLoginAndTell(QPushButton* pressed);
+    std::vector<std::string> ReadShareList(QPushButton* pressed);
 
     WindowFlow& m_flow;
     QLabel* Label1;
@@ -42,6 +45,8 @@ class TForm4 final : public FormWindow {
     QLineEdit* PassEdit;
     QPushButton* MountBtn;
     QPushButton* MenBtn;
+    // The box whose login the password field was typed for.
+    std::string m_passwordBox;
 };
 
 } // namespace tessel

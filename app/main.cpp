@@ -1,4 +1,5 @@
 #include "app/language_setup.h"
+#include "app/program_options.h"
 #include "app/startup.h"
 #include "core/language_choice.h"
 #include "platform/process_text.h"
@@ -11,10 +12,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -28,19 +30,26 @@ constexpr const char* Usage =
 
 constexpr int UsageStatus = 64;
 
-// The language asked for: --language CODE or --language=CODE, else the environment variable.
-std::optional<std::string> AskedLanguage(int argc, char* argv[]) {
-    constexpr std::string_view Option = "--language";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == Option && i + 1 < argc)
-            return argv[i + 1];
-        if (argument.starts_with(Option) && argument.substr(Option.size()).starts_with('='))
-            return std::string(argument.substr(Option.size() + 1));
-    }
+// The language asked for: the option, else the environment variable.
+std::optional<std::string> AskedLanguage(const tessel::ProgramOptions& options) {
+    if (options.language)
+        return options.language;
     if (const char* variable = std::getenv(tessel::LanguageVariable); variable && *variable)
         return variable;
     return std::nullopt;
+}
+
+// The shipped languages lie beside the program, which Qt finds only through an application
+// object; a core one is enough and needs no display, so a wrong language is told without one.
+QString LanguageFolderWithoutDisplay(char* program) {
+    int count = 1;
+    char* arguments[] = {program, nullptr};
+    const QCoreApplication core(count, arguments);
+    return tessel::ShippedLanguageFolder();
+}
+
+bool IsShipped(const std::string& asked, const QString& folder) {
+    return tessel::ShippedLanguageFor(asked, tessel::ShippedLanguages(folder)).has_value();
 }
 
 void ReportUnknownLanguage(const std::string& asked, const QString& folder) {
@@ -51,33 +60,34 @@ void ReportUnknownLanguage(const std::string& asked, const QString& folder) {
                  known.c_str());
 }
 
-// Answered before Qt starts, so they work without a display.
-bool AnswerInformationOption(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("scan-tessel %s\n", tessel::ProjectVersion);
-            return true;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(Usage, stdout);
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (AnswerInformationOption(argc, argv))
-        return 0;
-    QApplication application(argc, argv);
-    const std::optional<std::string> asked = AskedLanguage(argc, argv);
-    const QString languages = tessel::ShippedLanguageFolder();
-    if (!tessel::SetUpLanguage(asked, languages)) {
-        ReportUnknownLanguage(*asked, languages);
+    const auto read = tessel::ReadProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* refusal = std::get_if<tessel::OptionsRefusal>(&read)) {
+        std::fprintf(stderr, "%s\n", refusal->message.c_str());
         return UsageStatus;
     }
+    const tessel::ProgramOptions& options = *std::get_if<tessel::ProgramOptions>(&read);
+    // Answered before Qt starts, so they work without a display.
+    if (options.version) {
+        std::printf("scan-tessel %s\n", tessel::ProjectVersion);
+        return 0;
+    }
+    if (options.help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    const std::optional<std::string> asked = AskedLanguage(options);
+    if (asked) {
+        const QString folder = LanguageFolderWithoutDisplay(argv[0]);
+        if (!IsShipped(*asked, folder)) {
+            ReportUnknownLanguage(*asked, folder);
+            return UsageStatus;
+        }
+    }
+    QApplication application(argc, argv);
+    tessel::SetUpLanguage(asked, tessel::ShippedLanguageFolder());
     // Windows are hidden and shown, never closed for good; only the device list ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     tessel::QtMessageBox messages;

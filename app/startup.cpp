@@ -82,6 +82,11 @@ void ScanTesselApp::showLogin() {
     m_login->showAndRaise();
 }
 
+void ScanTesselApp::showLoginForChosenBox() {
+    m_login->BoxChosen();
+    m_login->showAndRaise();
+}
+
 void ScanTesselApp::showConnectDisk(const std::vector<std::string>& sharedFolders) {
     m_connectDisk->ShowSharedFolders(sharedFolders);
     m_connectDisk->showAndRaise();

@@ -40,6 +40,7 @@ class ScanTesselApp final : private WindowFlow {
     void showDeviceList() override;
     void searchAgain() override;
     void showLogin() override;
+    void showLoginForChosenBox() override;
     void showConnectDisk(const std::vector<std::string>& sharedFolders) override;
     void openConsole(size_t pageIndex) override;
     void openConsoleDialog(ConsoleDialogKind kind, const std::string& folder) override;

@@ -5,9 +5,11 @@
 #include "gui/qt_translation.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace tessel {
 namespace {
@@ -25,6 +27,14 @@ constexpr Column DeviceColumns[] = {{TextKey("IP Address"), 108},
                                     {TextKey("Disk Name"), 100},
                                     {TextKey("Group Name"), 100},
                                     {TextKey("Firmware Version"), 120}};
+
+// Reaching the list by Tab selects a row at once, so Enter opens the row that shows the focus.
+bool IsTabFocus(const QEvent* event) {
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
 
 bool IsEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)
@@ -57,12 +67,17 @@ TForm1::TForm1(AppContext& context, WindowFlow& flow, std::unique_ptr<DiscoveryS
     HDListView->verticalHeader()->hide();
     HDListView->verticalHeader()->setDefaultSectionSize(18);
     HDListView->horizontalHeader()->setHighlightSections(false);
+    // One stop of Tab for the whole list: the arrow keys choose a row, Tab goes on to the button.
+    HDListView->setTabKeyNavigation(false);
     HDListView->viewport()->installEventFilter(this);
     HDListView->installEventFilter(this);
 
     ScanBtn->setObjectName("ScanBtn");
     // Right-aligned with the list.
     ScanBtn->setGeometry(288, 255, 161, 33);
+    setTabOrder(HDListView, ScanBtn);
+    // The first thing to do in the window is a search, so Enter and Space start one at once.
+    ScanBtn->setFocus();
 
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(1000);
@@ -117,6 +132,7 @@ void TForm1::IdUDPServer1UDPRead(const QByteArray& datagram, const QString& send
     if (m_awaitedAddresses.contains(address) && m_devices.isListed(address)) {
         m_awaitedAddresses.erase(address);
         m_context.services.rememberedAddresses.remember(address);
+        m_findDialog->AnsweredFrom(address);
     }
 }
 
@@ -138,8 +154,7 @@ void TForm1::FindBox(const std::string& address) {
 
 void TForm1::noAnswerFrom(const std::string& address) {
     if (m_awaitedAddresses.erase(address) > 0)
-        m_context.message("No device answered at this address.", "Find a Device by Address",
-                          MessageIcon::Information);
+        m_findDialog->NoAnswerFrom(address);
 }
 
 void TForm1::appendRow(const DeviceRow& row) {
@@ -157,11 +172,21 @@ void TForm1::HDListViewClick() {
         return;
     const std::string address = ToText(HDListView->item(selected.first()->row(), 0)->text());
     Login().CurrentDeviceAddress = address;
-    m_flow.showLogin();
+    m_flow.showLoginForChosenBox();
     hide();
     if (!CheckSubNet(address, m_context.services.adapters()))
         m_context.message("Subnet differ, Connection fail", "Search for Remote Devices",
                           MessageIcon::Information);
+}
+
+// The focus is drawn from the moment the window is active, not only after a first Tab, so the
+// user sees where Enter and Space go. Qt clears the mark as it activates the window; it is set
+// again after that.
+bool TForm1::event(QEvent* event) {
+    const bool handled = FormWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    return handled;
 }
 
 void TForm1::FormClose() {
@@ -181,6 +206,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == HDListView && IsEnterKey(event)) {
         m_context.guard.run([this] { HDListViewClick(); });
         return true;
+    } else if (watched == HDListView && IsTabFocus(event) && HDListView->selectedItems().isEmpty() &&
+               HDListView->rowCount() > 0) {
+        HDListView->selectRow(std::max(HDListView->currentRow(), 0));
     }
     return FormWindow::eventFilter(watched, event);
 }

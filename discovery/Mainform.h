@@ -31,14 +31,15 @@ class TForm1 final : public FormWindow {
     void HDListViewClick();
     // Opens the dialog that finds a box by its address (the list's context menu, Ctrl+F).
     void FindByAddressClick();
-    // Sends the search request to the address alone; its answer adds its row as any answer does.
-    void FindBox(const std::string& address);
 
   protected:
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
+    // Sends the search request to the address alone; its answer adds its row as any answer does.
+    void FindBox(const std::string& address);
     void appendRow(const DeviceRow& row);
     void noAnswerFrom(const std::string& address);
 

@@ -4,6 +4,7 @@
 #include "gui/field_caption.h"
 #include "gui/qt_translation.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace tessel {
@@ -34,9 +35,21 @@ FindBoxDialog::FindBoxDialog(AppContext& context, QWidget* parent)
     NameByCaption(AddressLabel, {AddressCombo});
 
     on(FindBtn, &QPushButton::clicked, [this] { FindBtnClick(); });
-    // Enter in the address finds, as the default button of a dialog does.
-    on(AddressCombo->lineEdit(), &QLineEdit::returnPressed, [this] { FindBtnClick(); });
-    on(CancelBtn, &QPushButton::clicked, [this] { hide(); });
+    AddressCombo->installEventFilter(this);
+    on(CancelBtn, &QPushButton::clicked, [this] { FormClose(); });
+}
+
+// Enter in the address finds, as the default button of a dialog does. The key ends here: left to
+// the window, it would press the button that has the focus once the search began, Cancel.
+bool FindBoxDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == AddressCombo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_context.guard.run([this] { FindBtnClick(); });
+            return true;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
 }
 
 void FindBoxDialog::OpenWith(const std::vector<std::string>& rememberedAddresses) {
@@ -44,6 +57,7 @@ void FindBoxDialog::OpenWith(const std::vector<std::string>& rememberedAddresses
     for (const std::string& address : rememberedAddresses)
         AddressCombo->addItem(ToQString(address));
     AddressCombo->lineEdit()->selectAll();
+    showSearching(std::nullopt);
     showAndRaise();
     AddressCombo->setFocus();
 }
@@ -56,8 +70,41 @@ void FindBoxDialog::FindBtnClick() {
         AddressCombo->setFocus();
         return;
     }
-    hide();
+    showSearching(address);
     emit findRequested(address);
+}
+
+void FindBoxDialog::AnsweredFrom(const std::string& address) {
+    if (m_searched == address)
+        FormClose();
+}
+
+void FindBoxDialog::NoAnswerFrom(const std::string& address) {
+    if (m_searched != address)
+        return;
+    showSearching(std::nullopt);
+    // The address on a line of its own reads the same in every language, whatever its word order.
+    m_context.services.messages.show(
+        TranslateText(TextKey("No device answered at this address.")) + "\n" + address,
+        TranslateText("Find a Device by Address"), MessageIcon::Information, MessageButtons::Ok);
+    AddressCombo->setFocus();
+    AddressCombo->lineEdit()->selectAll();
+}
+
+void FindBoxDialog::FormClose() {
+    showSearching(std::nullopt);
+    hide();
+}
+
+// While the dialog searches, the address stays in view, greyed, and the button says what goes on;
+// Cancel and Escape still close the dialog.
+void FindBoxDialog::showSearching(const std::optional<std::string>& address) {
+    m_searched = address;
+    AddressCombo->setEnabled(!address);
+    FindBtn->setEnabled(!address);
+    FindBtn->setText(address ? Tr("Searching...") : Tr("Find"));
+    if (address)
+        CancelBtn->setFocus();
 }
 
 } // namespace tessel

@@ -29,6 +29,9 @@ class WindowFlow {
     // The login window for the box in the login state: after a box was chosen, back from the
     // windows it leads to, and in front of the console for a login with a new password.
     virtual void showLogin() = 0;
+    // The login window for the box just chosen in the device list; a password typed for another
+    // box is not offered to it.
+    virtual void showLoginForChosenBox() = 0;
     // "Connect Disk" with the box's shared folders to choose from.
     virtual void showConnectDisk(const std::vector<std::string>& sharedFolders) = 0;
     // The management console, opened on the page of that index.

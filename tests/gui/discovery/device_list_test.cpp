@@ -3,6 +3,7 @@
 #include "core/login_state.h"
 #include "discovery/Mainform.h"
 #include "discovery/find_box_dialog.h"
+#include "platform/qt_text.h"
 #include "tests/support/gui_fixture.h"
 
 #include <QApplication>
@@ -154,6 +155,43 @@ TEST_F(DeviceListWindow, OnlyTheLeftButtonOrEnterOpensTheLogin) {
     EXPECT_FALSE(list().isVisible());
 }
 
+// The list works from the keyboard alone: the search button has the focus at start, Tab goes
+// between the list (one stop, its row chosen with the arrow keys) and the button, and Enter on a
+// row opens it as a click does.
+TEST_F(DeviceListWindow, TheKeyboardSearchesChoosesARowAndOpensIt) {
+    startApp();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+    EXPECT_EQ(QApplication::focusWidget(), scanButton());
+    EXPECT_TRUE(list().testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus is drawn from the start";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m_socket->broadcasts().size(), 2u);
+    for (const char* address : {"192.168.1.30", "192.168.1.31", "192.168.1.32"})
+        m_socket->deliver(Reply("NAS", "WORKGROUP", "1.2.0"), address);
+
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        QWidget* focused;
+    } tabs[] = {{Qt::NoModifier, listView()},
+                {Qt::NoModifier, scanButton()},
+                {Qt::NoModifier, listView()},
+                {Qt::ShiftModifier, scanButton()},
+                {Qt::ShiftModifier, listView()}};
+    for (const auto& [modifiers, focused] : tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), focused) << ToText(focused->objectName());
+    }
+    EXPECT_EQ(listView()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(listView()->currentRow(), 0) << "the list, reached by Tab, has a row chosen";
+
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(listView(), key);
+    QTest::keyClick(listView(), Qt::Key_Return);
+    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.31");
+    EXPECT_TRUE(window("Form4").isVisible());
+    EXPECT_FALSE(list().isVisible());
+}
+
 // The search button ends where the list ends, and an address of fifteen characters fits its column.
 TEST_F(DeviceListWindow, ControlsStayInsideTheListsEdgesAndAddressesFit) {
     startApp();
@@ -265,11 +303,12 @@ class FindByAddress : public DeviceListWindow {
 TEST_F(FindByAddress, AnAnsweringBoxIsListedAndOfferedNextTime) {
     startApp();
     findTyped(" 10.77.3.41 ");
-    EXPECT_FALSE(dialog().isVisible());
     EXPECT_EQ(sentTo(), std::vector<std::string>{"10.77.3.41"});
     EXPECT_TRUE(m_socket->broadcasts().empty()) << "a search by address broadcasts nothing";
+    EXPECT_TRUE(dialog().isVisible()) << "the dialog stays while it waits for the answer";
 
     m_socket->deliver(Reply("NAS-FAR", "BRANCH", "1.2.0"), "10.77.3.41");
+    EXPECT_FALSE(dialog().isVisible()) << "the answer closes the dialog";
     EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"10.77.3.41", "NAS-FAR", "BRANCH", "1.2.0"}}));
     QTest::qWait(2500);
     EXPECT_TRUE(m_messages.shown().empty()) << "the box answered: no message";
@@ -287,27 +326,58 @@ TEST_F(FindByAddress, AnAnsweringBoxIsListedAndOfferedNextTime) {
     EXPECT_EQ(m_socket->sent().size(), 2u) << "Escape sends nothing";
 }
 
-TEST_F(FindByAddress, SilenceAndBadAddressesAreToldAndNothingIsRemembered) {
+// While no box answers, the dialog shows that it searches and for which address; the answer that
+// nothing came names the address, in the words of the language file, and the dialog stays for
+// the address to be mended.
+TEST_F(FindByAddress, SilenceIsShownWhileItLastsAndToldWithTheAddress) {
+    writeLanguageFile("No device answered at this address.=Keine Antwort.\r\nSearching...=Suche...\r\n"
+                      "Find=Finden\r\n");
     startApp();
     findTyped("10.77.3.50");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_messages.shown().empty(); }, 5000));
-    ASSERT_EQ(m_messages.shown().size(), 1u);
-    EXPECT_EQ(m_messages.shown()[0].text, "No device answered at this address.");
-    EXPECT_TRUE(rows().empty());
+    QPushButton* findButton = control<QPushButton>("FindBoxDialog", "FindBtn");
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(findButton->text(), "Suche...");
+    EXPECT_FALSE(findButton->isEnabled());
+    EXPECT_FALSE(addressCombo()->isEnabled());
+    EXPECT_EQ(addressCombo()->currentText(), "10.77.3.50");
 
-    m_messages.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_messages.shown().empty(), 5000);
+    const ShownMessage told{"Keine Antwort.\n10.77.3.50", "Find a Device by Address",
+                            MessageIcon::Information, MessageButtons::Ok};
+    EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{told});
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(findButton->text(), "Finden");
+    EXPECT_TRUE(findButton->isEnabled());
+    EXPECT_TRUE(addressCombo()->isEnabled());
+    EXPECT_EQ(addressCombo()->currentText(), "10.77.3.50");
+}
+
+TEST_F(FindByAddress, BadAddressesAndCancelledSearchesAreNotRemembered) {
+    startApp();
     findTyped("10.77.3");
     ASSERT_EQ(m_messages.shown().size(), 1u);
     EXPECT_EQ(m_messages.shown()[0].text, "Please enter an IPv4 address such as 192.168.1.20.");
     EXPECT_TRUE(dialog().isVisible()) << "the dialog stays for the address to be mended";
-    EXPECT_EQ(m_socket->sent().size(), 1u);
+    EXPECT_TRUE(m_socket->sent().empty());
 
+    // The user stops waiting: the dialog closes, and the end of the wait tells nothing.
+    m_messages.clear();
     addressCombo()->setEditText("10.77.3.50");
     QTest::keyClick(addressCombo(), Qt::Key_Return);
-    ASSERT_EQ(m_socket->sent().size(), 2u);
+    ASSERT_EQ(m_socket->sent().size(), 1u);
+    QPushButton* cancelButton = control<QPushButton>("FindBoxDialog", "CancelBtn");
+    ASSERT_EQ(dialog().focusWidget(), cancelButton) << "the one control that still works";
+    QTest::keyClick(cancelButton, Qt::Key_Escape);
+    EXPECT_FALSE(dialog().isVisible());
+    QTest::qWait(2500);
+    EXPECT_TRUE(m_messages.shown().empty());
+
+    findTyped("10.77.3.51");
     // An answer that is not a box's is no box: nothing listed, nothing remembered.
-    m_socket->deliver(DiscoveryRequest(), "10.77.3.50");
-    QTest::keyClick(addressCombo(), Qt::Key_Escape);
+    m_socket->deliver(DiscoveryRequest(), "10.77.3.51");
+    QTest::mouseClick(control<QPushButton>("FindBoxDialog", "CancelBtn"), Qt::LeftButton);
+    EXPECT_FALSE(dialog().isVisible());
     openDialog();
     EXPECT_EQ(addressCombo()->count(), 0);
 }

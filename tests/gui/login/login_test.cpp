@@ -1,14 +1,17 @@
 #include "access/Logindisk.h"
 #include "console/Menuform.h"
+#include "core/discovery/datagram.h"
 #include "core/login_state.h"
 #include "platform/qt_text.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/simulated_box.h"
 
 #include <QComboBox>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -214,6 +217,39 @@ TEST_F(LoginWindow, WaitingOnABoxShowsItAndLosesNoTyping) {
     EXPECT_FALSE(window("Form2").isVisible());
 }
 
+// While a box that never answers is asked, the pressed button says that the window logs in, so
+// a greyed window does not look like a window that hangs; the button's caption is back after.
+TEST_F(LoginWindow, ThePressedButtonSaysItLogsInWhileTheBoxIsSilent) {
+    SimulatedBox box("127.0.0.13", {"--no-answer"}, BoxPassword);
+    openLoginFor("127.0.0.13");
+    FetchLimits limits;
+    limits.idleTimeout = std::chrono::milliseconds(200);
+    useFetchLimits(limits);
+    typeCredentials("admin", BoxPassword);
+    for (QPushButton* pressed : {mountButton(), managementButton()}) {
+        const QString caption = pressed->text();
+        SCOPED_TRACE(ToText(caption));
+        m_messages.clear();
+        // What the button said at each look while the window waited (its controls disabled).
+        QStringList captionsWhileWaiting;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!pressed->isEnabled())
+                captionsWhileWaiting << pressed->text();
+        });
+        look.start();
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        look.stop();
+        EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{NoConnection});
+        ASSERT_FALSE(captionsWhileWaiting.isEmpty());
+        EXPECT_EQ(captionsWhileWaiting.count("Logging in..."), captionsWhileWaiting.size())
+            << ToText(captionsWhileWaiting.join(", "));
+        EXPECT_EQ(pressed->text(), caption);
+        EXPECT_TRUE(pressed->isEnabled());
+    }
+}
+
 // The user gives up on a box that never answers: keys typed meanwhile go where the focus was, the
 // controls look inactive while the window waits, and Escape or the close box ends the wait at
 // once, without a message and without a further request.
@@ -273,6 +309,55 @@ TEST_F(LoginWindow, TheUserCancelsTheWaitOnABoxThatNeverAnswers) {
         EXPECT_FALSE(window("Form2").isVisible());
         EXPECT_EQ(box.requestCount(StatePage), requestsAtCancel) << "no further try after the cancel";
     }
+}
+
+// A password belongs to the box it was typed for: chosen in the device list after a refusal at
+// one box, another box gets an empty password field, and what it is sent is not the first
+// box's password. The user name stays, and the same box chosen again keeps what was typed.
+TEST_F(LoginWindow, APasswordTypedForOneBoxIsNotOfferedToTheNext) {
+    // The password typed at box A is box B's own, so a password carried over would open box B.
+    constexpr const char* PasswordOfB = "bravo-pass";
+    SimulatedBox boxA("127.0.0.21", {"--user", "operator"}, "alpha-pass");
+    SimulatedBox boxB("127.0.0.22", {"--user", "operator"}, PasswordOfB);
+    m_adapters = {{.address = "127.0.0.1", .mask = "255.0.0.0"}};
+    startApp();
+    for (const char* address : {"127.0.0.21", "127.0.0.22"})
+        m_socket->deliver(EncodeDiscoveryReply({"NAS", "WORKGROUP", "1.2.0"}), address);
+    QTableWidget* list = control<QTableWidget>("Form1", "HDListView");
+    const auto chooseRow = [list](int row) {
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto backToTheList = [this] {
+        QTest::keyClick(passEdit(), Qt::Key_Escape);
+        ASSERT_TRUE(window("Form1").isVisible());
+    };
+
+    chooseRow(0);
+    ASSERT_TRUE(login().isVisible());
+    userEdit()->setText("operator");
+    QTest::keyClicks(passEdit(), PasswordOfB);
+    QTest::mouseClick(managementButton(), Qt::LeftButton);
+    ASSERT_EQ(m_messages.shown(), std::vector<ShownMessage>{Refused});
+    backToTheList();
+
+    chooseRow(1);
+    ASSERT_TRUE(login().isVisible());
+    EXPECT_TRUE(passEdit()->text().isEmpty());
+    EXPECT_EQ(userEdit()->text(), "operator");
+    QTest::mouseClick(managementButton(), Qt::LeftButton);
+    EXPECT_FALSE(window("Form2").isVisible());
+    const std::vector<QJsonObject> requests = boxB.requests();
+    ASSERT_FALSE(requests.empty());
+    for (const QJsonObject& request : requests) {
+        EXPECT_EQ(ToText(request["auth_user"].toString()), "operator");
+        EXPECT_EQ(ToText(request["auth"].toString()), "wrong") << "box B was not sent its own password";
+    }
+
+    QTest::keyClicks(passEdit(), "typed for B");
+    backToTheList();
+    chooseRow(1);
+    EXPECT_EQ(ToText(passEdit()->text()), "typed for B");
 }
 
 // A box that streams without end is cut off at the size limit, one that drips its answer at the
