@@ -2,8 +2,10 @@
 #include "cli/commands.h"
 #include "cli/credentials.h"
 #include "cli/json_text.h"
+#include "cli/request_notes.h"
 #include "cli/state_listing.h"
 #include "cli/usage_error.h"
+#include "cli/wait_notice.h"
 #include "core/console/page_tabs.h"
 #include "net/login_check.h"
 #include "net/state_page.h"
@@ -20,21 +22,29 @@ struct LoginCheckOptions {
     OutputForm output = OutputForm::Text;
 };
 
-std::string AcceptedLogin(const DeviceCredentials& credentials, OutputForm form) {
+// The outcome is a note on standard error, as every command tells its outcome; only --json asks
+// for it on standard output.
+void TellAcceptedLogin(const DeviceCredentials& credentials, OutputForm form,
+                       CommandEnvironment& environment) {
     if (form == OutputForm::Json)
-        return JsonObject(
-                   {{"address", credentials.address}, {"user", credentials.user}, {"login", "accepted"}}) +
-               "\n";
-    return credentials.address + ": login accepted\n";
+        environment.out << JsonObject({{"address", credentials.address},
+                                       {"user", credentials.user},
+                                       {"login", "accepted"}})
+                        << "\n";
+    else
+        Note(environment, credentials.address + ": login accepted");
 }
 
 int RunLogin(const LoginCheckOptions& options, CommandEnvironment& environment) {
     const DeviceCredentials credentials = CredentialsFrom(options.login, environment);
     // A lone read of the state page: nothing was sent before it, so no try waits for the box to
     // apply anything.
-    const LoginCheck check = CheckDeviceLogin(credentials, environment.fetchPage, FirstTry::AtOnce);
+    const LoginCheck check = [&] {
+        const WaitNotice notice(credentials.address + ": login", environment.errIsTerminal);
+        return CheckDeviceLogin(credentials, environment.fetchPage, FirstTry::AtOnce);
+    }();
     if (check.verdict == Verdict::Answered) {
-        environment.out << AcceptedLogin(credentials, options.output);
+        TellAcceptedLogin(credentials, options.output, environment);
         return ExitStatus::Done;
     }
     // The verdict tells a refusal without a page (a 401 alone) apart from no answer.
@@ -69,6 +79,15 @@ int RunState(const StateOptions& options, CommandEnvironment& environment) {
     for (const std::string& key : options.keys) {
         if (std::find(missing.begin(), missing.end(), key) == missing.end())
             keys.push_back(key);
+    }
+    // A key that the box lacks and the program does not know either is a mistyped key: the
+    // command line is wrong, and nothing is printed. A key the program knows but the box lacks is
+    // the box's odd answer; the other keys are still printed.
+    const auto unknown = std::find_if_not(missing.begin(), missing.end(), IsKnownStateKey);
+    if (unknown != missing.end()) {
+        environment.err << session.address() << ": not a key of the state page: " << *unknown
+                        << " (tessel knows it as none of the box's keys either)\n";
+        return ExitStatus::Usage;
     }
     for (const std::string& key : missing)
         environment.err << session.address() << ": the state page lacks " << key << "\n";

@@ -123,6 +123,54 @@ bool IsStateKeyName(std::string_view key) {
     return !key.empty() && std::all_of(key.begin(), key.end(), IsNameCharacter);
 }
 
+bool IsKnownStateKey(std::string_view key) {
+    static constexpr const char* Known[] = {StateKey::HostName,
+                                            StateKey::GroupName,
+                                            StateKey::CurrentTime,
+                                            StateKey::Year,
+                                            StateKey::Month,
+                                            StateKey::Day,
+                                            StateKey::Hour,
+                                            StateKey::Minute,
+                                            StateKey::Second,
+                                            StateKey::SntpAuto,
+                                            StateKey::TimeServerMode,
+                                            StateKey::TimeServer,
+                                            StateKey::TimeZone,
+                                            StateKey::IpAddress,
+                                            StateKey::MacAddress,
+                                            StateKey::DhcpServer,
+                                            StateKey::FirmwareVersion,
+                                            StateKey::DiskId,
+                                            StateKey::FreeSize,
+                                            StateKey::TotalSize,
+                                            StateKey::DefaultLanguage,
+                                            StateKey::LanguageList,
+                                            StateKey::AddressType,
+                                            StateKey::Address,
+                                            StateKey::SubnetMask,
+                                            StateKey::Gateway,
+                                            StateKey::PrimaryDns,
+                                            StateKey::SecondaryDns,
+                                            StateKey::Folders,
+                                            StateKey::AllowedShares,
+                                            StateKey::DiskSleep,
+                                            StateKey::DiskScanErrors,
+                                            StateKey::DiskScanResult,
+                                            StateKey::FtpStatus,
+                                            StateKey::FtpPort,
+                                            StateKey::FtpAnonymous,
+                                            StateKey::FtpAnonymousReadOnly,
+                                            StateKey::FtpFolders,
+                                            StateKey::FtpAnonymousHome,
+                                            StateKey::FtpAccount,
+                                            StateKey::FtpAccountReadOnly,
+                                            StateKey::FtpAccountFolders,
+                                            StateKey::FtpAccountPassword,
+                                            StateKey::FtpAccountList};
+    return std::any_of(std::begin(Known), std::end(Known), [key](const char* known) { return key == known; });
+}
+
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys) {
     if (keys.empty())
         return {};

@@ -27,6 +27,10 @@ std::vector<std::string_view> StateKeys(std::string_view page);
 // be asked for at all; whether the page has it, only the page tells.
 bool IsStateKeyName(std::string_view key);
 
+// Whether the key is one of those the windows read from every box (StateKey). A box's page may
+// have more keys; these it must have.
+bool IsKnownStateKey(std::string_view key);
+
 // The given keys that the page does not have, in their order.
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <thread>
 
 namespace tessel::testing {
 namespace {
@@ -76,7 +77,12 @@ void ExpectRuns(const std::vector<CommandCase>& cases) {
 TEST(TesselLogin, ExitsWithTheVerdictOfTheStatePageRead) {
     const std::vector<std::string> login{"login", Box};
     ExpectRuns({
-        {.name = "accepted", .words = login, .pages = {Keeper}, .out = Box + ": login accepted\n"},
+        {.name = "accepted", .words = login, .pages = {Keeper}, .err = Box + ": login accepted"},
+        {.name = "accepted, quiet", .words = {"login", Box, "-q"}, .pages = {Keeper}},
+        {.name = "accepted, as JSON",
+         .words = {"login", Box, "--json"},
+         .pages = {Keeper},
+         .out = "{\"address\":\"" + Box + "\",\"user\":\"admin\",\"login\":\"accepted\"}\n"},
         {.name = "refused", .words = login, .pages = {LoginRefused}, .status = 1, .err = RefusedText},
         {.name = "another status",
          .words = login,
@@ -124,6 +130,16 @@ TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
          .pages = {Keeper},
          .status = 2,
          .err = Box + ": the state page lacks sdns"},
+        {.name = "a key neither the page nor tessel knows",
+         .words = {"state", Box, "host_name", "hostname"},
+         .pages = {Keeper},
+         .status = 64,
+         .err = Box + ": not a key of the state page: hostname (tessel knows it as none of the box's keys "
+                      "either)"},
+        {.name = "a key of this box that tessel does not know",
+         .words = {"state", Box, "dhcps_wins"},
+         .pages = {StatePage({{"dhcps_wins", "10.0.0.1"}})},
+         .out = "dhcps_wins=10.0.0.1\n"},
         {.name = "refused",
          .words = {"state", Box, "host_name", "--json"},
          .pages = {LoginRefused},
@@ -131,6 +147,34 @@ TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
          .err = RefusedText},
         {.name = "no answer", .words = {"state", Box}, .status = 3, .err = NoAnswerText},
     });
+}
+
+// A read of several quick tries that together take over a second shows the wait line, as one
+// long try does: a box that is not there fails each try within the connect time-out.
+TEST(TesselWaitLine, StandsForEveryReadOverASecond) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::string line;
+    } cases[] = {
+        {"state", {"state", Box, "host_name"}, "waiting for " + Box + ": state page"},
+        {"login", {"login", Box}, "waiting for " + Box + ": login"},
+    };
+    for (const auto& [name, words, line] : cases) {
+        ScriptedTransport unused;
+        const PageFetcher slowSilence = [](const DeviceCredentials&, const std::string&) {
+            std::this_thread::sleep_for(300ms);
+            return Silence;
+        };
+        ScriptedTessel tessel(slowSilence, unused);
+        tessel.errIsTerminal = true;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(tessel.run(words), 3) << name;
+        const std::string terminal = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(terminal.find(line), std::string::npos) << name << ": " << terminal;
+        EXPECT_TRUE(terminal.ends_with("\r\033[K")) << name << ": the line is erased";
+    }
 }
 
 // Whatever account list a box sends, none of its passwords is printed unless asked for. Each list

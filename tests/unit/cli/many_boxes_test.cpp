@@ -156,8 +156,8 @@ TEST(TesselManyBoxes, PrintOneResultPerBoxInTheirOrderAndExitWithTheWorst) {
          {"login", A, C, A},
          Keeper,
          0,
-         A + ": login accepted\n" + C + ": login accepted\n",
-         ""},
+         "",
+         A + ": login accepted\n" + C + ": login accepted\n"},
     };
     for (const auto& line : cases) {
         for (const char* jobs : {"1", "4"}) {
@@ -207,9 +207,9 @@ TEST(TesselManyBoxes, AHungBoxDoesNotHoldTheOthersBack) {
     ScriptThreeBoxes(tessel, Keeper);
     tessel.boxes.hung = A;
     EXPECT_EQ(tessel.run({"login", A, B, C, "--jobs", "2"}), 3);
-    EXPECT_EQ(tessel.out(), B + ": login accepted\n" + C + ": login accepted\n");
-    EXPECT_EQ(tessel.err(),
-              A + ": no answer from the box\ntessel login: 1 of 3 boxes failed: " + A + " (exit 3)\n");
+    EXPECT_EQ(tessel.out(), "");
+    EXPECT_EQ(tessel.err(), A + ": no answer from the box\n" + B + ": login accepted\n" + C +
+                                ": login accepted\ntessel login: 1 of 3 boxes failed: " + A + " (exit 3)\n");
 }
 
 // The words after the boxes are the command's own, even when they are addresses themselves.
