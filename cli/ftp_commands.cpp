@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* ModifyAccountTitle = "Modify FTP Account";
 constexpr const char* AccountFoldersTitle = "Modify FTP Account Folder List";
+constexpr WindowField FtpPortField{"FTP Configuration", "Port", FtpPortFieldLength};
 // The status texts of the account list.
 constexpr const char* EnabledStatus = "Enable";
 constexpr const char* DisabledStatus = "Disable";
@@ -69,10 +70,11 @@ int Unlisted(std::ostream& err, const char* what, const std::string& typed) {
     return ExitStatus::InputRefused;
 }
 
-// An account of the account list and its row.
+// An account of the account list, its row, and the state page it was found on.
 struct ListedAccount {
     FtpAccountRow row;
     size_t index = 0;
+    BoxState box;
 };
 
 // Reads the account list and finds the account the user named in it.
@@ -93,7 +95,7 @@ std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string&
         return std::nullopt;
     }
     const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
-    return ListedAccount{rows[index], index};
+    return ListedAccount{rows[index], index, *box};
 }
 
 // Selects the account on the box as Modify does and reads the state page, which then describes it.
@@ -153,8 +155,10 @@ int RunFtpShow(const FtpOptions& options, CommandEnvironment& environment) {
 int RunFtpServer(const FtpOptions& options, CommandEnvironment& environment) {
     const bool enabled = Enabled(options);
     if (options.port) {
-        if (const std::optional<Refusal> refusal = CheckFtpPort(*options.port))
+        if (const std::optional<Refusal> refusal = CheckFieldLength(*options.port, FtpPortField))
             return Refuse(environment.err, *refusal);
+        if (const std::optional<Refusal> refusal = CheckFtpPort(*options.port))
+            return Refuse(environment.err, *refusal, *options.port);
     }
     BoxSession session = FtpSession(options.login, environment);
     std::string port = options.port.value_or("");
@@ -187,7 +191,7 @@ int RunFtpAnonymous(const FtpOptions& options, CommandEnvironment& environment) 
 int RunAccountAdd(const FtpOptions& options, CommandEnvironment& environment) {
     const std::string name = TrimBlanks(options.account);
     if (const std::optional<Refusal> refusal = CheckNewName(name, NewAccountWording))
-        return Refuse(environment.err, *refusal);
+        return Refuse(environment.err, *refusal, name);
     BoxSession session = FtpSession(options.login, environment);
     const int status = session.send(SelectFtpAccountCommand(NewFtpAccountValue));
     return status == ExitStatus::Done ? session.send(AddFtpAccountCommand(name)) : status;
@@ -252,35 +256,44 @@ int RunAccountSet(const FtpOptions& options, CommandEnvironment& environment) {
     });
 }
 
-// Every folder named is found first, so that a wrong name sends nothing.
+// Every folder named is found first, so that a wrong name sends nothing: the folders to give are
+// found before the account is selected, the folders to take away once it is.
 int RunAccountFolders(const FtpOptions& options, CommandEnvironment& environment) {
     if (options.addFolders.empty() && options.removeFolders.empty())
         throw UsageError("give --add FOLDER or --remove FOLDER");
     BoxSession session = FtpSession(options.login, environment);
-    return WithSelectedAccount(options, session, [&](const BoxState& box) {
-        std::vector<DeviceCommand> commands;
-        const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
-        for (const std::string& typed : options.addFolders) {
-            const std::optional<std::string> folder = MatchBoxName(folders, typed);
-            if (!folder)
-                return Unlisted(environment.err, "folder", typed);
-            if (const std::optional<Refusal> refusal = CheckFolderLength(*folder, AccountFoldersTitle))
-                return Refuse(environment.err, *refusal);
-            commands.push_back(AddFtpAccountFolderCommand(box.ftpAccount, *folder));
-        }
-        const std::vector<std::string> given = FtpAccountFolders(box.ftpAccountFolders);
-        for (const std::string& typed : options.removeFolders) {
-            const std::optional<std::string> folder = MatchBoxName(given, typed);
-            if (!folder)
-                return Unlisted(environment.err, "folder of the account", typed);
-            commands.push_back(RemoveFtpAccountFolderCommand(box.ftpAccount, *folder));
-        }
-        for (const DeviceCommand& command : commands) {
-            if (const int status = session.send(command); status != ExitStatus::Done)
-                return status;
-        }
-        return int(ExitStatus::Done);
-    });
+    int status = ExitStatus::Done;
+    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    if (!account)
+        return status;
+    std::vector<std::string> added;
+    const std::vector<std::string> folders = OptionListValues(account->box.ftpFolders);
+    for (const std::string& typed : options.addFolders) {
+        const std::optional<std::string> folder = MatchBoxName(folders, typed);
+        if (!folder)
+            return Unlisted(environment.err, "folder", typed);
+        if (const std::optional<Refusal> refusal = CheckFolderLength(*folder, AccountFoldersTitle))
+            return Refuse(environment.err, *refusal, *folder);
+        added.push_back(*folder);
+    }
+    const std::optional<BoxState> box = SelectAccount(session, account->row, status);
+    if (!box)
+        return status;
+    std::vector<DeviceCommand> commands;
+    for (const std::string& folder : added)
+        commands.push_back(AddFtpAccountFolderCommand(box->ftpAccount, folder));
+    const std::vector<std::string> given = FtpAccountFolders(box->ftpAccountFolders);
+    for (const std::string& typed : options.removeFolders) {
+        const std::optional<std::string> folder = MatchBoxName(given, typed);
+        if (!folder)
+            return Unlisted(environment.err, "folder of the account", typed);
+        commands.push_back(RemoveFtpAccountFolderCommand(box->ftpAccount, *folder));
+    }
+    for (const DeviceCommand& command : commands) {
+        if (const int sent = session.send(command); sent != ExitStatus::Done)
+            return sent;
+    }
+    return ExitStatus::Done;
 }
 
 void AddSwitchFlags(CLI::App& command, FtpOptions& options, const char* what) {

@@ -24,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* FileServerTitle = "File Server";
+constexpr WindowField SleepTimeField{"Disk Tools", "Sleep Time", SleepTimeFieldLength};
 constexpr auto ScanPollInterval = 2s;
 constexpr int DefaultScanTimeoutSeconds = 300;
 constexpr int LongestScanTimeoutSeconds = 24 * 3600;
@@ -83,7 +84,7 @@ int RunFolderList(const FolderOptions& options, CommandEnvironment& environment)
 int RunFolderCreate(const FolderOptions& options, CommandEnvironment& environment) {
     const std::string name = TrimBlanks(options.name);
     if (const std::optional<Refusal> refusal = CheckNewName(name, CreateFolderWording))
-        return Refuse(environment.err, *refusal);
+        return Refuse(environment.err, *refusal, name);
     return FileServerSession(options.login, environment)
         .send(CreateFolderCommand(name, FileServerCommandPage));
 }
@@ -91,7 +92,7 @@ int RunFolderCreate(const FolderOptions& options, CommandEnvironment& environmen
 int RunFolderRename(const FolderOptions& options, CommandEnvironment& environment) {
     const std::string newName = TrimBlanks(options.newName);
     if (const std::optional<Refusal> refusal = CheckNewName(newName, RenameFolderWording))
-        return Refuse(environment.err, *refusal);
+        return Refuse(environment.err, *refusal, newName);
     BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         return session.send(RenameFolderCommand(newName, folder, FileServerCommandPage));
@@ -112,7 +113,7 @@ int RunFolderShare(const FolderOptions& options, CommandEnvironment& environment
     BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         if (const std::optional<Refusal> refusal = CheckFolderLength(folder, FileServerTitle))
-            return Refuse(environment.err, *refusal);
+            return Refuse(environment.err, *refusal, folder);
         return session.send(ShareFolderCommand(folder));
     });
 }
@@ -151,8 +152,10 @@ int RunDiskShow(const DiskOptions& options, CommandEnvironment& environment) {
 }
 
 int RunDiskSleep(const DiskOptions& options, CommandEnvironment& environment) {
-    if (const std::optional<Refusal> refusal = CheckSleepTime(options.minutes))
+    if (const std::optional<Refusal> refusal = CheckFieldLength(options.minutes, SleepTimeField))
         return Refuse(environment.err, *refusal);
+    if (const std::optional<Refusal> refusal = CheckSleepTime(options.minutes))
+        return Refuse(environment.err, *refusal, options.minutes);
     return DiskSession(options.login, environment).send(DiskSleepCommand(options.minutes));
 }
 
