@@ -197,13 +197,19 @@ int RunAccountAdd(const FtpOptions& options, CommandEnvironment& environment) {
     return status == ExitStatus::Done ? session.send(AddFtpAccountCommand(name)) : status;
 }
 
+// The account is found before the question, so that the question names an account the box has.
 int RunAccountDelete(const FtpOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes, "Selected account will be deleted. Are you sure?"))
-        return ExitStatus::NothingDone;
     BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
-    return account ? session.send(DeleteFtpAccountCommand(account->row.value)) : status;
+    if (!account)
+        return status;
+    const std::string& name = account->row.name;
+    if (!Confirmed(environment, options.yes, session.address(), [&name](const std::string& boxes) {
+            return "Delete FTP account " + name + " on " + boxes + "?";
+        }))
+        return ExitStatus::NothingDone;
+    return session.send(DeleteFtpAccountCommand(account->row.value));
 }
 
 // En/Disable switches the account at a row, so it is sent only when the account is not in the

@@ -99,12 +99,14 @@ int RunFolderRename(const FolderOptions& options, CommandEnvironment& environmen
     });
 }
 
+// The folder is found before the question, so that the question names a folder the box has.
 int RunFolderDelete(const FolderOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes,
-                   "Selected folder and its contents will be deleted! Are you sure?"))
-        return ExitStatus::NothingDone;
     BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
+        if (!Confirmed(environment, options.yes, session.address(), [&folder](const std::string& boxes) {
+                return "Delete folder " + folder + " on " + boxes + " and everything in it?";
+            }))
+            return int(ExitStatus::NothingDone);
         return session.send(DeleteFolderCommand(folder, FileServerCommandPage));
     });
 }
@@ -217,8 +219,10 @@ int RunDiskClear(const DiskOptions& options, CommandEnvironment& environment) {
 }
 
 int RunDiskFormat(const DiskOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes,
-                   "This will format the hard disk and erase all data from the disk! Are you sure?"))
+    const std::string address = ResolveBox(options.login.address, options.login.user, environment).address;
+    if (!Confirmed(environment, options.yes, address, [](const std::string& boxes) {
+            return "Format the disk of " + boxes + ", erasing all data on it?";
+        }))
         return ExitStatus::NothingDone;
     return DiskSession(options.login, environment).send(FormatDiskCommand());
 }

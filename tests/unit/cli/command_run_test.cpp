@@ -395,7 +395,7 @@ TEST(TesselRestart, AsksFirstUnlessToldYes) {
         {.name = "reboot without a terminal",
          .words = {"reboot", Box},
          .status = 6,
-         .err = "no terminal to ask \"Reboot the box? All open connections will reset.\" on; give --yes"},
+         .err = "no terminal to ask \"Reboot " + Box + "? All open connections will reset.\" on; give --yes"},
         {.name = "reboot refused",
          .words = {"reboot", Box, "--yes"},
          .replies = {Unauthorized},
@@ -772,6 +772,85 @@ TEST(TesselInput, RefusedInputReachesNoBox) {
     for (const auto& [name, words, terminal, err] : cases) {
         ExpectRuns(
             {{.name = name, .words = words, .pages = {box}, .terminal = terminal, .status = 2, .err = err}});
+    }
+}
+
+// A question names what it acts on and the box, once the box has it: a folder or an account the
+// box lacks is refused before anything is asked.
+TEST(TesselConfirmation, NamesWhatItActsOnOnceTheBoxHasIt) {
+    const HttpReply box = StatePage(
+        {{"share_list", Options({"MEDIA"})},
+         {"ftp_ac_list",
+          "<option value=\"2\">bob&nbsp;&nbsp;Pw9&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>"}});
+    const std::string deleteMedia = "Delete folder MEDIA on " + Box + " and everything in it? [y/N] ";
+    const std::string deleteBob = "Delete FTP account bob on " + Box + "? [y/N] ";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::deque<std::string> terminal;
+        int status;
+        std::vector<std::string> prompts;
+        std::vector<std::string> commands;
+        std::string err;
+    } cases[] = {
+        {"folder delete confirmed",
+         {"folder", "delete", Box, "MEDIA"},
+         {"y"},
+         0,
+         {deleteMedia},
+         {Url(DeleteFolderCommand("MEDIA", FileServerCommandPage))},
+         ""},
+        {"folder delete declined", {"folder", "delete", Box, "MEDIA"}, {"n"}, 6, {deleteMedia}, {}, ""},
+        {"an unknown folder is not asked about",
+         {"folder", "delete", Box, "MUSIC"},
+         {"y"},
+         2,
+         {},
+         {},
+         "no folder \"MUSIC\" in the box's folder list\n"},
+        {"folder delete without a terminal",
+         {"folder", "delete", Box, "MEDIA"},
+         {},
+         6,
+         {},
+         {},
+         "no terminal to ask \"Delete folder MEDIA on " + Box + " and everything in it?\" on; give --yes\n"},
+        {"account delete confirmed",
+         {"ftp", "account", "delete", Box, "bob"},
+         {"yes"},
+         0,
+         {deleteBob},
+         {Url(DeleteFtpAccountCommand("2"))},
+         ""},
+        {"an unknown account is not asked about",
+         {"ftp", "account", "delete", Box, "anna"},
+         {"y"},
+         2,
+         {},
+         {},
+         "no FTP account \"anna\" on the box\n"},
+        {"disk format names the box",
+         {"disk", "format", Box},
+         {"n"},
+         6,
+         {"Format the disk of " + Box + ", erasing all data on it? [y/N] "},
+         {},
+         ""},
+        {"reset names the box",
+         {"reset", Box},
+         {"n"},
+         6,
+         {"Restore the default settings of " + Box + " and reboot it? [y/N] "},
+         {},
+         ""},
+    };
+    for (const auto& line : cases) {
+        ScriptedTessel tessel({box});
+        tessel.terminalAnswers = line.terminal;
+        EXPECT_EQ(tessel.run(line.words), line.status) << line.name << "\n" << tessel.err();
+        EXPECT_EQ(tessel.prompts, line.prompts) << line.name;
+        EXPECT_EQ(tessel.commandUrls(), line.commands) << line.name;
+        EXPECT_EQ(tessel.err(), line.err) << line.name;
     }
 }
 

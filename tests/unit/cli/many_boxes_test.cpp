@@ -253,15 +253,16 @@ TEST(TesselManyBoxes, ADestructiveCommandAsksOnceForEveryBox) {
         {"--yes", {"reboot", A, B, C, "--yes"}, {}, 0, 0, 1},
         {"folder delete", {"folder", "delete", A, B, C, "music", "--jobs", "1"}, {"no"}, 6, 1, 0},
     };
-    const std::string allThree = "On the 3 boxes " + A + ", " + B + ", " + C + ": ";
+    const std::string allThree = A + ", " + B + ", " + C;
+    const HttpReply music = StatePage({{"share_list", "<option value=\"music\">music</option>"}});
     for (const auto& line : cases) {
         ManyBoxTessel tessel;
-        ScriptThreeBoxes(tessel, Keeper);
+        tessel.boxes.pages = {{A, music}, {B, music}, {C, music}};
         tessel.terminalAnswers = line.terminal;
         EXPECT_EQ(tessel.run(line.words), line.status) << line.name << "\n" << tessel.err();
         ASSERT_EQ(tessel.prompts.size(), line.prompts) << line.name;
         if (line.prompts == 1) {
-            EXPECT_TRUE(tessel.prompts[0].starts_with(allThree)) << tessel.prompts[0];
+            EXPECT_NE(tessel.prompts[0].find(allThree), std::string::npos) << tessel.prompts[0];
         }
         for (const std::string& box : {A, B, C})
             EXPECT_EQ(tessel.boxes.commandsTo(box).size(), line.commandsEach) << line.name << " " << box;
@@ -269,8 +270,8 @@ TEST(TesselManyBoxes, ADestructiveCommandAsksOnceForEveryBox) {
     ManyBoxTessel unasked;
     ScriptThreeBoxes(unasked, Keeper);
     EXPECT_EQ(unasked.run({"reset", A, B}), 6);
-    EXPECT_EQ(unasked.err(), "no terminal to ask \"On the 2 boxes " + A + ", " + B +
-                                 ": Restore the box's default settings and reboot it?\" on; give --yes\n"
+    EXPECT_EQ(unasked.err(), "no terminal to ask \"Restore the default settings of " + A + ", " + B +
+                                 " and reboot it?\" on; give --yes\n"
                                  "tessel reset: 2 of 2 boxes failed: " +
                                  A + " (exit 6), " + B + " (exit 6)\n");
 }
