@@ -22,9 +22,6 @@ namespace {
 constexpr const char* ModifyAccountTitle = "Modify FTP Account";
 constexpr const char* AccountFoldersTitle = "Modify FTP Account Folder List";
 constexpr WindowField FtpPortField{"FTP Configuration", "Port", FtpPortFieldLength};
-// The status texts of the account list.
-constexpr const char* EnabledStatus = "Enable";
-constexpr const char* DisabledStatus = "Disable";
 
 struct FtpOptions {
     LoginOptions login;
@@ -215,7 +212,7 @@ int RunAccountDelete(const FtpOptions& options, CommandEnvironment& environment)
 // En/Disable switches the account at a row, so it is sent only when the account is not in the
 // wanted state yet, and the list is read again to see that it is now.
 int SwitchAccount(const FtpOptions& options, CommandEnvironment& environment, bool enable) {
-    const std::string wanted = enable ? EnabledStatus : DisabledStatus;
+    const std::string wanted = enable ? EnabledAccountStatus : DisabledAccountStatus;
     BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);

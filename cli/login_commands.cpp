@@ -57,12 +57,15 @@ struct StateOptions {
     std::vector<std::string> keys;
     OutputForm output = OutputForm::Text;
     bool showSecrets = false;
+    bool raw = false;
 };
 
 constexpr const char* StateHelpNote =
     "With --json the lists are arrays: share_list, allow_share, ftps_dir_list and ftps_share_list\n"
     "of {\"name\"}, ftp_ac_list of {\"name\", \"password\", \"access\", \"status\"}, lang_list of\n"
-    "{\"index\", \"name\"}, disk_scan of its lines. --plain prints key<TAB>value rows.";
+    "{\"index\", \"name\"}, disk_scan of its lines. --plain prints key<TAB>value rows.\n"
+    "As text and --plain the folder and account lists are their names, a line or row each;\n"
+    "--raw prints them as the box sent them (HTML).";
 
 // Keys the page does not have are told on standard error, never printed as empty values.
 int RunState(const StateOptions& options, CommandEnvironment& environment) {
@@ -94,7 +97,8 @@ int RunState(const StateOptions& options, CommandEnvironment& environment) {
     if (keys.empty() && !options.keys.empty())
         return ExitStatus::InputRefused;
     // One write for the whole listing: a large page has a great many keys.
-    environment.out << StateOutput(ReadStateEntries(*page, keys, options.showSecrets), options.output);
+    environment.out << StateOutput(ReadStateEntries(*page, keys, options.showSecrets), options.output,
+                                   options.raw ? ListValues::Raw : ListValues::Names);
     return missing.empty() ? ExitStatus::Done : ExitStatus::InputRefused;
 }
 
@@ -115,6 +119,9 @@ void AddLoginCommands(CLI::App& tessel, CommandRun& run) {
     stateCommand->add_option("KEY", state->keys, "the keys to print (default: every key of the page)");
     AddOutputOptions(*stateCommand, state->output);
     stateCommand->add_flag("--show-secrets", state->showSecrets, "print passwords instead of asterisks");
+    stateCommand
+        ->add_flag("--raw", state->raw, "print folder and account lists as the box's HTML, not as names")
+        ->excludes(stateCommand->get_option("--json"));
     AddHelpNote(*stateCommand, StateHelpNote);
     RunOnEachBox(*stateCommand, run, RunState, state);
 }

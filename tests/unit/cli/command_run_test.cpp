@@ -176,6 +176,51 @@ TEST(TesselWaitLine, StandsForEveryReadOverASecond) {
     }
 }
 
+// As text and plain rows the folder and account lists are the names the console shows, a line or
+// a row each; the box's HTML only with --raw.
+TEST(TesselState, PrintsFolderAndAccountListsAsNamesUnlessRaw) {
+    const std::string account =
+        "<option value=\"2\">bob&nbsp;&nbsp;Pw9&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>";
+    const std::string folders = Options({"music", "PUBLIC"});
+    const HttpReply page = StatePage({{"host_name", "NAS"},
+                                      {"share_list", folders},
+                                      {"allow_share", ""},
+                                      {"ftps_share_list", "<option value=\"music\">music </option>"},
+                                      {"ftp_ac_list", account},
+                                      {"lang_list", "English#Deutsch"}});
+    const std::vector<std::string> keys{"host_name",       "share_list",  "allow_share",
+                                        "ftps_share_list", "ftp_ac_list", "lang_list"};
+    const auto state = [&](std::vector<std::string> options) {
+        std::vector<std::string> words{"state", Box};
+        words.insert(words.end(), keys.begin(), keys.end());
+        words.insert(words.end(), options.begin(), options.end());
+        return words;
+    };
+    ExpectRuns({
+        {.name = "text",
+         .words = state({}),
+         .pages = {page},
+         .out = "host_name=NAS\nshare_list=\n  music\n  PUBLIC\nallow_share=\nftps_share_list=\n  music\n"
+                "ftp_ac_list=\n  bob\nlang_list=English#Deutsch\n"},
+        {.name = "plain",
+         .words = state({"--plain"}),
+         .pages = {page},
+         .out =
+             "host_name\tNAS\nshare_list\tmusic\nshare_list\tPUBLIC\nallow_share\t\nftps_share_list\tmusic\n"
+             "ftp_ac_list\tbob\nlang_list\tEnglish#Deutsch\n"},
+        {.name = "raw text",
+         .words = state({"--raw"}),
+         .pages = {page},
+         .out =
+             "host_name=NAS\nshare_list=" + folders +
+             "\nallow_share=\nftps_share_list=<option value=\"music\">music </option>\nftp_ac_list=" +
+             "<option value=\"2\">bob&nbsp;&nbsp;***&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>" +
+             "\nlang_list=English#Deutsch\n"},
+    });
+    ScriptedTessel json({page});
+    EXPECT_EQ(json.run(state({"--raw", "--json"})), 64) << "--raw is for text and plain rows";
+}
+
 // Whatever account list a box sends, none of its passwords is printed unless asked for. Each list
 // holds the password "Pw9" where the console reads one (or its cut-off place), and nowhere else.
 TEST(TesselState, PrintsNoPasswordOfTheBoxUnlessAsked) {
@@ -206,9 +251,12 @@ TEST(TesselState, PrintsNoPasswordOfTheBoxUnlessAsked) {
         const std::string listed = "host_name=NAS\nftp_ac_list=" + masked + "\nftps_account_passwd=***\n";
         const std::string shown = "host_name=NAS\nftp_ac_list=" + list + "\nftps_account_passwd=Pw9\n";
         ExpectRuns({
-            {.name = name, .words = {"state", Box}, .pages = {page}, .out = listed},
-            {.name = name, .words = {"state", Box, "--show-secrets"}, .pages = {page}, .out = shown},
+            {.name = name, .words = {"state", Box, "--raw"}, .pages = {page}, .out = listed},
+            {.name = name, .words = {"state", Box, "--raw", "--show-secrets"}, .pages = {page}, .out = shown},
         });
+        ScriptedTessel names({page});
+        EXPECT_EQ(names.run({"state", Box, "--show-secrets"}), 0) << name;
+        EXPECT_EQ(names.out().find("Pw9"), names.out().rfind("Pw9")) << name << ": only ftps_account_passwd";
         ScriptedTessel json({page});
         EXPECT_EQ(json.run({"state", Box, "--json"}), 0) << name;
         EXPECT_EQ(json.out().find("Pw9"), std::string::npos) << name;
@@ -451,12 +499,12 @@ TEST(TesselListings, PrintTheBoxsListsOrNothingAtAll) {
         {.name = "disk, json",
          .words = {"disk", "show", Box, "--json"},
          .pages = {Folders},
-         .out = "{\"sleep_minutes\":\"30\",\"scan_messages\":false,\"scan_result\":[]}\n"},
+         .out = "{\"sleep_minutes\":30,\"scan_messages\":false,\"scan_result\":[]}\n"},
         {.name = "disk unanswered", .words = {"disk", "show", Box}, .status = 3, .err = NoAnswerText},
         {.name = "ftp, json",
          .words = {"ftp", "show", Box, "--json"},
          .pages = {ftp},
-         .out = "{\"server\":{\"enabled\":true,\"port\":\"21\"},\"anonymous\":{\"enabled\":false,"
+         .out = "{\"server\":{\"enabled\":true,\"port\":21},\"anonymous\":{\"enabled\":false,"
                 "\"read_only\":false,\"home\":\"music\"},\"accounts\":[]}\n"},
         {.name = "ftp cut off",
          .words = {"ftp", "show", Box},
