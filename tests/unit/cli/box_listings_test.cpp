@@ -144,6 +144,7 @@ TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
     EXPECT_EQ(account["password"], "****");
     EXPECT_EQ(account["access"], "Read only");
     EXPECT_EQ(account["read_only"], true);
+    ASSERT_TRUE(account.contains("enabled"));
     EXPECT_EQ(account["enabled"], false);
     EXPECT_EQ(account["folders"], nlohmann::json({"Caf" + Fffd, "PUBLIC"}));
 
@@ -168,9 +169,11 @@ TEST(FtpJson, GivesThePortAsANumberAndEachStatusAsEnabled) {
         box.ftpPort = line.port;
         box.ftpAccountList = AccountOption("3", "bob", "pw", "Read only", line.status);
         const nlohmann::json ftp = Parsed(FtpJson(FtpListingOf(box), false));
+        const nlohmann::json& account = ftp["accounts"][0];
         EXPECT_EQ(ftp["server"]["port"], line.portJson) << line.port;
-        EXPECT_EQ(ftp["accounts"][0]["enabled"], line.enabled) << line.status;
-        EXPECT_FALSE(ftp["accounts"][0].contains("status")) << "one kind of status";
+        ASSERT_TRUE(account.contains("enabled")) << line.status;
+        EXPECT_EQ(account["enabled"], line.enabled) << line.status;
+        EXPECT_FALSE(account.contains("status")) << "one kind of status";
     }
 }
 
