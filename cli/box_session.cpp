@@ -58,10 +58,12 @@ BoxSession::BoxSession(CommandEnvironment& environment, DeviceCredentials login,
 std::optional<std::string> BoxSession::readPage() {
     // A box that is not there fails each try within a second, but the tries together take longer:
     // the line stands for the whole read.
-    const WaitNotice notice(m_login.address + ": state page", m_environment.errIsTerminal);
     // A read with nothing sent before it has nothing to give the box time for.
     const FirstTry firstTry = m_sentSomething ? FirstTry::AfterPause : FirstTry::AtOnce;
-    HttpReply reply = FetchWithRetries(m_login, UtilityPagePath, m_environment.fetchPage, firstTry);
+    HttpReply reply = [&] {
+        const WaitNotice notice(m_login.address + ": state page", m_environment.errIsTerminal);
+        return FetchWithRetries(m_login, UtilityPagePath, m_environment.fetchPage, firstTry);
+    }();
     m_lastRead = reply.verdict;
     record(m_lastRead);
     if (m_lastRead != Verdict::Answered) {
