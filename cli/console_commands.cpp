@@ -11,6 +11,7 @@
 #include "core/discovery/subnet.h"
 #include "net/box_state.h"
 #include "platform/conversion.h"
+#include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -107,16 +108,18 @@ struct AddressOptions {
     std::vector<std::string> numbers;
 };
 
-constexpr const char* IdentificationTitle = "Identification";
-constexpr WindowField HostNameField{IdentificationTitle, "Host Name", NameFieldLength};
-constexpr WindowField GroupNameField{IdentificationTitle, "Group Name", NameFieldLength};
-constexpr WindowField AdminPasswordField{"Administration", "Password", AdminPasswordFieldLength, true};
-constexpr WindowField TimeServerField{"Date and Time", "Time Server", TimeServerFieldLength};
-constexpr const char* IpTitle = "IP Infomation";
-constexpr std::array<WindowField, 4> AddressFields{{{IpTitle, "IP Address", AddressFieldLength},
-                                                    {IpTitle, "Subnet Mask", AddressFieldLength},
-                                                    {IpTitle, "Gateway", AddressFieldLength},
-                                                    {IpTitle, "Primary DNS", AddressFieldLength}}};
+constexpr const char* IdentificationTitle = TextKey("Identification");
+constexpr WindowField HostNameField{IdentificationTitle, TextKey("Host Name"), NameFieldLength};
+constexpr WindowField GroupNameField{IdentificationTitle, TextKey("Group Name"), NameFieldLength};
+constexpr WindowField AdminPasswordField{TextKey("Administration"), TextKey("Password"),
+                                         AdminPasswordFieldLength, true};
+constexpr WindowField TimeServerField{TextKey("Date and Time"), TextKey("Time Server"),
+                                      TimeServerFieldLength};
+constexpr const char* IpTitle = TextKey("IP Infomation");
+constexpr std::array<WindowField, 4> AddressFields{{{IpTitle, TextKey("IP Address"), AddressFieldLength},
+                                                    {IpTitle, TextKey("Subnet Mask"), AddressFieldLength},
+                                                    {IpTitle, TextKey("Gateway"), AddressFieldLength},
+                                                    {IpTitle, TextKey("Primary DNS"), AddressFieldLength}}};
 
 // The name whose refused character the refusal tells: it ends the text.
 std::optional<std::string_view> NameEndingRefusal(const Refusal& refusal, const IdentityCheck& check) {

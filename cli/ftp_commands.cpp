@@ -11,6 +11,7 @@
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
 #include "net/state_page.h"
+#include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* ModifyAccountTitle = "Modify FTP Account";
 constexpr const char* AccountFoldersTitle = "Modify FTP Account Folder List";
-constexpr WindowField FtpPortField{"FTP Configuration", "Port", FtpPortFieldLength};
+constexpr WindowField FtpPortField{TextKey("FTP Configuration"), TextKey("Port"), FtpPortFieldLength};
 
 struct FtpOptions {
     LoginOptions login;

@@ -10,6 +10,7 @@
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
 #include "net/state_page.h"
+#include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* FileServerTitle = "File Server";
-constexpr WindowField SleepTimeField{"Disk Tools", "Sleep Time", SleepTimeFieldLength};
+constexpr WindowField SleepTimeField{TextKey("Disk Tools"), TextKey("Sleep Time"), SleepTimeFieldLength};
 constexpr auto ScanPollInterval = 2s;
 constexpr int DefaultScanTimeoutSeconds = 300;
 constexpr int LongestScanTimeoutSeconds = 24 * 3600;
