@@ -88,8 +88,8 @@ int RunState(const StateOptions& options, CommandEnvironment& environment) {
     // the box's odd answer; the other keys are still printed.
     const auto unknown = std::find_if_not(missing.begin(), missing.end(), IsKnownStateKey);
     if (unknown != missing.end()) {
-        environment.err << session.address() << ": not a key of the state page: " << *unknown
-                        << " (tessel knows it as none of the box's keys either)\n";
+        environment.err << session.address() << ": no key " << *unknown
+                        << " on the state page, nor is it one tessel knows\n";
         return ExitStatus::Usage;
     }
     for (const std::string& key : missing)

@@ -133,8 +133,7 @@ TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
          .words = {"state", Box, "host_name", "hostname"},
          .pages = {Keeper},
          .status = 64,
-         .err = Box + ": not a key of the state page: hostname (tessel knows it as none of the box's keys "
-                      "either)"},
+         .err = Box + ": no key hostname on the state page, nor is it one tessel knows"},
         {.name = "a key of this box that tessel does not know",
          .words = {"state", Box, "dhcps_wins"},
          .pages = {StatePage({{"dhcps_wins", "10.0.0.1"}})},
