@@ -13,6 +13,26 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A number the box sends as text, as a JSON number; null when the text is none (a box's odd
+// answer), so that a script never takes a text for the number.
+Json NumberOrNull(std::string_view text) {
+    constexpr size_t LongestNumber = 9;
+    if (text.empty() || text.size() > LongestNumber ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return nullptr;
+    return std::stoi(std::string(text));
+}
+
+// An account's status as the server's and the anonymous access's: whether it is switched on;
+// null for a status text that is neither.
+Json AccountEnabled(std::string_view status) {
+    if (status == EnabledAccountStatus)
+        return true;
+    if (status == DisabledAccountStatus)
+        return false;
+    return nullptr;
+}
+
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -108,7 +128,7 @@ DiskReport DiskReportOf(const BoxState& box) {
 }
 
 std::string DiskJson(const DiskReport& disk) {
-    const Json json = {{"sleep_minutes", WithInvalidBytesReplaced(disk.sleepMinutes)},
+    const Json json = {{"sleep_minutes", NumberOrNull(disk.sleepMinutes)},
                        {"scan_messages", disk.scanMessages},
                        {"scan_result", TextArray(disk.scanResult)}};
     return json.dump();
@@ -169,10 +189,10 @@ std::string FtpJson(const FtpListing& ftp, bool showSecrets) {
                             {"access", WithInvalidBytesReplaced(row.access)},
                             {"read", account.read},
                             {"read_only", account.read ? Json(account.readOnly) : Json()},
-                            {"status", WithInvalidBytesReplaced(row.status)},
+                            {"enabled", AccountEnabled(row.status)},
                             {"folders", account.read ? TextArray(account.folders) : Json()}});
     }
-    const Json json = {{"server", {{"enabled", ftp.enabled}, {"port", WithInvalidBytesReplaced(ftp.port)}}},
+    const Json json = {{"server", {{"enabled", ftp.enabled}, {"port", NumberOrNull(ftp.port)}}},
                        {"anonymous",
                         {{"enabled", ftp.anonymous},
                          {"read_only", ftp.anonymousReadOnly},

@@ -49,6 +49,10 @@ std::string DiskOutput(const DiskReport& disk, OutputForm form);
 // starts) and over once the result is something else; an empty result tells nothing yet.
 bool ScanIsOver(std::string_view result);
 
+// The status texts of the FTP account list.
+constexpr const char* EnabledAccountStatus = "Enable";
+constexpr const char* DisabledAccountStatus = "Disable";
+
 // The FTP server as the FTP Server and Modify FTP pages show it; an account's folders and access
 // are read with the account selected on the box.
 // An account the box did not select stays unread: its access and folders are unknown.
@@ -71,7 +75,8 @@ FtpListing FtpListingOf(const BoxState& box);
 // The anonymous users' home as the FTP Server page selects it: the box's home when it is one of
 // the folders offered, else the first of them, else none.
 std::string AnonymousHomeOf(const BoxState& box);
-// Passwords are asterisks unless showSecrets.
+// Passwords are asterisks unless showSecrets. The port is a number, and each account's status is
+// "enabled" as the server's is.
 std::string FtpJson(const FtpListing& ftp, bool showSecrets);
 std::string FtpText(const FtpListing& ftp, bool showSecrets);
 // A row per account: name, password, access (read-only, read-write, or unread when the box did not

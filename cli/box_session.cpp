@@ -56,15 +56,14 @@ BoxSession::BoxSession(CommandEnvironment& environment, DeviceCredentials login,
 }
 
 std::optional<std::string> BoxSession::readPage() {
-    int tried = 0;
-    const PageFetcher fetch = [this, &tried](const DeviceCredentials& login, const std::string& path) {
-        const WaitNotice notice(login.address + ": state page, try " + std::to_string(++tried),
-                                m_environment.errIsTerminal);
-        return m_environment.fetchPage(login, path);
-    };
+    // A box that is not there fails each try within a second, but the tries together take longer:
+    // the line stands for the whole read.
     // A read with nothing sent before it has nothing to give the box time for.
     const FirstTry firstTry = m_sentSomething ? FirstTry::AfterPause : FirstTry::AtOnce;
-    HttpReply reply = FetchWithRetries(m_login, UtilityPagePath, fetch, firstTry);
+    HttpReply reply = [&] {
+        const WaitNotice notice(m_login.address + ": state page", m_environment.errIsTerminal);
+        return FetchWithRetries(m_login, UtilityPagePath, m_environment.fetchPage, firstTry);
+    }();
     m_lastRead = reply.verdict;
     record(m_lastRead);
     if (m_lastRead != Verdict::Answered) {

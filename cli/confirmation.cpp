@@ -15,12 +15,13 @@ bool AnsweredYes(const CommandEnvironment& environment, const std::string& quest
     return *answer == "y" || *answer == "Y" || *answer == "yes";
 }
 
-bool Confirmed(const CommandEnvironment& environment, bool yes, const std::string& question) {
+bool Confirmed(const CommandEnvironment& environment, bool yes, const std::string& address,
+               const BoxQuestion& question) {
     if (yes)
         return true;
     if (SharedAnswers* shared = SharedAnswers::ofThisThread())
         return shared->confirmed(question);
-    return AnsweredYes(environment, question, environment.err);
+    return AnsweredYes(environment, question(address), environment.err);
 }
 
 } // namespace tessel::cli

@@ -11,6 +11,7 @@
 #include "core/discovery/subnet.h"
 #include "net/box_state.h"
 #include "platform/conversion.h"
+#include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -107,10 +108,37 @@ struct AddressOptions {
     std::vector<std::string> numbers;
 };
 
+constexpr const char* IdentificationTitle = TextKey("Identification");
+constexpr WindowField HostNameField{IdentificationTitle, TextKey("Host Name"), NameFieldLength};
+constexpr WindowField GroupNameField{IdentificationTitle, TextKey("Group Name"), NameFieldLength};
+constexpr WindowField AdminPasswordField{TextKey("Administration"), TextKey("Password"),
+                                         AdminPasswordFieldLength, true};
+constexpr WindowField TimeServerField{TextKey("Date and Time"), TextKey("Time Server"),
+                                      TimeServerFieldLength};
+constexpr const char* IpTitle = TextKey("IP Infomation");
+constexpr std::array<WindowField, 4> AddressFields{{{IpTitle, TextKey("IP Address"), AddressFieldLength},
+                                                    {IpTitle, TextKey("Subnet Mask"), AddressFieldLength},
+                                                    {IpTitle, TextKey("Gateway"), AddressFieldLength},
+                                                    {IpTitle, TextKey("Primary DNS"), AddressFieldLength}}};
+
+// The name whose refused character the refusal tells: it ends the text.
+std::optional<std::string_view> NameEndingRefusal(const Refusal& refusal, const IdentityCheck& check) {
+    for (const std::string* name : {&check.groupName, &check.hostName}) {
+        if (!name->empty() && refusal.text.ends_with(" " + *name))
+            return *name;
+    }
+    return std::nullopt;
+}
+
 int RunSetNames(const NamesOptions& options, CommandEnvironment& environment) {
+    for (const auto& [typed, field] :
+         {std::pair{&options.host, HostNameField}, {&options.group, GroupNameField}}) {
+        if (const std::optional<Refusal> refusal = CheckFieldLength(*typed, field))
+            return Refuse(environment.err, *refusal);
+    }
     const IdentityCheck check = CheckIdentity(options.host, options.group);
     if (check.refusal)
-        return Refuse(environment.err, *check.refusal);
+        return Refuse(environment.err, *check.refusal, NameEndingRefusal(*check.refusal, check));
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
                        {StateKey::HostName, StateKey::GroupName}, options.output);
     return session.send(IdentityCommand(check.hostName, check.groupName));
@@ -119,12 +147,26 @@ int RunSetNames(const NamesOptions& options, CommandEnvironment& environment) {
 int RunSetPassword(const LoginOptions& login, CommandEnvironment& environment) {
     BoxSession session(environment, CredentialsFrom(login, environment), StatusPageIndex);
     const auto [password, verification] = ReadNewPassword(environment, login.passwordStdin, "New password");
-    if (const std::optional<Refusal> refusal = CheckNewPassword(password, verification))
+    if (std::optional<Refusal> refusal = CheckFieldLength(password, AdminPasswordField);
+        refusal || (refusal = CheckNewPassword(password, verification)))
         return Refuse(environment.err, *refusal);
     const int status = session.send(AdminPasswordCommand(password, verification));
     if (status == ExitStatus::Done)
         Note(environment, "The box takes the new password from now on.");
     return status;
+}
+
+// What the command line gave of the date and time group, checked as the fields would hold it:
+// what the box already has is sent back as it came.
+std::optional<Refusal> CheckTypedTime(const TimeOptions& options, const DateTimeSettings& settings) {
+    std::optional<Refusal> refusal;
+    if (options.date)
+        refusal = CheckCalendarDate(settings.year, settings.month, settings.day);
+    if (!refusal && options.time)
+        refusal = CheckTimeOfDay(settings.hour, settings.minute, settings.second);
+    if (!refusal && options.server)
+        refusal = CheckFieldLength(*options.server, TimeServerField);
+    return refusal;
 }
 
 int RunSetTime(const TimeOptions& options, CommandEnvironment& environment) {
@@ -159,6 +201,8 @@ int RunSetTime(const TimeOptions& options, CommandEnvironment& environment) {
     }
     if (const auto zone = options.zone)
         settings.zoneEntry = TypedZoneEntry(*zone);
+    if (const std::optional<Refusal> refusal = CheckTypedTime(options, settings))
+        return Refuse(environment.err, *refusal);
     if (const std::optional<Refusal> refusal =
             CheckTimeServer(!settings.listedServerChosen, settings.typedServer))
         return Refuse(environment.err, *refusal);
@@ -172,9 +216,19 @@ int RunSetDhcpServer(const SwitchOptions& options, CommandEnvironment& environme
     return session.send(DhcpServerCommand(enabled));
 }
 
+// The window offers only the box's own languages, so the number must stand for one of them.
 int RunSetLanguage(const LanguageOptions& options, CommandEnvironment& environment) {
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex,
                        {StateKey::DefaultLanguage, StateKey::LanguageList}, options.output);
+    const std::optional<BoxState> box = session.readState();
+    if (!box)
+        return ExitStatusOf(session.lastRead());
+    const size_t languages = LanguageEntries(box->languageList).size();
+    if (ListedEntry(options.index, languages) < 0) {
+        environment.err << "Language: the box lists " << languages << " languages, 0 to " << languages - 1
+                        << ", not " << options.index << "\n";
+        return ExitStatus::InputRefused;
+    }
     const int status = session.send(LanguageCommand(options.index));
     if (status == ExitStatus::Done)
         Note(environment, "Language: Please restart system to apply changes!");
@@ -192,9 +246,16 @@ int RunSetIp(const AddressOptions& options, CommandEnvironment& environment) {
             return index < numbers.size() ? numbers[index] : std::string();
         };
         address = {numbers[0], numbers[1], numbers[2], optional(3), optional(4)};
+        const std::array<const std::string*, AddressFields.size()> typed{
+            &address.address, &address.subnetMask, &address.gateway, &address.primaryDns};
+        for (size_t i = 0; i < typed.size(); ++i) {
+            if (const std::optional<Refusal> refusal = CheckFieldLength(*typed[i], AddressFields[i]))
+                return Refuse(environment.err, *refusal);
+        }
         if (!IsDottedAddress(address.address)) {
             environment.err << "IP Infomation: the IP address must be four numbers from 0 to 255 "
-                               "separated by dots\n";
+                               "separated by dots: '"
+                            << address.address << "'\n";
             return ExitStatus::InputRefused;
         }
     } else if (!options.numbers.empty()) {

@@ -156,6 +156,10 @@ int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment)
     if (asked.failed > 0)
         Note(environment, "The request could not be sent to " + std::to_string(asked.failed) + " of " +
                               std::to_string(addresses.size()) + " addresses (" + asked.firstError + ").");
+    // An empty list alone does not tell a search that found nothing from output lost on the way.
+    if (devices.rows().empty())
+        Note(environment,
+             "tessel discover: no box answered within " + std::to_string(options.waitSeconds) + " s.");
     return ExitStatus::Done;
 }
 

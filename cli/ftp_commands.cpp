@@ -11,6 +11,7 @@
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
 #include "net/state_page.h"
+#include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>
 #include <functional>
@@ -21,9 +22,7 @@ namespace {
 
 constexpr const char* ModifyAccountTitle = "Modify FTP Account";
 constexpr const char* AccountFoldersTitle = "Modify FTP Account Folder List";
-// The status texts of the account list.
-constexpr const char* EnabledStatus = "Enable";
-constexpr const char* DisabledStatus = "Disable";
+constexpr WindowField FtpPortField{TextKey("FTP Configuration"), TextKey("Port"), FtpPortFieldLength};
 
 struct FtpOptions {
     LoginOptions login;
@@ -69,10 +68,11 @@ int Unlisted(std::ostream& err, const char* what, const std::string& typed) {
     return ExitStatus::InputRefused;
 }
 
-// An account of the account list and its row.
+// An account of the account list, its row, and the state page it was found on.
 struct ListedAccount {
     FtpAccountRow row;
     size_t index = 0;
+    BoxState box;
 };
 
 // Reads the account list and finds the account the user named in it.
@@ -93,7 +93,7 @@ std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string&
         return std::nullopt;
     }
     const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
-    return ListedAccount{rows[index], index};
+    return ListedAccount{rows[index], index, *box};
 }
 
 // Selects the account on the box as Modify does and reads the state page, which then describes it.
@@ -153,8 +153,10 @@ int RunFtpShow(const FtpOptions& options, CommandEnvironment& environment) {
 int RunFtpServer(const FtpOptions& options, CommandEnvironment& environment) {
     const bool enabled = Enabled(options);
     if (options.port) {
-        if (const std::optional<Refusal> refusal = CheckFtpPort(*options.port))
+        if (const std::optional<Refusal> refusal = CheckFieldLength(*options.port, FtpPortField))
             return Refuse(environment.err, *refusal);
+        if (const std::optional<Refusal> refusal = CheckFtpPort(*options.port))
+            return Refuse(environment.err, *refusal, *options.port);
     }
     BoxSession session = FtpSession(options.login, environment);
     std::string port = options.port.value_or("");
@@ -187,25 +189,31 @@ int RunFtpAnonymous(const FtpOptions& options, CommandEnvironment& environment) 
 int RunAccountAdd(const FtpOptions& options, CommandEnvironment& environment) {
     const std::string name = TrimBlanks(options.account);
     if (const std::optional<Refusal> refusal = CheckNewName(name, NewAccountWording))
-        return Refuse(environment.err, *refusal);
+        return Refuse(environment.err, *refusal, name);
     BoxSession session = FtpSession(options.login, environment);
     const int status = session.send(SelectFtpAccountCommand(NewFtpAccountValue));
     return status == ExitStatus::Done ? session.send(AddFtpAccountCommand(name)) : status;
 }
 
+// The account is found before the question, so that the question names an account the box has.
 int RunAccountDelete(const FtpOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes, "Selected account will be deleted. Are you sure?"))
-        return ExitStatus::NothingDone;
     BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
-    return account ? session.send(DeleteFtpAccountCommand(account->row.value)) : status;
+    if (!account)
+        return status;
+    const std::string& name = account->row.name;
+    if (!Confirmed(environment, options.yes, session.address(), [&name](const std::string& boxes) {
+            return "Delete FTP account " + name + " on " + boxes + "?";
+        }))
+        return ExitStatus::NothingDone;
+    return session.send(DeleteFtpAccountCommand(account->row.value));
 }
 
 // En/Disable switches the account at a row, so it is sent only when the account is not in the
 // wanted state yet, and the list is read again to see that it is now.
 int SwitchAccount(const FtpOptions& options, CommandEnvironment& environment, bool enable) {
-    const std::string wanted = enable ? EnabledStatus : DisabledStatus;
+    const std::string wanted = enable ? EnabledAccountStatus : DisabledAccountStatus;
     BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
@@ -252,35 +260,44 @@ int RunAccountSet(const FtpOptions& options, CommandEnvironment& environment) {
     });
 }
 
-// Every folder named is found first, so that a wrong name sends nothing.
+// Every folder named is found first, so that a wrong name sends nothing: the folders to give are
+// found before the account is selected, the folders to take away once it is.
 int RunAccountFolders(const FtpOptions& options, CommandEnvironment& environment) {
     if (options.addFolders.empty() && options.removeFolders.empty())
         throw UsageError("give --add FOLDER or --remove FOLDER");
     BoxSession session = FtpSession(options.login, environment);
-    return WithSelectedAccount(options, session, [&](const BoxState& box) {
-        std::vector<DeviceCommand> commands;
-        const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
-        for (const std::string& typed : options.addFolders) {
-            const std::optional<std::string> folder = MatchBoxName(folders, typed);
-            if (!folder)
-                return Unlisted(environment.err, "folder", typed);
-            if (const std::optional<Refusal> refusal = CheckFolderLength(*folder, AccountFoldersTitle))
-                return Refuse(environment.err, *refusal);
-            commands.push_back(AddFtpAccountFolderCommand(box.ftpAccount, *folder));
-        }
-        const std::vector<std::string> given = FtpAccountFolders(box.ftpAccountFolders);
-        for (const std::string& typed : options.removeFolders) {
-            const std::optional<std::string> folder = MatchBoxName(given, typed);
-            if (!folder)
-                return Unlisted(environment.err, "folder of the account", typed);
-            commands.push_back(RemoveFtpAccountFolderCommand(box.ftpAccount, *folder));
-        }
-        for (const DeviceCommand& command : commands) {
-            if (const int status = session.send(command); status != ExitStatus::Done)
-                return status;
-        }
-        return int(ExitStatus::Done);
-    });
+    int status = ExitStatus::Done;
+    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    if (!account)
+        return status;
+    std::vector<std::string> added;
+    const std::vector<std::string> folders = OptionListValues(account->box.ftpFolders);
+    for (const std::string& typed : options.addFolders) {
+        const std::optional<std::string> folder = MatchBoxName(folders, typed);
+        if (!folder)
+            return Unlisted(environment.err, "folder", typed);
+        if (const std::optional<Refusal> refusal = CheckFolderLength(*folder, AccountFoldersTitle))
+            return Refuse(environment.err, *refusal, *folder);
+        added.push_back(*folder);
+    }
+    const std::optional<BoxState> box = SelectAccount(session, account->row, status);
+    if (!box)
+        return status;
+    std::vector<DeviceCommand> commands;
+    for (const std::string& folder : added)
+        commands.push_back(AddFtpAccountFolderCommand(box->ftpAccount, folder));
+    const std::vector<std::string> given = FtpAccountFolders(box->ftpAccountFolders);
+    for (const std::string& typed : options.removeFolders) {
+        const std::optional<std::string> folder = MatchBoxName(given, typed);
+        if (!folder)
+            return Unlisted(environment.err, "folder of the account", typed);
+        commands.push_back(RemoveFtpAccountFolderCommand(box->ftpAccount, *folder));
+    }
+    for (const DeviceCommand& command : commands) {
+        if (const int sent = session.send(command); sent != ExitStatus::Done)
+            return sent;
+    }
+    return ExitStatus::Done;
 }
 
 void AddSwitchFlags(CLI::App& command, FtpOptions& options, const char* what) {

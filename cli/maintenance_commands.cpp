@@ -80,14 +80,22 @@ int Restart(const MaintenanceOptions& options, CommandEnvironment& environment,
     return options.wait ? AwaitRestart(environment, session.loginState()) : ExitStatus::Done;
 }
 
+std::string BoxAddress(const MaintenanceOptions& options, const CommandEnvironment& environment) {
+    return ResolveBox(options.login.address, options.login.user, environment).address;
+}
+
 int RunReboot(const MaintenanceOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes, "Reboot the box? All open connections will reset."))
+    if (!Confirmed(environment, options.yes, BoxAddress(options, environment), [](const std::string& boxes) {
+            return "Reboot " + boxes + "? All open connections will reset.";
+        }))
         return ExitStatus::NothingDone;
     return Restart(options, environment, {RebootCommand()});
 }
 
 int RunReset(const MaintenanceOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes, "Restore the box's default settings and reboot it?"))
+    if (!Confirmed(environment, options.yes, BoxAddress(options, environment), [](const std::string& boxes) {
+            return "Restore the default settings of " + boxes + " and reboot it?";
+        }))
         return ExitStatus::NothingDone;
     return Restart(options, environment, {FactoryDefaultsCommand(), RebootCommand()});
 }

@@ -181,13 +181,11 @@ SharedAnswers::newPassword(const std::string& what,
     return once(m_newPasswords, what, [&] { return read(m_environment); });
 }
 
-bool SharedAnswers::confirmed(const std::string& question) {
-    return once(m_confirmations, question, [&] {
+bool SharedAnswers::confirmed(const BoxQuestion& question) {
+    const std::string asked = question(Joined(m_addresses));
+    return once(m_confirmations, asked, [&] {
         std::ostringstream notes;
-        const bool yes = AnsweredYes(m_environment,
-                                     "On the " + std::to_string(m_addresses.size()) + " boxes " +
-                                         Joined(m_addresses) + ": " + question,
-                                     notes);
+        const bool yes = AnsweredYes(m_environment, asked, notes);
         m_notes += notes.str();
         return yes;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/command_environment.h"
+#include "cli/confirmation.h"
 #include "cli/output_form.h"
 
 #include <exception>
@@ -65,7 +66,7 @@ class SharedAnswers final {
     PasswordPair newPassword(const std::string& what,
                              const std::function<PasswordPair(const CommandEnvironment&)>& read);
     // Whether to go on; the question names every box.
-    bool confirmed(const std::string& question);
+    bool confirmed(const BoxQuestion& question);
 
     // What the answers had to say on standard error, once (a confirmation that could not be
     // asked); taken away as it is read.

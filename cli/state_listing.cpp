@@ -64,6 +64,36 @@ Json NamedEntries(const std::vector<std::string>& names) {
     return array;
 }
 
+std::vector<std::string> AccountNames(std::string_view list) {
+    std::vector<std::string> names;
+    for (FtpAccountRow& row : FtpAccountRows(list))
+        names.push_back(std::move(row.name));
+    return names;
+}
+
+// The keys whose values are lists of folders or accounts, and how the console reads their names.
+struct NamedListKey {
+    const char* key;
+    std::vector<std::string> (*names)(std::string_view value);
+};
+constexpr NamedListKey NamedListKeys[] = {
+    {StateKey::Folders, OptionListValues},    {StateKey::AllowedShares, OptionListValues},
+    {StateKey::FtpFolders, OptionListValues}, {StateKey::FtpAccountFolders, FtpAccountFolders},
+    {StateKey::FtpAccountList, AccountNames},
+};
+
+// The names of the list, none when the key holds no folder or account list (or raw is asked).
+std::optional<std::vector<std::string>> ListNames(std::string_view key, std::string_view value,
+                                                  ListValues lists) {
+    if (lists == ListValues::Raw)
+        return std::nullopt;
+    for (const NamedListKey& list : NamedListKeys) {
+        if (key == list.key)
+            return list.names(value);
+    }
+    return std::nullopt;
+}
+
 Json OptionNames(std::string_view list) {
     return NamedEntries(OptionListValues(list));
 }
@@ -123,6 +153,54 @@ bool IsStateKeyName(std::string_view key) {
     return !key.empty() && std::all_of(key.begin(), key.end(), IsNameCharacter);
 }
 
+bool IsKnownStateKey(std::string_view key) {
+    static constexpr const char* Known[] = {StateKey::HostName,
+                                            StateKey::GroupName,
+                                            StateKey::CurrentTime,
+                                            StateKey::Year,
+                                            StateKey::Month,
+                                            StateKey::Day,
+                                            StateKey::Hour,
+                                            StateKey::Minute,
+                                            StateKey::Second,
+                                            StateKey::SntpAuto,
+                                            StateKey::TimeServerMode,
+                                            StateKey::TimeServer,
+                                            StateKey::TimeZone,
+                                            StateKey::IpAddress,
+                                            StateKey::MacAddress,
+                                            StateKey::DhcpServer,
+                                            StateKey::FirmwareVersion,
+                                            StateKey::DiskId,
+                                            StateKey::FreeSize,
+                                            StateKey::TotalSize,
+                                            StateKey::DefaultLanguage,
+                                            StateKey::LanguageList,
+                                            StateKey::AddressType,
+                                            StateKey::Address,
+                                            StateKey::SubnetMask,
+                                            StateKey::Gateway,
+                                            StateKey::PrimaryDns,
+                                            StateKey::SecondaryDns,
+                                            StateKey::Folders,
+                                            StateKey::AllowedShares,
+                                            StateKey::DiskSleep,
+                                            StateKey::DiskScanErrors,
+                                            StateKey::DiskScanResult,
+                                            StateKey::FtpStatus,
+                                            StateKey::FtpPort,
+                                            StateKey::FtpAnonymous,
+                                            StateKey::FtpAnonymousReadOnly,
+                                            StateKey::FtpFolders,
+                                            StateKey::FtpAnonymousHome,
+                                            StateKey::FtpAccount,
+                                            StateKey::FtpAccountReadOnly,
+                                            StateKey::FtpAccountFolders,
+                                            StateKey::FtpAccountPassword,
+                                            StateKey::FtpAccountList};
+    return std::any_of(std::begin(Known), std::end(Known), [key](const char* known) { return key == known; });
+}
+
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys) {
     if (keys.empty())
         return {};
@@ -165,14 +243,22 @@ StateEntries ReadStateEntries(std::string_view page, const std::vector<std::stri
     return entries;
 }
 
-std::string StateListing(const StateEntries& entries) {
+std::string StateListing(const StateEntries& entries, ListValues lists) {
     size_t size = 0;
     for (const auto& [key, value] : entries.fields)
         size += key.size() + value.size() + 2;
     std::string listing;
     listing.reserve(size);
-    for (const auto& [key, value] : entries.fields)
-        listing.append(key).append(1, '=').append(value).append(1, '\n');
+    for (const auto& [key, value] : entries.fields) {
+        listing.append(key).append(1, '=');
+        if (const std::optional<std::vector<std::string>> names = ListNames(key, value, lists)) {
+            listing.append(1, '\n');
+            for (const std::string& name : *names)
+                listing.append("  ").append(name).append(1, '\n');
+        } else {
+            listing.append(value).append(1, '\n');
+        }
+    }
     return listing;
 }
 
@@ -183,17 +269,24 @@ std::string StateJson(const StateEntries& entries) {
     return object.dump();
 }
 
-std::string StatePlain(const StateEntries& entries) {
+std::string StatePlain(const StateEntries& entries, ListValues lists) {
     std::string rows;
-    for (const auto& [key, value] : entries.fields)
-        rows += PlainRow({key, value});
+    for (const auto& [key, value] : entries.fields) {
+        const std::optional<std::vector<std::string>> names = ListNames(key, value, lists);
+        if (!names || names->empty()) {
+            rows += PlainRow({key, names ? std::string_view() : value});
+            continue;
+        }
+        for (const std::string& name : *names)
+            rows += PlainRow({key, name});
+    }
     return rows;
 }
 
-std::string StateOutput(const StateEntries& entries, OutputForm form) {
+std::string StateOutput(const StateEntries& entries, OutputForm form, ListValues lists) {
     return InForm(
-        form, [&] { return StateListing(entries); }, [&] { return StateJson(entries); },
-        [&] { return StatePlain(entries); });
+        form, [&] { return StateListing(entries, lists); }, [&] { return StateJson(entries); },
+        [&] { return StatePlain(entries, lists); });
 }
 
 } // namespace tessel::cli

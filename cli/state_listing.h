@@ -27,6 +27,10 @@ std::vector<std::string_view> StateKeys(std::string_view page);
 // be asked for at all; whether the page has it, only the page tells.
 bool IsStateKeyName(std::string_view key);
 
+// Whether the key is one of those the windows read from every box (StateKey). A box's page may
+// have more keys; these it must have.
+bool IsKnownStateKey(std::string_view key);
+
 // The given keys that the page does not have, in their order.
 std::vector<std::string> MissingKeys(std::string_view page, const std::vector<std::string>& keys);
 
@@ -36,8 +40,13 @@ std::vector<std::string> MissingKeys(std::string_view page, const std::vector<st
 // unclosed runs on into the lines after it and must not carry their passwords out in clear.
 StateEntries ReadStateEntries(std::string_view page, const std::vector<std::string>& keys, bool showSecrets);
 
-// The entries as lines of `key=value`, in one buffer: it is written out in one piece.
-std::string StateListing(const StateEntries& entries);
+// How the values that are lists of folders or accounts, HTML option runs on the page, are printed
+// as text and --plain rows: as the names the console shows, or (--raw) as the box sent them.
+enum class ListValues { Names, Raw };
+
+// The entries as lines of `key=value`, in one buffer: it is written out in one piece. A folder or
+// account list is `key=` and then a line per name, indented by two blanks, unless raw.
+std::string StateListing(const StateEntries& entries, ListValues lists = ListValues::Names);
 
 // The entries as one JSON object on one line, in their order. The values that are lists come as the
 // console shows them: the folder lists (share_list, allow_share, ftps_dir_list, ftps_share_list) as
@@ -47,10 +56,11 @@ std::string StateListing(const StateEntries& entries);
 // masked there is masked in them too.
 std::string StateJson(const StateEntries& entries);
 
-// The entries as --plain rows: key, then value.
-std::string StatePlain(const StateEntries& entries);
+// The entries as --plain rows: key, then value; a folder or account list a row per name (one row
+// with an empty value when it has none), unless raw.
+std::string StatePlain(const StateEntries& entries, ListValues lists = ListValues::Names);
 
 // The listing, the JSON with its line end, or the plain rows, as the form asks.
-std::string StateOutput(const StateEntries& entries, OutputForm form);
+std::string StateOutput(const StateEntries& entries, OutputForm form, ListValues lists = ListValues::Names);
 
 } // namespace tessel::cli

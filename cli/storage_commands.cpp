@@ -10,6 +10,7 @@
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
 #include "net/state_page.h"
+#include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -24,6 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* FileServerTitle = "File Server";
+constexpr WindowField SleepTimeField{TextKey("Disk Tools"), TextKey("Sleep Time"), SleepTimeFieldLength};
 constexpr auto ScanPollInterval = 2s;
 constexpr int DefaultScanTimeoutSeconds = 300;
 constexpr int LongestScanTimeoutSeconds = 24 * 3600;
@@ -83,7 +85,7 @@ int RunFolderList(const FolderOptions& options, CommandEnvironment& environment)
 int RunFolderCreate(const FolderOptions& options, CommandEnvironment& environment) {
     const std::string name = TrimBlanks(options.name);
     if (const std::optional<Refusal> refusal = CheckNewName(name, CreateFolderWording))
-        return Refuse(environment.err, *refusal);
+        return Refuse(environment.err, *refusal, name);
     return FileServerSession(options.login, environment)
         .send(CreateFolderCommand(name, FileServerCommandPage));
 }
@@ -91,19 +93,21 @@ int RunFolderCreate(const FolderOptions& options, CommandEnvironment& environmen
 int RunFolderRename(const FolderOptions& options, CommandEnvironment& environment) {
     const std::string newName = TrimBlanks(options.newName);
     if (const std::optional<Refusal> refusal = CheckNewName(newName, RenameFolderWording))
-        return Refuse(environment.err, *refusal);
+        return Refuse(environment.err, *refusal, newName);
     BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         return session.send(RenameFolderCommand(newName, folder, FileServerCommandPage));
     });
 }
 
+// The folder is found before the question, so that the question names a folder the box has.
 int RunFolderDelete(const FolderOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes,
-                   "Selected folder and its contents will be deleted! Are you sure?"))
-        return ExitStatus::NothingDone;
     BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
+        if (!Confirmed(environment, options.yes, session.address(), [&folder](const std::string& boxes) {
+                return "Delete folder " + folder + " on " + boxes + " and everything in it?";
+            }))
+            return int(ExitStatus::NothingDone);
         return session.send(DeleteFolderCommand(folder, FileServerCommandPage));
     });
 }
@@ -112,7 +116,7 @@ int RunFolderShare(const FolderOptions& options, CommandEnvironment& environment
     BoxSession session = FileServerSession(options.login, environment);
     return WithFolder(session, options.name, FolderList::All, [&](const std::string& folder) {
         if (const std::optional<Refusal> refusal = CheckFolderLength(folder, FileServerTitle))
-            return Refuse(environment.err, *refusal);
+            return Refuse(environment.err, *refusal, folder);
         return session.send(ShareFolderCommand(folder));
     });
 }
@@ -151,8 +155,10 @@ int RunDiskShow(const DiskOptions& options, CommandEnvironment& environment) {
 }
 
 int RunDiskSleep(const DiskOptions& options, CommandEnvironment& environment) {
-    if (const std::optional<Refusal> refusal = CheckSleepTime(options.minutes))
+    if (const std::optional<Refusal> refusal = CheckFieldLength(options.minutes, SleepTimeField))
         return Refuse(environment.err, *refusal);
+    if (const std::optional<Refusal> refusal = CheckSleepTime(options.minutes))
+        return Refuse(environment.err, *refusal, options.minutes);
     return DiskSession(options.login, environment).send(DiskSleepCommand(options.minutes));
 }
 
@@ -214,8 +220,10 @@ int RunDiskClear(const DiskOptions& options, CommandEnvironment& environment) {
 }
 
 int RunDiskFormat(const DiskOptions& options, CommandEnvironment& environment) {
-    if (!Confirmed(environment, options.yes,
-                   "This will format the hard disk and erase all data from the disk! Are you sure?"))
+    const std::string address = ResolveBox(options.login.address, options.login.user, environment).address;
+    if (!Confirmed(environment, options.yes, address, [](const std::string& boxes) {
+            return "Format the disk of " + boxes + ", erasing all data on it?";
+        }))
         return ExitStatus::NothingDone;
     return DiskSession(options.login, environment).send(FormatDiskCommand());
 }

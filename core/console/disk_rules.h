@@ -2,6 +2,7 @@
 
 #include "core/console/refusal.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace tessel {
 // The sleep time field as the box's value fills it: the text before the box's own "; inside the
 // value, and "0" when that leaves nothing.
 std::string ShownSleepTime(std::string_view boxValue);
+
+// How many characters the sleep time field holds.
+constexpr size_t SleepTimeFieldLength = 2;
 
 // Whether the box takes a sleep time of this many minutes: 0 (never) or 5 to 60.
 bool IsAcceptedSleepTime(int minutes);

@@ -2,6 +2,7 @@
 
 #include "core/console/refusal.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ std::vector<FtpAccountRow> FtpAccountRows(std::string_view accountList);
 // The account list as the box sent it, but for the password's place of every row that
 // FtpAccountCellsOf finds: each of its bytes shows as an asterisk.
 std::string MaskFtpAccountPasswords(std::string_view accountList);
+
+// How many characters the port field holds.
+constexpr size_t FtpPortFieldLength = 5;
 
 // The ports the FTP server may be given: 21, or 1025 to 65500.
 bool IsFtpPort(int port);

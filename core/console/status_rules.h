@@ -4,12 +4,22 @@
 #include "core/console/refusal.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tessel {
+
+// How many characters the fields of the Status and IP Config pages hold: what the window cannot
+// take in is never sent, so `tessel` refuses it too.
+constexpr size_t NameFieldLength = 15;          // host and group name
+constexpr size_t AdminPasswordFieldLength = 12; // new password and its verification
+constexpr size_t YearFieldLength = 4;           // the year of the date
+constexpr size_t DatePartFieldLength = 2;       // month, day, hour, minute and second
+constexpr size_t TimeServerFieldLength = 64;    // a typed time server
+constexpr size_t AddressFieldLength = 15;       // IP address, mask, gateway, primary DNS (not secondary)
 
 // The host and group names as their fields hold them after the check (a name is trimmed once
 // the check reaches it), and the refusal if there is one.

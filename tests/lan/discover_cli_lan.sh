@@ -69,6 +69,13 @@ check "--subnet of the PC's LAN finds A and B, not C" "$box_a	NAS-ALPHA	WORKGROU
 $box_b	MEDIA	HOME	1.2.1" "$rows"
 rows=$(rows_of --subnet "${box_c%.*}.0/24")
 check "--subnet of C's range finds C alone" "$box_c	BACKUP	OFFSITE	1.1.9" "$rows"
+# No answer at all: an empty list, and a word on stderr so that it is not taken for lost output.
+"$TESSEL_CLI" discover --wait 1 --address "${lan_boxes[3]}" --json >"$work/none.out" 2>"$work/none.err"
+check "--address of the silent D exits 0" 0 $?
+check "it prints an empty list" "[]" "$(cat "$work/none.out")"
+check "and says that no box answered" "tessel discover: no box answered within 1 s." "$(cat "$work/none.err")"
+"$TESSEL_CLI" discover --wait 1 --address "${lan_boxes[3]}" -q >/dev/null 2>"$work/quiet.err"
+check "-q keeps that to itself" "" "$(cat "$work/quiet.err")"
 "$TESSEL_CLI" discover --subnet 192.168.64.0/19 >"$work/wide.out" 2>"$work/wide.err"
 check "a range wider than /20 is a usage error" 64 $?
 check "it lists nothing" "" "$(cat "$work/wide.out")"

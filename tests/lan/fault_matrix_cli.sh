@@ -114,6 +114,36 @@ for fault in "${faults[@]}"; do
     done
 done
 
+# On a terminal, a wait of many quick tries shows the wait line too, and it is erased before the
+# outcome is told: the stopped box fails each connect within a second, the read's tries together
+# take seconds. The terminal is a pseudo-terminal; what it got is compared whole.
+on_terminal() { # WORDS...: what tessel wrote on its terminal, as Python writes bytes
+    TESSEL_PASSWORD=$TESSEL_SIM_PASSWORD python3 -c '
+import os, pty, sys
+pid, terminal = pty.fork()
+if pid == 0:
+    os.execv(sys.argv[1], sys.argv[1:])
+seen = b""
+while True:
+    try:
+        chunk = os.read(terminal, 1024)
+    except OSError:
+        break
+    if not chunk:
+        break
+    seen += chunk
+os.waitpid(pid, 0)
+print(repr(seen))
+' "$TESSEL_CLI" "$@" </dev/null
+}
+stopped=${box[stopped]}
+check "state on a terminal: the wait line, erased, then the outcome" \
+    "b'\\r\\x1b[Kwaiting for $stopped: state page\\r\\x1b[K$stopped: no answer from the box\\r\\n'" \
+    "$(on_terminal state "$stopped" host_name)"
+check "login on a terminal: the wait line, erased, then the outcome" \
+    "b'\\r\\x1b[Kwaiting for $stopped: login\\r\\x1b[K$stopped: no answer from the box\\r\\n'" \
+    "$(on_terminal login "$stopped")"
+
 if [ -n "${TESSEL_MATRIX_REPORT:-}" ]; then
     {
         printf '| fault |'

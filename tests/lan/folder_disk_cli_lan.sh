@@ -80,6 +80,43 @@ check "no messages are left" "False []" "$(disk 'd["scan_messages"], d["scan_res
 check "clear with nothing to clear exits 0" 0 $?
 check "and sends nothing" 1 "$(commands_of ide_fixdisk_start)"
 
+# Values the windows' fields and checks would not let through: each is refused with its status
+# and the box's request log shows no command for it (the page reads a check needs are no command).
+commands_sent() {
+    python3 -c 'import json, sys; print(sum(1 for line in open(sys.argv[1]) if json.loads(line)["path"].endswith(".cgi")))' \
+        "$TESSEL_LAN_LOGS/box1.jsonl"
+}
+refused() { # STATUS NEW_PASSWORD WORDS...: the command exits STATUS and sends the box nothing
+    local expected=$1 new_password=$2 before status
+    shift 2
+    before=$(commands_sent)
+    TESSEL_NEW_PASSWORD=$new_password "$TESSEL_CLI" "$@" </dev/null >/dev/null 2>"$work/refused.err"
+    status=$?
+    check "$* exits $expected and sends nothing" "$expected $before" "$status $(commands_sent)"
+}
+long_password="P$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
+refused 2 "" set-names "$box" ABCDEFGHIJKLMNOPQRSTUVWXYZ WORKGROUP
+refused 2 "" set-names "$box" "BAD NAME" WORKGROUP
+check "the refusal quotes the name" 1 "$(grep -c "Host Name 'BAD NAME'" "$work/refused.err")"
+refused 2 "" set-time "$box" --date 2026/02/31
+refused 2 "" set-time "$box" --time 25:00:00
+refused 2 "" set-ip "$box" static 192.168.77.300 255.255.255.0 192.168.77.1
+refused 2 "" set-ip "$box" static 192.168.77.61 255.255.255.0000 192.168.77.1
+refused 2 "" set-language "$box" 99
+refused 2 "$long_password" set-password "$box"
+refused 64 "" set-dhcp-server "$box" maybe
+refused 2 "" folder create "$box" "two words"
+refused 2 "" folder rename "$box" music a.b
+refused 2 "" folder delete "$box" nothing --yes
+refused 2 "$share_password" folder password "$box" music
+refused 2 "$long_password" folder password "$box" PUBLIC
+refused 2 "" disk sleep "$box" 4
+refused 2 "" disk sleep "$box" 005
+refused 2 "" ftp server "$box" --enable --port 1024
+refused 2 "" ftp anonymous "$box" --home nothing
+refused 2 "" ftp account add "$box" b.b
+refused 2 "" ftp account delete "$box" nobody --yes
+
 "$TESSEL_CLI" disk format "$box" --yes
 check "format --yes exits 0" 0 $?
 check "the formatted disk has no folders" "" "$(folders)"

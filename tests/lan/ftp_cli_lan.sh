@@ -31,7 +31,8 @@ check "the box starts with no account" "[]" "$(ftp a)"
 
 "$TESSEL_CLI" ftp server "$box" --disable
 check "server --disable exits 0" 0 $?
-check "the server is off and keeps its port" "False 21" "$(ftp 'f["server"]["enabled"], f["server"]["port"]')"
+check "the server is off and keeps its port, a number" "False 21 True" \
+    "$(ftp 'f["server"]["enabled"], f["server"]["port"], isinstance(f["server"]["port"], int)')"
 "$TESSEL_CLI" ftp server "$box" --enable --port 2121
 check "server --enable --port exits 0" 0 $?
 check "the server is on at the new port" "True 2121" "$(ftp 'f["server"]["enabled"], f["server"]["port"]')"
@@ -51,8 +52,8 @@ check "changes the home and keeps the rest" "False False PUBLIC" \
 
 "$TESSEL_CLI" ftp account add "$box" bob
 check "account add exits 0" 0 $?
-check "the new account: read-only, enabled, no password, no folders" "bob  True Enable []" \
-    "$(ftp 'a[0]["name"], a[0]["password"], a[0]["read_only"], a[0]["status"], a[0]["folders"]')"
+check "the new account: read-only, enabled, no password, no folders" "bob  True True []" \
+    "$(ftp 'a[0]["name"], a[0]["password"], a[0]["read_only"], a[0]["enabled"], a[0]["folders"]')"
 
 TESSEL_NEW_PASSWORD=$ftp_password "$TESSEL_CLI" ftp account set "$box" bob --password --read-write
 check "account set exits 0" 0 $?
@@ -75,7 +76,7 @@ check "a folder the box lacks exits 2" 2 $?
 
 "$TESSEL_CLI" ftp account disable "$box" bob
 check "account disable exits 0" 0 $?
-check "the account is disabled" "Disable" "$(ftp 'a[0]["status"]')"
+check "the account is disabled" "False" "$(ftp 'a[0]["enabled"]')"
 "$TESSEL_CLI" ftp account disable "$box" bob
 check "disabling it again exits 0" 0 $?
 check "and sends no switch" 1 "$(sent 1 ftps_user_enabled)"

@@ -62,7 +62,7 @@ TEST(DiskJson, HoldsTheSleepTimeMessagesAndResultLines) {
     box.diskScanErrors = "ENABLE";
     box.diskScanResult = "Scan of " + Legacy + "\n\n3 errors found:\n";
     const nlohmann::json disk = Parsed(DiskJson(DiskReportOf(box)));
-    EXPECT_EQ(disk["sleep_minutes"], "15");
+    EXPECT_EQ(disk["sleep_minutes"], 15);
     EXPECT_EQ(disk["scan_messages"], true);
     EXPECT_EQ(disk["scan_result"], nlohmann::json({"Scan of Caf" + Fffd, "", "3 errors found:"}));
 
@@ -72,7 +72,9 @@ TEST(DiskJson, HoldsTheSleepTimeMessagesAndResultLines) {
     EXPECT_EQ(
         Parsed(DiskJson(DiskReportOf(box))),
         nlohmann::json(
-            {{"sleep_minutes", "0"}, {"scan_messages", false}, {"scan_result", nlohmann::json::array()}}));
+            {{"sleep_minutes", 0}, {"scan_messages", false}, {"scan_result", nlohmann::json::array()}}));
+    box.diskSleep = "never\";";
+    EXPECT_EQ(Parsed(DiskJson(DiskReportOf(box)))["sleep_minutes"], nullptr) << "no number, no text either";
 }
 
 TEST(ScanIsOver, WhenTheResultNoLongerSaysPleaseWait) {
@@ -134,7 +136,7 @@ TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
     ftp.accounts[0].folders = {Legacy, "PUBLIC"};
 
     const nlohmann::json masked = Parsed(FtpJson(ftp, false));
-    EXPECT_EQ(masked["server"], nlohmann::json({{"enabled", true}, {"port", "2121"}}));
+    EXPECT_EQ(masked["server"], nlohmann::json({{"enabled", true}, {"port", 2121}}));
     EXPECT_EQ(masked["anonymous"],
               nlohmann::json({{"enabled", true}, {"read_only", false}, {"home", "Caf" + Fffd}}));
     const nlohmann::json& account = masked["accounts"][0];
@@ -142,11 +144,37 @@ TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
     EXPECT_EQ(account["password"], "****");
     EXPECT_EQ(account["access"], "Read only");
     EXPECT_EQ(account["read_only"], true);
-    EXPECT_EQ(account["status"], "Disable");
+    ASSERT_TRUE(account.contains("enabled"));
+    EXPECT_EQ(account["enabled"], false);
     EXPECT_EQ(account["folders"], nlohmann::json({"Caf" + Fffd, "PUBLIC"}));
 
     EXPECT_EQ(Parsed(FtpJson(ftp, true))["accounts"][0]["password"], "p" + Fffd + "ss");
     EXPECT_EQ(FtpText(ftp, false).find("p\xE9ss"), std::string::npos);
+}
+
+// Numbers are JSON numbers and every switch is "enabled"; what the box sends that is neither is
+// null, never a text that a script would take for the value.
+TEST(FtpJson, GivesThePortAsANumberAndEachStatusAsEnabled) {
+    const struct {
+        std::string port;
+        std::string status;
+        nlohmann::json portJson;
+        nlohmann::json enabled;
+    } cases[] = {
+        {"21", "Enable", 21, true},          {"65500", "Disable", 65500, false},   {"", "", nullptr, nullptr},
+        {"2l", "enabled", nullptr, nullptr}, {"-21", "Enable ", nullptr, nullptr},
+    };
+    for (const auto& line : cases) {
+        BoxState box;
+        box.ftpPort = line.port;
+        box.ftpAccountList = AccountOption("3", "bob", "pw", "Read only", line.status);
+        const nlohmann::json ftp = Parsed(FtpJson(FtpListingOf(box), false));
+        const nlohmann::json& account = ftp["accounts"][0];
+        EXPECT_EQ(ftp["server"]["port"], line.portJson) << line.port;
+        ASSERT_TRUE(account.contains("enabled")) << line.status;
+        EXPECT_EQ(account["enabled"], line.enabled) << line.status;
+        EXPECT_FALSE(account.contains("status")) << "one kind of status";
+    }
 }
 
 // An account the box did not select is listed with what the account list says, and marked unread

@@ -170,10 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLine{{"state", "127.0.0.9", "host_name", "host_name="}, 64}));
 
 // Without a controlling terminal nobody can answer the question, so only --yes lets these run.
+// (A folder or an account to delete is looked up on the box before the question: see
+// TesselConfirmation.)
 TEST(Confirmation, IsRefusedWithoutATerminalAndWithoutYes) {
-    const std::vector<std::vector<std::string>> lines = {{"folder", "delete", "127.0.0.9", "music"},
-                                                         {"disk", "format", "127.0.0.9"},
-                                                         {"ftp", "account", "delete", "127.0.0.9", "bob"}};
+    const std::vector<std::vector<std::string>> lines = {
+        {"disk", "format", "127.0.0.9"}, {"reboot", "127.0.0.9"}, {"reset", "127.0.0.9"}};
     for (const auto& words : lines) {
         EXPECT_EXIT(
             {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <thread>
 
 namespace tessel::testing {
 namespace {
@@ -19,8 +20,7 @@ const std::string Box = ScriptedBoxAddress;
 const HttpReply Keeper =
     StatePage({{"ip_type", "DHCP CLIENT"}, {"host_name", "KEEPER"}, {"group_name", "WORKGROUP"}});
 const HttpReply Renamed = StatePage({{"host_name", "NEWHOST"}, {"group_name", "NEWGROUP"}});
-const HttpReply Languages =
-    StatePage({{"default_lang", "1"}, {"lang_list", "<option value=\"0\">English</option>"}});
+const HttpReply Languages = StatePage({{"default_lang", "1"}, {"lang_list", "English#Deutsch"}});
 const HttpReply Folders = StatePage(
     {{"share_list", "<option value=\"music\">music</option><option value=\"PUBLIC\">PUBLIC</option>"},
      {"allow_share", "<option value=\"PUBLIC\">PUBLIC</option>"},
@@ -76,7 +76,12 @@ void ExpectRuns(const std::vector<CommandCase>& cases) {
 TEST(TesselLogin, ExitsWithTheVerdictOfTheStatePageRead) {
     const std::vector<std::string> login{"login", Box};
     ExpectRuns({
-        {.name = "accepted", .words = login, .pages = {Keeper}, .out = Box + ": login accepted\n"},
+        {.name = "accepted", .words = login, .pages = {Keeper}, .err = Box + ": login accepted"},
+        {.name = "accepted, quiet", .words = {"login", Box, "-q"}, .pages = {Keeper}},
+        {.name = "accepted, as JSON",
+         .words = {"login", Box, "--json"},
+         .pages = {Keeper},
+         .out = "{\"address\":\"" + Box + "\",\"user\":\"admin\",\"login\":\"accepted\"}\n"},
         {.name = "refused", .words = login, .pages = {LoginRefused}, .status = 1, .err = RefusedText},
         {.name = "another status",
          .words = login,
@@ -124,6 +129,15 @@ TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
          .pages = {Keeper},
          .status = 2,
          .err = Box + ": the state page lacks sdns"},
+        {.name = "a key neither the page nor tessel knows",
+         .words = {"state", Box, "host_name", "hostname"},
+         .pages = {Keeper},
+         .status = 64,
+         .err = Box + ": no key hostname on the state page, nor is it one tessel knows"},
+        {.name = "a key of this box that tessel does not know",
+         .words = {"state", Box, "dhcps_wins"},
+         .pages = {StatePage({{"dhcps_wins", "10.0.0.1"}})},
+         .out = "dhcps_wins=10.0.0.1\n"},
         {.name = "refused",
          .words = {"state", Box, "host_name", "--json"},
          .pages = {LoginRefused},
@@ -131,6 +145,79 @@ TEST(TesselState, PrintsTheKeysAskedForAndTellsTheMissingOnes) {
          .err = RefusedText},
         {.name = "no answer", .words = {"state", Box}, .status = 3, .err = NoAnswerText},
     });
+}
+
+// A read of several quick tries that together take over a second shows the wait line, as one
+// long try does: a box that is not there fails each try within the connect time-out.
+TEST(TesselWaitLine, StandsForEveryReadOverASecond) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::string line;
+    } cases[] = {
+        {"state", {"state", Box, "host_name"}, "waiting for " + Box + ": state page"},
+        {"login", {"login", Box}, "waiting for " + Box + ": login"},
+    };
+    for (const auto& [name, words, line] : cases) {
+        ScriptedTransport unused;
+        const PageFetcher slowSilence = [](const DeviceCredentials&, const std::string&) {
+            std::this_thread::sleep_for(300ms);
+            return Silence;
+        };
+        ScriptedTessel tessel(slowSilence, unused);
+        tessel.errIsTerminal = true;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(tessel.run(words), 3) << name;
+        const std::string terminal = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(terminal.find(line), std::string::npos) << name << ": " << terminal;
+        EXPECT_TRUE(terminal.ends_with("\r\033[K")) << name << ": the line is erased";
+    }
+}
+
+// As text and plain rows the folder and account lists are the names the console shows, a line or
+// a row each; the box's HTML only with --raw.
+TEST(TesselState, PrintsFolderAndAccountListsAsNamesUnlessRaw) {
+    const std::string account =
+        "<option value=\"2\">bob&nbsp;&nbsp;Pw9&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>";
+    const std::string folders = Options({"music", "PUBLIC"});
+    const HttpReply page = StatePage({{"host_name", "NAS"},
+                                      {"share_list", folders},
+                                      {"allow_share", ""},
+                                      {"ftps_share_list", "<option value=\"music\">music </option>"},
+                                      {"ftp_ac_list", account},
+                                      {"lang_list", "English#Deutsch"}});
+    const std::vector<std::string> keys{"host_name",       "share_list",  "allow_share",
+                                        "ftps_share_list", "ftp_ac_list", "lang_list"};
+    const auto state = [&](std::vector<std::string> options) {
+        std::vector<std::string> words{"state", Box};
+        words.insert(words.end(), keys.begin(), keys.end());
+        words.insert(words.end(), options.begin(), options.end());
+        return words;
+    };
+    ExpectRuns({
+        {.name = "text",
+         .words = state({}),
+         .pages = {page},
+         .out = "host_name=NAS\nshare_list=\n  music\n  PUBLIC\nallow_share=\nftps_share_list=\n  music\n"
+                "ftp_ac_list=\n  bob\nlang_list=English#Deutsch\n"},
+        {.name = "plain",
+         .words = state({"--plain"}),
+         .pages = {page},
+         .out =
+             "host_name\tNAS\nshare_list\tmusic\nshare_list\tPUBLIC\nallow_share\t\nftps_share_list\tmusic\n"
+             "ftp_ac_list\tbob\nlang_list\tEnglish#Deutsch\n"},
+        {.name = "raw text",
+         .words = state({"--raw"}),
+         .pages = {page},
+         .out =
+             "host_name=NAS\nshare_list=" + folders +
+             "\nallow_share=\nftps_share_list=<option value=\"music\">music </option>\nftp_ac_list=" +
+             "<option value=\"2\">bob&nbsp;&nbsp;***&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>" +
+             "\nlang_list=English#Deutsch\n"},
+    });
+    ScriptedTessel json({page});
+    EXPECT_EQ(json.run(state({"--raw", "--json"})), 64) << "--raw is for text and plain rows";
 }
 
 // Whatever account list a box sends, none of its passwords is printed unless asked for. Each list
@@ -163,9 +250,12 @@ TEST(TesselState, PrintsNoPasswordOfTheBoxUnlessAsked) {
         const std::string listed = "host_name=NAS\nftp_ac_list=" + masked + "\nftps_account_passwd=***\n";
         const std::string shown = "host_name=NAS\nftp_ac_list=" + list + "\nftps_account_passwd=Pw9\n";
         ExpectRuns({
-            {.name = name, .words = {"state", Box}, .pages = {page}, .out = listed},
-            {.name = name, .words = {"state", Box, "--show-secrets"}, .pages = {page}, .out = shown},
+            {.name = name, .words = {"state", Box, "--raw"}, .pages = {page}, .out = listed},
+            {.name = name, .words = {"state", Box, "--raw", "--show-secrets"}, .pages = {page}, .out = shown},
         });
+        ScriptedTessel names({page});
+        EXPECT_EQ(names.run({"state", Box, "--show-secrets"}), 0) << name;
+        EXPECT_EQ(names.out().find("Pw9"), names.out().rfind("Pw9")) << name << ": only ftps_account_passwd";
         ScriptedTessel json({page});
         EXPECT_EQ(json.run({"state", Box, "--json"}), 0) << name;
         EXPECT_EQ(json.out().find("Pw9"), std::string::npos) << name;
@@ -324,13 +414,13 @@ TEST(TesselSetCommands, ShowTheReloadedKeysOnlyOnceTheBoxTookTheCommand) {
         {.name = "the success text once taken",
          .words = {"set-language", Box, "1"},
          .pages = {Languages},
-         .out = "default_lang=1\nlang_list=<option value=\"0\">English</option>\n",
+         .out = "default_lang=1\nlang_list=English#Deutsch\n",
          .err = "Language: Please restart system to apply changes!",
          .commands = {language}},
         {.name = "no success text with --quiet",
          .words = {"set-language", Box, "1", "-q"},
          .pages = {Languages},
-         .out = "default_lang=1\nlang_list=<option value=\"0\">English</option>\n",
+         .out = "default_lang=1\nlang_list=English#Deutsch\n",
          .commands = {language}},
         {.name = "no success text when refused",
          .words = {"set-language", Box, "1"},
@@ -352,7 +442,7 @@ TEST(TesselRestart, AsksFirstUnlessToldYes) {
         {.name = "reboot without a terminal",
          .words = {"reboot", Box},
          .status = 6,
-         .err = "no terminal to ask \"Reboot the box? All open connections will reset.\" on; give --yes"},
+         .err = "no terminal to ask \"Reboot " + Box + "? All open connections will reset.\" on; give --yes"},
         {.name = "reboot refused",
          .words = {"reboot", Box, "--yes"},
          .replies = {Unauthorized},
@@ -408,12 +498,12 @@ TEST(TesselListings, PrintTheBoxsListsOrNothingAtAll) {
         {.name = "disk, json",
          .words = {"disk", "show", Box, "--json"},
          .pages = {Folders},
-         .out = "{\"sleep_minutes\":\"30\",\"scan_messages\":false,\"scan_result\":[]}\n"},
+         .out = "{\"sleep_minutes\":30,\"scan_messages\":false,\"scan_result\":[]}\n"},
         {.name = "disk unanswered", .words = {"disk", "show", Box}, .status = 3, .err = NoAnswerText},
         {.name = "ftp, json",
          .words = {"ftp", "show", Box, "--json"},
          .pages = {ftp},
-         .out = "{\"server\":{\"enabled\":true,\"port\":\"21\"},\"anonymous\":{\"enabled\":false,"
+         .out = "{\"server\":{\"enabled\":true,\"port\":21},\"anonymous\":{\"enabled\":false,"
                 "\"read_only\":false,\"home\":\"music\"},\"accounts\":[]}\n"},
         {.name = "ftp cut off",
          .words = {"ftp", "show", Box},
@@ -567,56 +657,248 @@ TEST(TesselMount, ExitsWithTheCommonStatusOfEachResultCode) {
 
 // Checks of the typed input that need no box: each is refused with the console's words, and
 // nothing reaches the box.
+// Every value the windows' fields and checks would not let through is refused before anything
+// is sent, the value quoted, so that a blank in it shows.
 TEST(TesselInput, RefusedInputReachesNoBox) {
-    ExpectRuns({
-        {.name = "a refused folder name",
-         .words = {"folder", "create", Box, "two words"},
-         .pages = {Folders},
-         .status = 2,
-         .err = "File Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
-        {.name = "a sleep time under five minutes",
-         .words = {"disk", "sleep", Box, "4"},
-         .pages = {Folders},
-         .status = 2,
-         .err = "Disk Tools: Invalid Sleep Time"},
-        {.name = "folder delete without a terminal",
-         .words = {"folder", "delete", Box, "music"},
-         .pages = {Folders},
-         .status = 6,
-         .err = "no terminal to ask \"Selected folder and its contents will be deleted! Are you sure?\" on; "
-                "give --yes"},
-        {.name = "a folder the box lacks",
-         .words = {"folder", "rename", Box, "nothing", "other"},
-         .pages = {Folders},
-         .status = 2,
-         .err = "no folder \"nothing\" in the box's folder list"},
-        {.name = "a folder that is not shared gets no password",
-         .words = {"folder", "password", Box, "music"},
-         .pages = {Folders},
-         .terminal = {"pw", "pw"},
-         .status = 2,
-         .err = "no folder \"music\" in the box's sharing list"},
-        {.name = "port 1024",
-         .words = {"ftp", "server", Box, "--enable", "--port", "1024"},
-         .pages = {Folders},
-         .status = 2,
-         .err = "FTP Configuration: Invalid port number"},
-        {.name = "a refused account name",
-         .words = {"ftp", "account", "add", Box, "b.b"},
-         .pages = {Folders},
-         .status = 2,
-         .err = "FTP Server: Only alpha-numberic characters accepted (a-z, 0-9)."},
-        {.name = "account delete without a terminal",
-         .words = {"ftp", "account", "delete", Box, "bob"},
-         .pages = {Folders},
-         .status = 6,
-         .err = "no terminal to ask \"Selected account will be deleted. Are you sure?\" on; give --yes"},
-        {.name = "reset without a terminal",
-         .words = {"reset", Box},
-         .pages = {Folders},
-         .status = 6,
-         .err = "no terminal to ask \"Restore the box's default settings and reboot it?\" on; give --yes"},
-    });
+    const std::string account =
+        "<option value=\"2\">bob&nbsp;&nbsp;Pw9&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>";
+    const HttpReply box = StatePage({{"share_list", Options({"music", "PUBLIC", "LONGFOLDER130"})},
+                                     {"allow_share", Options({"PUBLIC"})},
+                                     {"lang_list", "English#Deutsch"},
+                                     {"sntp_timeserver", "0"},
+                                     {"ftps_dir_list", Options({"music", "LONGFOLDER130"})},
+                                     {"ftp_ac_list", account}});
+    const std::string letters26 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string server65(65, 's');
+    const std::string thirteen = "ABCDEFGHIJKLM";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::vector<std::string> terminal;
+        std::string err;
+    } cases[] = {
+        {"a host name longer than its field",
+         {"set-names", Box, letters26, "WORKGROUP"},
+         {},
+         "Identification: Host Name takes at most 15 characters: '" + letters26 + "'"},
+        {"a group name longer than its field",
+         {"set-names", Box, "NAS", "GROUPNAMEOVER15X"},
+         {},
+         "Identification: Group Name takes at most 15 characters: 'GROUPNAMEOVER15X'"},
+        {"a blank in the host name",
+         {"set-names", Box, "BAD NAME", "WORKGROUP"},
+         {},
+         "Identification: Invalid value  Host Name 'BAD NAME'"},
+        {"a dot in the group name",
+         {"set-names", Box, "NAS", "WORK.GROUP"},
+         {},
+         "Identification: Invalid value .Group Name 'WORK.GROUP'"},
+        {"a digit first",
+         {"set-names", Box, "1NAS", "WORKGROUP"},
+         {},
+         "Identification: First character cannot be a number (0~9)"},
+        {"an empty name", {"set-names", Box, "", "WORKGROUP"}, {}, "Identification: Value is empty"},
+        {"a day February lacks",
+         {"set-time", Box, "--date", "2026/02/31"},
+         {},
+         "Date and Time: no such date: '2026/02/31'"},
+        {"a year of two digits",
+         {"set-time", Box, "--date", "26/01/01"},
+         {},
+         "Date and Time: no such date: '26/01/01'"},
+        {"a thirteenth month",
+         {"set-time", Box, "--date", "2026/13/01"},
+         {},
+         "Date and Time: no such date: '2026/13/01'"},
+        {"hour 25",
+         {"set-time", Box, "--time", "25:00:00"},
+         {},
+         "Date and Time: no such time of day: '25:00:00'"},
+        {"a signed minute",
+         {"set-time", Box, "--time", "10:+5:00"},
+         {},
+         "Date and Time: no such time of day: '10:+5:00'"},
+        {"a time server longer than its field",
+         {"set-time", Box, "--server", server65},
+         {},
+         "Date and Time: Time Server takes at most 64 characters: '" + server65 + "'"},
+        {"a blank time server",
+         {"set-time", Box, "--server", " "},
+         {},
+         "Date and Time: Time server is empty"},
+        {"an address that is not one",
+         {"set-ip", Box, "static", "192.168.1.300", "255.255.255.0", "192.168.1.1"},
+         {},
+         "IP Infomation: the IP address must be four numbers from 0 to 255 separated by dots: "
+         "'192.168.1.300'"},
+        {"a mask longer than its field",
+         {"set-ip", Box, "static", "192.168.1.30", "255.255.255.0000", "192.168.1.1"},
+         {},
+         "IP Infomation: Subnet Mask takes at most 15 characters: '255.255.255.0000'"},
+        {"a password longer than its field",
+         {"set-password", Box},
+         {thirteen, thirteen},
+         "Administration: Password takes at most 12 characters"},
+        {"passwords that differ",
+         {"set-password", Box},
+         {"one", "two"},
+         "Administration: New password entries do not match!"},
+        {"a language the box does not list",
+         {"set-language", Box, "2"},
+         {},
+         "Language: the box lists 2 languages, 0 to 1, not 2"},
+        {"a blank in a new folder",
+         {"folder", "create", Box, "two words"},
+         {},
+         "File Server: Only alpha-numberic characters accepted (a-z, 0-9). ('two words')"},
+        {"a new folder of 13 letters",
+         {"folder", "create", Box, thirteen},
+         {},
+         "File Server: Over Maximum (12 characters). ('" + thirteen + "')"},
+        {"a new name with a dot",
+         {"folder", "rename", Box, "music", "a.b"},
+         {},
+         "SMB Server: Only English characters or numbers accepted. ('a.b')"},
+        {"a folder the box lacks",
+         {"folder", "rename", Box, "nothing", "other"},
+         {},
+         "no folder \"nothing\" in the box's folder list"},
+        {"a folder too long to share",
+         {"folder", "share", Box, "LONGFOLDER130"},
+         {},
+         "File Server: Over Maximum (12 characters). ('LONGFOLDER130')"},
+        {"a folder that is not shared gets no password",
+         {"folder", "password", Box, "music"},
+         {"pw", "pw"},
+         "no folder \"music\" in the box's sharing list"},
+        {"a share password of 13 bytes",
+         {"folder", "password", Box, "PUBLIC"},
+         {thirteen, thirteen},
+         "File Server: Over Maximum (12 characters)."},
+        {"a sleep time under five minutes",
+         {"disk", "sleep", Box, "4"},
+         {},
+         "Disk Tools: Invalid Sleep Time ('4')"},
+        {"a sleep time longer than its field",
+         {"disk", "sleep", Box, "005"},
+         {},
+         "Disk Tools: Sleep Time takes at most 2 characters: '005'"},
+        {"port 1024",
+         {"ftp", "server", Box, "--enable", "--port", "1024"},
+         {},
+         "FTP Configuration: Invalid port number ('1024')"},
+        {"a port longer than its field",
+         {"ftp", "server", Box, "--enable", "--port", "000021"},
+         {},
+         "FTP Configuration: Port takes at most 5 characters: '000021'"},
+        {"an anonymous home the box lacks",
+         {"ftp", "anonymous", Box, "--home", "nothing"},
+         {},
+         "no folder \"nothing\" on the box"},
+        {"a refused account name",
+         {"ftp", "account", "add", Box, "b.b"},
+         {},
+         "FTP Server: Only alpha-numberic characters accepted (a-z, 0-9). ('b.b')"},
+        {"an account the box lacks",
+         {"ftp", "account", "enable", Box, "nobody"},
+         {},
+         "no FTP account \"nobody\" on the box"},
+        {"an account password of 13 bytes",
+         {"ftp", "account", "set", Box, "bob", "--password"},
+         {thirteen, thirteen},
+         "Modify FTP Account: Over Maximum (12 characters)."},
+        {"a folder to give that the box lacks, before the account is selected",
+         {"ftp", "account", "folders", Box, "bob", "--add", "nothing"},
+         {},
+         "no folder \"nothing\" on the box"},
+        {"a folder to give too long",
+         {"ftp", "account", "folders", Box, "bob", "--add", "LONGFOLDER130"},
+         {},
+         "Modify FTP Account Folder List: Over Maximum (12 characters). ('LONGFOLDER130')"},
+    };
+    for (const auto& [name, words, terminal, err] : cases) {
+        ExpectRuns(
+            {{.name = name, .words = words, .pages = {box}, .terminal = terminal, .status = 2, .err = err}});
+    }
+}
+
+// A question names what it acts on and the box, once the box has it: a folder or an account the
+// box lacks is refused before anything is asked.
+TEST(TesselConfirmation, NamesWhatItActsOnOnceTheBoxHasIt) {
+    const HttpReply box = StatePage(
+        {{"share_list", Options({"MEDIA"})},
+         {"ftp_ac_list",
+          "<option value=\"2\">bob&nbsp;&nbsp;Pw9&nbsp;&nbsp;Read only&nbsp;&nbsp;Enable&nbsp;</option>"}});
+    const std::string deleteMedia = "Delete folder MEDIA on " + Box + " and everything in it? [y/N] ";
+    const std::string deleteBob = "Delete FTP account bob on " + Box + "? [y/N] ";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::deque<std::string> terminal;
+        int status;
+        std::vector<std::string> prompts;
+        std::vector<std::string> commands;
+        std::string err;
+    } cases[] = {
+        {"folder delete confirmed",
+         {"folder", "delete", Box, "MEDIA"},
+         {"y"},
+         0,
+         {deleteMedia},
+         {Url(DeleteFolderCommand("MEDIA", FileServerCommandPage))},
+         ""},
+        {"folder delete declined", {"folder", "delete", Box, "MEDIA"}, {"n"}, 6, {deleteMedia}, {}, ""},
+        {"an unknown folder is not asked about",
+         {"folder", "delete", Box, "MUSIC"},
+         {"y"},
+         2,
+         {},
+         {},
+         "no folder \"MUSIC\" in the box's folder list\n"},
+        {"folder delete without a terminal",
+         {"folder", "delete", Box, "MEDIA"},
+         {},
+         6,
+         {},
+         {},
+         "no terminal to ask \"Delete folder MEDIA on " + Box + " and everything in it?\" on; give --yes\n"},
+        {"account delete confirmed",
+         {"ftp", "account", "delete", Box, "bob"},
+         {"yes"},
+         0,
+         {deleteBob},
+         {Url(DeleteFtpAccountCommand("2"))},
+         ""},
+        {"an unknown account is not asked about",
+         {"ftp", "account", "delete", Box, "anna"},
+         {"y"},
+         2,
+         {},
+         {},
+         "no FTP account \"anna\" on the box\n"},
+        {"disk format names the box",
+         {"disk", "format", Box},
+         {"n"},
+         6,
+         {"Format the disk of " + Box + ", erasing all data on it? [y/N] "},
+         {},
+         ""},
+        {"reset names the box",
+         {"reset", Box},
+         {"n"},
+         6,
+         {"Restore the default settings of " + Box + " and reboot it? [y/N] "},
+         {},
+         ""},
+    };
+    for (const auto& line : cases) {
+        ScriptedTessel tessel({box});
+        tessel.terminalAnswers = line.terminal;
+        EXPECT_EQ(tessel.run(line.words), line.status) << line.name << "\n" << tessel.err();
+        EXPECT_EQ(tessel.prompts, line.prompts) << line.name;
+        EXPECT_EQ(tessel.commandUrls(), line.commands) << line.name;
+        EXPECT_EQ(tessel.err(), line.err) << line.name;
+    }
 }
 
 // Mistakes in the command words are named, with the closest command; errors name the whole

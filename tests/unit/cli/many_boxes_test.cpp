@@ -156,8 +156,8 @@ TEST(TesselManyBoxes, PrintOneResultPerBoxInTheirOrderAndExitWithTheWorst) {
          {"login", A, C, A},
          Keeper,
          0,
-         A + ": login accepted\n" + C + ": login accepted\n",
-         ""},
+         "",
+         A + ": login accepted\n" + C + ": login accepted\n"},
     };
     for (const auto& line : cases) {
         for (const char* jobs : {"1", "4"}) {
@@ -207,9 +207,9 @@ TEST(TesselManyBoxes, AHungBoxDoesNotHoldTheOthersBack) {
     ScriptThreeBoxes(tessel, Keeper);
     tessel.boxes.hung = A;
     EXPECT_EQ(tessel.run({"login", A, B, C, "--jobs", "2"}), 3);
-    EXPECT_EQ(tessel.out(), B + ": login accepted\n" + C + ": login accepted\n");
-    EXPECT_EQ(tessel.err(),
-              A + ": no answer from the box\ntessel login: 1 of 3 boxes failed: " + A + " (exit 3)\n");
+    EXPECT_EQ(tessel.out(), "");
+    EXPECT_EQ(tessel.err(), A + ": no answer from the box\n" + B + ": login accepted\n" + C +
+                                ": login accepted\ntessel login: 1 of 3 boxes failed: " + A + " (exit 3)\n");
 }
 
 // The words after the boxes are the command's own, even when they are addresses themselves.
@@ -253,15 +253,16 @@ TEST(TesselManyBoxes, ADestructiveCommandAsksOnceForEveryBox) {
         {"--yes", {"reboot", A, B, C, "--yes"}, {}, 0, 0, 1},
         {"folder delete", {"folder", "delete", A, B, C, "music", "--jobs", "1"}, {"no"}, 6, 1, 0},
     };
-    const std::string allThree = "On the 3 boxes " + A + ", " + B + ", " + C + ": ";
+    const std::string allThree = A + ", " + B + ", " + C;
+    const HttpReply music = StatePage({{"share_list", "<option value=\"music\">music</option>"}});
     for (const auto& line : cases) {
         ManyBoxTessel tessel;
-        ScriptThreeBoxes(tessel, Keeper);
+        tessel.boxes.pages = {{A, music}, {B, music}, {C, music}};
         tessel.terminalAnswers = line.terminal;
         EXPECT_EQ(tessel.run(line.words), line.status) << line.name << "\n" << tessel.err();
         ASSERT_EQ(tessel.prompts.size(), line.prompts) << line.name;
         if (line.prompts == 1) {
-            EXPECT_TRUE(tessel.prompts[0].starts_with(allThree)) << tessel.prompts[0];
+            EXPECT_NE(tessel.prompts[0].find(allThree), std::string::npos) << tessel.prompts[0];
         }
         for (const std::string& box : {A, B, C})
             EXPECT_EQ(tessel.boxes.commandsTo(box).size(), line.commandsEach) << line.name << " " << box;
@@ -269,8 +270,8 @@ TEST(TesselManyBoxes, ADestructiveCommandAsksOnceForEveryBox) {
     ManyBoxTessel unasked;
     ScriptThreeBoxes(unasked, Keeper);
     EXPECT_EQ(unasked.run({"reset", A, B}), 6);
-    EXPECT_EQ(unasked.err(), "no terminal to ask \"On the 2 boxes " + A + ", " + B +
-                                 ": Restore the box's default settings and reboot it?\" on; give --yes\n"
+    EXPECT_EQ(unasked.err(), "no terminal to ask \"Restore the default settings of " + A + ", " + B +
+                                 " and reboot it?\" on; give --yes\n"
                                  "tessel reset: 2 of 2 boxes failed: " +
                                  A + " (exit 6), " + B + " (exit 6)\n");
 }

@@ -27,7 +27,7 @@ int ScriptedTessel::run(const std::vector<std::string>& words) {
         .out = m_out,
         .err = m_err,
         .in = in,
-        .errIsTerminal = false,
+        .errIsTerminal = errIsTerminal,
         .askTerminal = [this](const std::string& prompt, bool) -> std::optional<std::string> {
             if (terminalAnswers.empty())
                 return std::nullopt;

@@ -49,6 +49,8 @@ class ScriptedTessel {
     std::vector<std::string> prompts;
     // Standard input.
     std::string input;
+    // Whether the process's standard error counts as a terminal: only then is the wait line drawn.
+    bool errIsTerminal = false;
     std::vector<NetworkAdapter> adapters = {{.address = "10.0.0.9", .mask = "255.255.255.0"}};
 
   private:
