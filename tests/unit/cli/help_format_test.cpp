@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRowCase{{"state"}, "ADDRESS...", "several for several boxes; required unless --all"},
         OptionRowCase{{"state"}, "KEY...", "(default: every key of the page)"},
         OptionRowCase{{"set-dhcp-server"}, "STATE", "one of: enable, disable, on, off"},
-        OptionRowCase{{"state"}, "--json", "valid UTF-8); not with --plain"},
+        OptionRowCase{{"state"}, "--json", "valid UTF-8); not with --plain or --raw"},
         OptionRowCase{{"disk", "scan"}, "--json", "only with --follow"},
         OptionRowCase{{"ftp", "server"}, "--enable", "switch the server on; not with --disable"},
         OptionRowCase{{"state"}, "-h, --help", "print this help and exit"},
