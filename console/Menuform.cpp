@@ -66,6 +66,11 @@ TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTra
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(PageControlGeometry);
     on(PageControl1, &ConsolePageControl::pageChosenByUser, [this] { PageControl1Change(); });
+    // By now the page control has moved the focus into the page it shows.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && size_t(index) < m_pages.size() && m_pages[size_t(index)])
+            m_pages[size_t(index)]->settleFocus();
+    });
 }
 
 TForm2::~TForm2() = default;

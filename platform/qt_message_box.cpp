@@ -38,8 +38,10 @@ void MakeRoomForTitle(QMessageBox& box, const QString& title) {
 MessageAnswer QtMessageBox::show(const std::string& text, const std::string& title, MessageIcon icon,
                                  MessageButtons buttons) {
     QMessageBox box(ToQtIcon(icon), ToQString(title), ToQString(text),
-                    buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                                        : QMessageBox::Ok);
+                    buttons == MessageButtons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
+    // The default button also takes the focus, so Enter and Space both answer with it.
+    if (buttons == MessageButtons::OkCancelDefaultCancel)
+        box.setDefaultButton(QMessageBox::Cancel);
     MakeRoomForTitle(box, box.windowTitle());
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
