@@ -12,12 +12,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace tessel::testing {
@@ -36,7 +38,19 @@ struct KeyedBox {
     QString text;
     bool cancelIsDefault = false;
     bool cancelHasFocus = false;
+    // Each line of the text fits the width the box gives it, unwrapped.
+    bool linesWhole = false;
 };
+
+bool LinesWhole(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (!label)
+        return false;
+    const QStringList lines = box.text().split('\n');
+    return std::ranges::all_of(lines, [label](const QString& line) {
+        return label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width();
+    });
+}
 
 // Presses a key in the next message box, into the focused control of the active window as the
 // keyboard does, once Qt has shown and activated the box. It looks for the box on each turn of the
@@ -80,7 +94,8 @@ class KeyboardUser final : public QObject {
             return;
         const QAbstractButton* cancel = box->button(QMessageBox::Cancel);
         QWidget* focused = QApplication::focusWidget();
-        m_box = {true, box->text(), cancel && box->defaultButton() == cancel, cancel && focused == cancel};
+        m_box = {true, box->text(), cancel && box->defaultButton() == cancel, cancel && focused == cancel,
+                 LinesWhole(*box)};
         m_pressed = box;
         m_pressedAt = m_looks;
         QTest::keyClick(focused ? focused : box, m_key);
@@ -119,6 +134,30 @@ TEST(QtMessageBoxKeys, KeysAnswerWithTheDefaultButton) {
         EXPECT_EQ(messages.show("Are you sure?", "Disk Tools", MessageIcon::Question, buttons), answer);
         EXPECT_TRUE(user.answeredByKey());
         EXPECT_EQ(user.box().cancelHasFocus, buttons == MessageButtons::OkCancelDefaultCancel);
+    }
+}
+
+// A message of a line or two keeps each line whole, in Japanese too, where Qt on a screen of 800
+// pixels would wrap it and leave "す。" or "disk!" alone on the last line.
+TEST(QtMessageBoxLines, EachLineOfAShortMessageStaysWhole) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string title;
+    } cases[] = {
+        {"English", "This will format the hard disk and erase all data from the disk!\nAre you sure?",
+         "Disk Tools"},
+        {"Japanese",
+         "ハード ディスクをフォーマットし、ディスク上のすべてのデータを消去します。\nよろしいですか？",
+         "ディスク ツール"},
+    };
+    QtMessageBox messages;
+    for (const auto& [name, text, title] : cases) {
+        SCOPED_TRACE(name);
+        const KeyboardUser user(Qt::Key_Escape);
+        messages.show(text, title, MessageIcon::Question, MessageButtons::OkCancelDefaultCancel);
+        EXPECT_TRUE(user.box().shown);
+        EXPECT_TRUE(user.box().linesWhole);
     }
 }
 
