@@ -105,6 +105,8 @@ void TForm2::OpenOn(size_t pageIndex) {
     for (ConsolePage* page : m_pages)
         page->consoleOpened();
     showAndRaise();
+    // Opened on the page it was left on, the console has not changed its page.
+    m_pages[pageIndex]->settleFocus();
 }
 
 void TForm2::Leave() {

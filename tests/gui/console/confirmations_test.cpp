@@ -188,6 +188,9 @@ class KeyboardConsole : public ::testing::Test {
             std::make_unique<FakeDiscoverySocket>(), NewSystemCommandTransport(), NewSystemUploadTransport());
         m_app->start();
         Login().CurrentDeviceAddress = ToText(address);
+        logIn();
+    }
+    void logIn() const {
         ControlOf<QLineEdit>(ProgramWindow("Form4"), "UserEdit")->setText("admin");
         ControlOf<QLineEdit>(ProgramWindow("Form4"), "PassEdit")->setText(m_password);
         QTest::mouseClick(ControlOf<QPushButton>(ProgramWindow("Form4"), "MenBtn"), Qt::LeftButton);
@@ -358,6 +361,13 @@ TEST_F(KeyboardConsole, NoPageIsShownWithTheFocusOnADestructiveButton) {
             EXPECT_FALSE(DestructiveButtons.contains(focusedName())) << "left on " << name.toStdString();
         }
     }
+    // Closed with the focus on Reboot, the console opens again on the Maintenance page.
+    chooseTab(MaintenancePageIndex);
+    control<QPushButton>("RebootBtn")->setFocus();
+    console().close();
+    logIn();
+    ASSERT_EQ(control<ConsolePageControl>("PageControl1")->currentIndex(), int(MaintenancePageIndex));
+    EXPECT_FALSE(DestructiveButtons.contains(focusedName())) << focusedName().toStdString();
 }
 
 } // namespace
