@@ -105,8 +105,8 @@ void TForm2::OpenOn(size_t pageIndex) {
     for (ConsolePage* page : m_pages)
         page->consoleOpened();
     showAndRaise();
-    // Opened on the page it was left on, the console has not changed its page.
-    m_pages[pageIndex]->settleFocus();
+    // Opened on the page it was left on, the console changes no page.
+    settleActivePageFocus();
 }
 
 void TForm2::Leave() {
@@ -152,6 +152,18 @@ void TForm2::FormClose() {
     m_flow.showLogin();
 }
 
+// Some systems activate a window only after it is shown, and give it back the focus it had then.
+void TForm2::changeEvent(QEvent* event) {
+    FormWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        settleActivePageFocus();
+}
+
+void TForm2::settleActivePageFocus() {
+    if (m_pages.front())
+        m_pages[activePageIndex()]->settleFocus();
+}
+
 // A page loads the box's state each time it becomes visible, whether the console was shown on it
 // or the user picked its tab; a window restored by the system is not a new showing.
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
@@ -181,7 +193,10 @@ void TForm2::reloadActivePage() {
 
 MessageAnswer TForm2::message(const std::string& text, const std::string& title, MessageIcon icon,
                               MessageButtons buttons) {
-    return m_context.message(text, title, icon, buttons);
+    const MessageAnswer answer = m_context.message(text, title, icon, buttons);
+    // Qt gives the focus back to the button that asked; a destructive one does not keep it.
+    settleActivePageFocus();
+    return answer;
 }
 
 void TForm2::setConsoleEnabled(bool enabled) {
