@@ -153,6 +153,7 @@ void TForm2::FormClose() {
 }
 
 // Some systems activate a window only after it is shown, and give it back the focus it had then.
+// A message that a button asked leaves the focus where the user put it.
 void TForm2::changeEvent(QEvent* event) {
     FormWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -193,10 +194,7 @@ void TForm2::reloadActivePage() {
 
 MessageAnswer TForm2::message(const std::string& text, const std::string& title, MessageIcon icon,
                               MessageButtons buttons) {
-    const MessageAnswer answer = m_context.message(text, title, icon, buttons);
-    // Qt gives the focus back to the button that asked; a destructive one does not keep it.
-    settleActivePageFocus();
-    return answer;
+    return m_context.message(text, title, icon, buttons);
 }
 
 void TForm2::setConsoleEnabled(bool enabled) {

@@ -249,8 +249,6 @@ TEST_F(KeyboardConsole, EnterInTheFormatQuestionDoesNotFormat) {
     EXPECT_TRUE(question.shown);
     EXPECT_TRUE(question.cancelIsDefault);
     EXPECT_TRUE(question.cancelHasFocus);
-    // Back from the question, the focus is no longer on Format.
-    EXPECT_NE(console().focusWidget(), format);
     for (const QJsonObject& request : box.requests())
         EXPECT_FALSE(request.value("query").toString().contains("IDE_init"))
             << request.value("query").toString().toStdString();
