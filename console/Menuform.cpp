@@ -66,6 +66,11 @@ TForm2::TForm2(AppContext& context, WindowFlow& flow, std::unique_ptr<CommandTra
     PageControl1->setObjectName("PageControl1");
     PageControl1->setGeometry(PageControlGeometry);
     on(PageControl1, &ConsolePageControl::pageChosenByUser, [this] { PageControl1Change(); });
+    // By now the page control has moved the focus into the page it shows.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && size_t(index) < m_pages.size() && m_pages[size_t(index)])
+            m_pages[size_t(index)]->settleFocus();
+    });
 }
 
 TForm2::~TForm2() = default;
@@ -100,6 +105,8 @@ void TForm2::OpenOn(size_t pageIndex) {
     for (ConsolePage* page : m_pages)
         page->consoleOpened();
     showAndRaise();
+    // Opened on the page it was left on, the console changes no page.
+    settleActivePageFocus();
 }
 
 void TForm2::Leave() {
@@ -143,6 +150,19 @@ void TForm2::FormClose() {
         return;
     Leave();
     m_flow.showLogin();
+}
+
+// Some systems activate a window only after it is shown, and give it back the focus it had then.
+// A message that a button asked leaves the focus where the user put it.
+void TForm2::changeEvent(QEvent* event) {
+    FormWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        settleActivePageFocus();
+}
+
+void TForm2::settleActivePageFocus() {
+    if (m_pages.front())
+        m_pages[activePageIndex()]->settleFocus();
 }
 
 // A page loads the box's state each time it becomes visible, whether the console was shown on it

@@ -47,9 +47,12 @@ class TForm2 final : public FormWindow, public ConsoleHost, private CommandConso
   protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void CreatePages();
+    // The active page's focus rule, as when it is shown.
+    void settleActivePageFocus();
     DeviceCredentials loginState() const override;
     void setLoginPassword(const std::string& password) override;
     void setCurrentDeviceAddress(const std::string& address) override;

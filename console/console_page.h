@@ -7,8 +7,10 @@
 
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -54,8 +56,16 @@ class ConsolePage : public QWidget {
     virtual void consoleClosed() {}
     // One of the console's dialogs was closed, by its close box or after its command.
     virtual void dialogClosed(ConsoleDialogKind) {}
+    // Runs once the page is the one shown. Qt gives the focus to the page's last focused control or
+    // to the first one that takes it; when that is a destructive button, Space would start its
+    // action at once, so the page's first control takes the focus instead.
+    void settleFocus();
 
   protected:
+    // The control that takes the focus when the page is shown, and the buttons that start an
+    // action losing data or settings, which never take it then.
+    void setFocusRules(QWidget* firstFocus, std::initializer_list<QWidget*> destructive);
+
     // Connects a control's signal to a handler of this page through the handler guard.
     template <typename Sender, typename Signal, typename Handler>
     void on(Sender* sender, Signal signal, Handler handler) {
@@ -64,6 +74,10 @@ class ConsolePage : public QWidget {
 
     AppContext& m_context;
     ConsoleHost& m_host;
+
+  private:
+    QWidget* m_firstFocus = nullptr;
+    std::vector<QWidget*> m_destructive;
 };
 
 // A page with no loader of its own yet: its layout only.

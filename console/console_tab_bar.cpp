@@ -1,6 +1,7 @@
 #include "console/console_tab_bar.h"
 
 #include "core/console/page_tabs.h"
+#include "gui/field_caption.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -9,14 +10,19 @@ namespace tessel {
 namespace {
 
 const QColor UnselectedFill(128, 128, 128);
+// Each tab ends on the right in a column of the button face colour: without it the grey tabs run
+// into one band and their captions read as one run of words.
+constexpr int TabEdgeWidth = 1;
 constexpr int TabFontPoints = 10;
 constexpr int CaptionPaddingX = 4;
 constexpr int CaptionPaddingY = 4;
 
 // The tabs use a plain sans face without smoothing, the way the boxes' own tools drew them; it
-// also keeps the colours of a tab exact.
+// also keeps the colours of a tab exact. The face chosen for Chinese or Japanese captions stays,
+// so that a caption is drawn in one face.
 QFont TabFont(QFont font) {
-    font.setFamily("Sans Serif");
+    if (!IsEastAsianCaptionFace(font))
+        font.setFamily("Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(TabFontPoints);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -120,6 +126,8 @@ void ConsoleTabBar::PageControl1DrawTab(QPainter& painter, int position, const Q
     painter.setBackground(fill);
     painter.setPen(text);
     painter.drawText(QRect(x, y, textWidth, textHeight), Qt::AlignLeft | Qt::AlignTop, caption);
+    painter.fillRect(QRect(rect.right() - TabEdgeWidth + 1, rect.top(), TabEdgeWidth, rect.height()),
+                     buttonFace);
 }
 
 void ConsoleTabBar::mousePressEvent(QMouseEvent* event) {

@@ -42,6 +42,7 @@ DiskUtilityPage::DiskUtilityPage(AppContext& context, ConsoleHost& host, const Q
     DiskDelMsgBtn = NewButton(scan, "DiskDelMsgBtn", Tr("Delete Error Messages"), {12, 348, 200, 26});
     DiskRefBtn = NewButton(scan, "DiskRefBtn", Tr("Ignore Error Messages"), {340, 348, 200, 26});
 
+    setFocusRules(DiskSleepTimeEdit, {DiskFormatBtn, DiskDelMsgBtn});
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(PollIntervalMs);
     on(DiskFormatBtn, &QPushButton::clicked, [this] { DiskFormatBtnClick(); });
@@ -72,14 +73,14 @@ void DiskUtilityPage::showScanReport(const std::string& report) {
     DiskScanMO->setPlainText(lines.join('\n'));
 }
 
-bool DiskUtilityPage::confirmed(const std::string& text, const char* title) {
-    return m_host.message(text, title, MessageIcon::Question, MessageButtons::OkCancel) == MessageAnswer::Ok;
+bool DiskUtilityPage::confirmed(const std::string& text, const char* title, MessageButtons buttons) {
+    return m_host.message(text, title, MessageIcon::Question, buttons) == MessageAnswer::Ok;
 }
 
 void DiskUtilityPage::DiskFormatBtnClick() {
     if (confirmed(ToText(Tr("This will format the hard disk and erase all data from the disk!") + "\n" +
                          Tr("Are you sure?")),
-                  ToolsTitle))
+                  ToolsTitle, MessageButtons::OkCancelDefaultCancel))
         m_host.send(FormatDiskCommand());
 }
 
@@ -95,14 +96,16 @@ void DiskUtilityPage::DiskSleepBtnClick() {
 
 // The first poll comes when the tick count next reaches 30; a start does not reset it.
 void DiskUtilityPage::DiskScanBtnClick() {
-    if (!confirmed("This operation will take some time to complete! Continue?", ScanTitle))
+    // A scan only reads the disk: OK stays the default.
+    if (!confirmed("This operation will take some time to complete! Continue?", ScanTitle,
+                   MessageButtons::OkCancel))
         return;
     m_host.send(StartDiskScanCommand());
     Timer2->start();
 }
 
 void DiskUtilityPage::DiskDelMsgBtnClick() {
-    if (confirmed("Are you sure to clear scan result?", ScanTitle))
+    if (confirmed("Are you sure to clear scan result?", ScanTitle, MessageButtons::OkCancelDefaultCancel))
         m_host.send(ClearScanErrorsCommand());
 }
 

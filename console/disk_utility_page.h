@@ -31,7 +31,7 @@ class DiskUtilityPage final : public ConsolePage {
 
   private:
     void showScanReport(const std::string& report);
-    bool confirmed(const std::string& text, const char* title);
+    bool confirmed(const std::string& text, const char* title, MessageButtons buttons);
 
     QPushButton* DiskFormatBtn;
     QLineEdit* DiskSleepTimeEdit;

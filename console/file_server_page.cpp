@@ -32,6 +32,7 @@ FileServerPage::FileServerPage(AppContext& context, ConsoleHost& host, WindowFlo
 
     ChainTabOrder({SMBFolderLB, SMBPublicFolderLB, MovetoPublicBtn, MovetoSMBBtn, ShowPublicPassBtn,
                    ShowCreateBtn, ShowRenameBtn, ShowDeleteBtn});
+    setFocusRules(SMBFolderLB, {ShowDeleteBtn});
     connectHandlers();
     ResetShareControls();
 }
@@ -116,7 +117,8 @@ void FileServerPage::ShowDeleteBtnClick() {
     const std::optional<std::string> folder = SelectedFolder(SMBFolderLB);
     if (m_host.message(
             ToText(Tr("Selected folder and its contents will be deleted!") + "\n" + Tr("Are you sure?")),
-            MessageTitle, MessageIcon::Question, MessageButtons::OkCancel) == MessageAnswer::Ok &&
+            MessageTitle, MessageIcon::Question,
+            MessageButtons::OkCancelDefaultCancel) == MessageAnswer::Ok &&
         folder)
         m_host.sendOrReload(DeleteFolderCommand(*folder, FileServerCommandPage), FileServerPageIndex);
     endListCommand();

@@ -101,6 +101,7 @@ FtpServerPage::FtpServerPage(AppContext& context, ConsoleHost& host, WindowFlow&
     AccModifyBtn = NewButton(accounts, "AccModifyBtn", Tr("Modify"), {114, 268, 96, 26});
     AccStatusBtn = NewButton(accounts, "AccStatusBtn", Tr("Enable/Disable"), {216, 268, 120, 26});
     AccDelBtn = NewButton(accounts, "AccDelBtn", Tr("Delete"), {342, 268, 96, 26});
+    setFocusRules(FTPStatusCB, {AccDelBtn});
     connectHandlers();
 }
 
@@ -242,7 +243,7 @@ void FtpServerPage::AccDelBtnClick() {
     if (!selectedRow())
         return;
     if (m_host.message("Selected account will be deleted. Are you sure?", "Account List",
-                       MessageIcon::Question, MessageButtons::OkCancel) != MessageAnswer::Ok)
+                       MessageIcon::Question, MessageButtons::OkCancelDefaultCancel) != MessageAnswer::Ok)
         return;
     m_host.sendOrReload(DeleteFtpAccountCommand(selectedAccountValue()), FtpServerPageIndex);
 }

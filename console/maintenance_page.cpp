@@ -17,13 +17,6 @@ constexpr int TimerIntervalMs = 1000;
 constexpr int ProgressIntervalMs = 100;
 constexpr const char* UploadTitle = TextKey("Firmware Upload");
 
-QLabel* NewExplanation(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    QLabel* label = NewLabel(parent, name, text, geometry);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 // The file dialog's filter: the translated description holds its pattern, which is added only
 // where a translation left it out.
 QString FirmwareFilter() {
@@ -56,7 +49,7 @@ MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host, WindowF
     UploadBtn->setEnabled(false);
 
     QGroupBox* reboot = NewGroup(this, "SysRebootGB", Tr("System Reboot"), {6, 94, 552, 156});
-    NewExplanation(
+    NewWrappedLabel(
         reboot, "Label29",
         Paragraphs({TextKey("Select Reboot to perform a software restart."),
                     TextKey("The SYS LED blinks as the device restarts and then remains on if the restart is "
@@ -66,7 +59,7 @@ MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host, WindowF
     RebootBtn = NewButton(reboot, "RebootBtn", Tr("Reboot"), {446, 120, 96, 26});
 
     QGroupBox* reset = NewGroup(this, "FactoryDefGB", Tr("Factory Defaults"), {6, 256, 552, 100});
-    NewExplanation(
+    NewWrappedLabel(
         reset, "Label30",
         Paragraphs({TextKey("Select Reset to clear all configuration and restore default settings."),
                     TextKey("Please select \"Reboot\" after reset.")}),
@@ -87,6 +80,7 @@ MaintenancePage::MaintenancePage(AppContext& context, ConsoleHost& host, WindowF
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
 
+    setFocusRules(BrowseBtn, {UploadBtn, RebootBtn, ResetBtn});
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(TimerIntervalMs);
     m_progressTimer->setInterval(ProgressIntervalMs);
@@ -119,7 +113,7 @@ void MaintenancePage::BrowseBtnClick() {
 
 void MaintenancePage::UploadBtnClick() {
     if (m_host.message("This will flash the firmware. Continue?", UploadTitle, MessageIcon::Question,
-                       MessageButtons::OkCancel) != MessageAnswer::Ok) {
+                       MessageButtons::OkCancelDefaultCancel) != MessageAnswer::Ok) {
         endWithoutAction();
         return;
     }
@@ -182,6 +176,7 @@ void MaintenancePage::judgeUpload(const UploadResult& result) {
             showUploadFailure("Upload fail!");
             return;
         }
+        // The image is written; restarting with it is the expected next step, so OK stays the default.
         if (m_host.message(ToText(Tr("Firmware Upload Successful.") + "\n" + Tr("Reboot...")), UploadTitle,
                            MessageIcon::Question, MessageButtons::OkCancel) == MessageAnswer::Ok)
             sendAndWait({RebootCommand()});
@@ -212,7 +207,7 @@ void MaintenancePage::RebootBtnClick() {
     if (m_host.message(ToText(Tr("This will reboot the device.") + "\n" +
                               Tr("All open connections will reset. Continue?")),
                        "System Reboot", MessageIcon::Question,
-                       MessageButtons::OkCancel) != MessageAnswer::Ok) {
+                       MessageButtons::OkCancelDefaultCancel) != MessageAnswer::Ok) {
         endWithoutAction();
         return;
     }
@@ -221,7 +216,7 @@ void MaintenancePage::RebootBtnClick() {
 
 void MaintenancePage::ResetBtnClick() {
     if (m_host.message("This will restore device's default settings. Continue?", "Factory Defaults",
-                       MessageIcon::Question, MessageButtons::OkCancel) != MessageAnswer::Ok) {
+                       MessageIcon::Question, MessageButtons::OkCancelDefaultCancel) != MessageAnswer::Ok) {
         endWithoutAction();
         return;
     }

@@ -44,6 +44,7 @@ ModifyFtpPage::ModifyFtpPage(AppContext& context, ConsoleHost& host, WindowFlow&
     ShowModRenameBtn = NewButton(folders, "ShowModRenameBtn", Tr("Rename"), {108, 306, 88, 26});
     ModDelBtn = NewButton(folders, "ModDelBtn", Tr("Delete"), {200, 306, 88, 26});
     BackBtn = NewButton(folders, "BackBtn", Tr("Back"), {456, 318, 84, 26});
+    setFocusRules(ModFTPPassEdit, {ModDelBtn});
     connectHandlers();
 }
 
@@ -140,7 +141,7 @@ void ModifyFtpPage::ModDelBtnClick() {
                                  TranslateText("Are you sure?");
     if (folder &&
         m_context.services.messages.show(question, TranslateText(FoldersTitle), MessageIcon::Question,
-                                         MessageButtons::OkCancel) == MessageAnswer::Ok)
+                                         MessageButtons::OkCancelDefaultCancel) == MessageAnswer::Ok)
         m_host.sendOrReload(DeleteFolderCommand(*folder, ModifyFtpCommandPage), ModifyFtpPageIndex);
     clearFolderSelections();
 }

@@ -30,6 +30,11 @@ QRadioButton* NewRadio(QWidget* parent, const char* name, const QString& caption
 QComboBox* NewCombo(QWidget* parent, const char* name, const QRect& geometry);
 QListWidget* NewList(QWidget* parent, const char* name, const QRect& geometry);
 
+// A label of several lines, wrapped narrower than its width where that keeps a paragraph from
+// ending in a lone short fragment (Japanese wraps between any two letters and would leave "ます。"
+// on a line of its own), as long as the text still fits the label's height.
+QLabel* NewWrappedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry);
+
 // Tab moves from each widget to the next one of the list.
 void ChainTabOrder(std::initializer_list<QWidget*> widgets);
 

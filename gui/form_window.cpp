@@ -1,5 +1,7 @@
 #include "gui/form_window.h"
 
+#include "gui/field_caption.h"
+
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,6 +11,7 @@
 namespace tessel {
 
 FormWindow::FormWindow(AppContext& context, int clientWidth, int clientHeight) : m_context(context) {
+    UseCaptionFont();
     setFixedSize(clientWidth, clientHeight);
     // Customize: only the buttons named here, so a window manager offers no maximise for a fixed size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |

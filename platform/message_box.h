@@ -5,7 +5,9 @@
 namespace tessel {
 
 enum class MessageIcon { Error, Information, Question };
-enum class MessageButtons { Ok, OkCancel };
+// OkCancelDefaultCancel asks before an action that loses data or settings: Enter and Space on the
+// box answer Cancel, so going on takes a deliberate choice of OK.
+enum class MessageButtons { Ok, OkCancel, OkCancelDefaultCancel };
 enum class MessageAnswer { Ok, Cancel };
 
 // The title of a message that belongs to no page: a failure nobody expected.

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <algorithm>
 
 namespace tessel {
 namespace {
@@ -22,11 +23,18 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-// A message box sizes itself to its text; a short text under a long title would leave the window
-// manager to cut the title. Room for the title and the title bar's buttons keeps it whole.
-void MakeRoomForTitle(QMessageBox& box, const QString& title) {
+// A message box sizes itself to its text and wraps a text wider than half the screen. A short text
+// under a long title would leave the window manager to cut the title, and a sentence wrapped close
+// to its end leaves a lone fragment on a line of its own (Japanese wraps between any two letters,
+// leaving "す。" alone). Room for the title beside the title bar's buttons, and for each line of
+// the text beside the icon, keeps both whole wherever the screen is wide enough.
+void MakeRoomForTitleAndLines(QMessageBox& box) {
     constexpr int TitleBarButtons = 120;
-    const int width = QFontMetrics(box.font()).horizontalAdvance(title) * 5 / 4 + TitleBarButtons;
+    constexpr int IconColumn = 80;
+    const QFontMetrics metrics(box.font());
+    int width = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + TitleBarButtons;
+    for (const QString& line : box.text().split('\n'))
+        width = std::max(width, metrics.horizontalAdvance(line) + IconColumn);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid != nullptr)
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
@@ -38,9 +46,11 @@ void MakeRoomForTitle(QMessageBox& box, const QString& title) {
 MessageAnswer QtMessageBox::show(const std::string& text, const std::string& title, MessageIcon icon,
                                  MessageButtons buttons) {
     QMessageBox box(ToQtIcon(icon), ToQString(title), ToQString(text),
-                    buttons == MessageButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel
-                                                        : QMessageBox::Ok);
-    MakeRoomForTitle(box, box.windowTitle());
+                    buttons == MessageButtons::Ok ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
+    // The default button also takes the focus, so Enter and Space both answer with it.
+    if (buttons == MessageButtons::OkCancelDefaultCancel)
+        box.setDefaultButton(QMessageBox::Cancel);
+    MakeRoomForTitleAndLines(box);
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
 

@@ -27,7 +27,7 @@ const ShownMessage LoginNoConnection{"Connection fail", "Connect", MessageIcon::
 const ShownMessage LoginRefused{"Login failed, please check your username and password", "Login",
                                 MessageIcon::Information, MessageButtons::Ok};
 const ShownMessage FlashQuestion{"This will flash the firmware. Continue?", "Firmware Upload",
-                                 MessageIcon::Question, MessageButtons::OkCancel};
+                                 MessageIcon::Question, MessageButtons::OkCancelDefaultCancel};
 const ShownMessage UploadSucceeded{"Firmware Upload Successful.\nReboot...", "Firmware Upload",
                                    MessageIcon::Question, MessageButtons::OkCancel};
 const ShownMessage UploadFail{"Upload fail!", "Firmware Upload", MessageIcon::Information,

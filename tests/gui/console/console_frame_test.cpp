@@ -65,6 +65,31 @@ TEST_F(ConsoleFrame, TabsAreDrawnWithTheirColoursAndCentredCaptions) {
     }
 }
 
+// Two grey tabs side by side are parted by a column of another colour, top to bottom.
+TEST_F(ConsoleFrame, UnselectedTabsArePartedByAnEdge) {
+    showConsole();
+    ConsoleTabBar* tabs = pageControl()->consoleTabBar();
+    const QImage image = tabs->grab().toImage();
+    for (const auto& [left, right] : {std::pair{0, 1}, std::pair{3, 4}, std::pair{4, 5}}) {
+        SCOPED_TRACE(left);
+        const QRect first = tabs->visibleTabRect(left);
+        const QRect second = tabs->visibleTabRect(right);
+        ASSERT_EQ(image.pixelColor(first.left() + 2, first.top() + 1), UnselectedGrey);
+        ASSERT_EQ(image.pixelColor(second.right() - 2, second.top() + 1), UnselectedGrey);
+        const auto edgeAt = [&](int x) {
+            for (int y = first.top(); y <= first.bottom(); ++y) {
+                if (image.pixelColor(x, y) == UnselectedGrey)
+                    return false;
+            }
+            return true;
+        };
+        bool parted = false;
+        for (int x = first.center().x(); x <= second.center().x() && !parted; ++x)
+            parted = edgeAt(x);
+        EXPECT_TRUE(parted);
+    }
+}
+
 TEST_F(ConsoleFrame, HiddenModifyFtpTabLeavesSixTabsEndingWithDiskUtility) {
     showConsole();
     ConsoleTabBar* tabs = pageControl()->consoleTabBar();

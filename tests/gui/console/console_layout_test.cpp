@@ -1,15 +1,21 @@
+#include "console/page_controls.h"
 #include "core/console/page_tabs.h"
+#include "core/login_state.h"
 #include "discovery/Mainform.h"
+#include "gui/field_caption.h"
+#include "gui/qt_translation.h"
 #include "tests/gui/console/console_fixture.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QOperatingSystemVersion>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <set>
 
 namespace tessel::testing {
@@ -187,6 +193,100 @@ TEST_P(ConsoleLayout, EveryWindowShowsItsTextsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ConsoleLayout, ::testing::ValuesIn(Languages()),
                          [](const auto& info) { return info.param; });
+
+// The faces Qt draws a text in, one line long.
+std::set<QString> FacesOf(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::set<QString> faces;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        faces.insert(run.rawFont().familyName());
+    return faces;
+}
+
+// The letters on the last line of a label's text, wrapped as the label wraps it.
+qsizetype LastLineLetters(const QLabel* label) {
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine last;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        last = line;
+    }
+    layout.endLayout();
+    return label->text().mid(last.textStart(), last.textLength()).trimmed().size();
+}
+
+class CaptionFace : public ConsoleFixture {
+  protected:
+    void openIn(const std::string& languageFile) {
+        writeLanguageFile(languageFile);
+        startApp();
+        window("Form1").hide();
+        Login().CurrentDeviceAddress = "127.0.0.9";
+        console().OpenOn(MaintenancePageIndex);
+    }
+};
+
+// In Japanese and Chinese every caption, its Latin letters and digits included, is drawn in one
+// face, on the pages, on the tabs and in the message boxes; English keeps the program's face.
+TEST_F(CaptionFace, EastAsianCaptionsAreDrawnInOneFace) {
+    const struct {
+        std::string language;
+        QFontDatabase::WritingSystem script;
+    } languages[] = {{"ja", QFontDatabase::Japanese}, {"zh_CN", QFontDatabase::SimplifiedChinese}};
+    for (const auto& [language, script] : languages) {
+        if (QFontDatabase::families(script).isEmpty())
+            GTEST_SKIP() << "no face for " << language << " here (under Wine, for one)";
+    }
+    for (const auto& [language, script] : languages) {
+        SCOPED_TRACE(language);
+        openIn(LanguageFile(language));
+        for (const char* name : {"Label44", "Label41", "Label29", "Label17"}) {
+            const auto* label = console().findChild<QLabel*>(name);
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(FacesOf(label->text(), label->font()).size(), 1u) << name;
+        }
+        const ConsoleTabBar* tabs = pageControl()->consoleTabBar();
+        EXPECT_EQ(FacesOf(tabs->tabText(int(IpConfigPageIndex)), tabs->font()).size(), 1u);
+        EXPECT_EQ(FacesOf(Tr("Wait a minute before logging into the device."), QApplication::font()).size(),
+                  1u);
+    }
+    openIn("");
+    EXPECT_FALSE(IsEastAsianCaptionFace(QApplication::font())) << QApplication::font().family().toStdString();
+    EXPECT_FALSE(IsEastAsianCaptionFace(pageControl()->consoleTabBar()->font()));
+}
+
+// A wrapped explanation never ends a paragraph in a lone short fragment such as "ます。", at any
+// width, and still fits its height; a plain wrapped label at the same widths does.
+TEST(WrappedLabel, NoParagraphEndsInALoneShortFragment) {
+    QWidget parent;
+    QFont font("IPAPGothic");
+    font.setPixelSize(11);
+    parent.setFont(font);
+    const QString text = QString::fromUtf8(
+        "デバイスの再起動中は SYS LED が点滅し、再起動に成功すると点灯したままになります。");
+    constexpr int Height = 200;
+    int plainFragments = 0;
+    for (int width = 160; width <= 440; width += 2) {
+        SCOPED_TRACE(width);
+        QLabel plain(text, &parent);
+        plain.setGeometry(0, 0, width, Height);
+        plain.setWordWrap(true);
+        plainFragments += LastLineLetters(&plain) < 4 ? 1 : 0;
+        const std::unique_ptr<QLabel> wrapped(
+            NewWrappedLabel(&parent, "Label29", text, {0, 0, width, Height}));
+        EXPECT_GE(LastLineLetters(wrapped.get()), 4);
+        EXPECT_LE(wrapped->heightForWidth(width), Height);
+        EXPECT_EQ(wrapped->text(), text);
+    }
+    EXPECT_GT(plainFragments, 0) << "no width here leaves a short last line";
+}
 
 QString GermanCaptions() {
     QFile file(QStringLiteral(TESSEL_CONSOLE_TEST_DIR) + "/german.language");

@@ -16,8 +16,9 @@ constexpr const char* CannedAddress = "127.0.0.15";
 
 const ShownMessage ConnectionFail{"Connection Fail", "Connect", MessageIcon::Error, MessageButtons::Ok};
 
-ShownMessage Question(const char* text, const char* title) {
-    return {text, title, MessageIcon::Question, MessageButtons::OkCancel};
+ShownMessage Question(const char* text, const char* title,
+                      MessageButtons buttons = MessageButtons::OkCancelDefaultCancel) {
+    return {text, title, MessageIcon::Question, buttons};
 }
 
 class DiskUtility : public ConsoleFixture {
@@ -45,8 +46,8 @@ TEST_F(DiskUtility, EachActionSendsItsCommandOrIsRefused) {
     EXPECT_EQ(ControlOf<QLineEdit>(page(), "DiskSleepTimeEdit")->text(), "15");
     const auto formatQuestion = Question(
         "This will format the hard disk and erase all data from the disk!\nAre you sure?", "Disk Tools");
-    const auto scanQuestion =
-        Question("This operation will take some time to complete! Continue?", "Scan Disk");
+    const auto scanQuestion = Question("This operation will take some time to complete! Continue?",
+                                       "Scan Disk", MessageButtons::OkCancel);
     const ShownMessage invalid{"Invalid Sleep Time", "Disk Tools", MessageIcon::Information,
                                MessageButtons::Ok};
     const auto notANumber = [](const char* typed) {

@@ -27,7 +27,8 @@ constexpr ButtonStates NoneEnabled{};
 const ShownMessage OverMaximum{"Over Maximum (12 characters).", "File Server", MessageIcon::Information,
                                MessageButtons::Ok};
 const ShownMessage DeleteQuestion{"Selected folder and its contents will be deleted!\nAre you sure?",
-                                  "File Server", MessageIcon::Question, MessageButtons::OkCancel};
+                                  "File Server", MessageIcon::Question,
+                                  MessageButtons::OkCancelDefaultCancel};
 
 class FileServer : public ConsoleFixture {
   protected:

@@ -291,7 +291,7 @@ TEST_F(FtpPages, AccountCommandsGoOutAsOftenAsTheBoxAsks) {
              EXPECT_EQ(m_messages.shown(),
                        (std::vector<ShownMessage>{{"Selected account will be deleted. Are you sure?",
                                                    "Account List", MessageIcon::Question,
-                                                   MessageButtons::OkCancel}}));
+                                                   MessageButtons::OkCancelDefaultCancel}}));
          }},
         {"Delete after Cancel sends nothing", false,
          [&] {
@@ -574,7 +574,7 @@ TEST_F(FtpPages, ModifyFtpCommandsNameTheAccountAndTheBoxsFolders) {
          },
          {},
          {{"Selected folder and its contents will be deleted!\nAre you sure?",
-           "Modify FTP Account Folder List", MessageIcon::Question, MessageButtons::OkCancel}}},
+           "Modify FTP Account Folder List", MessageIcon::Question, MessageButtons::OkCancelDefaultCancel}}},
         {"Delete after OK",
          [&] {
              chooseFolder("FTPSFLB", "music");
@@ -582,7 +582,7 @@ TEST_F(FtpPages, ModifyFtpCommandsNameTheAccountAndTheBoxsFolders) {
          },
          {"/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_rmdir_apply&folder=music&to_name="},
          {{"Selected folder and its contents will be deleted!\nAre you sure?",
-           "Modify FTP Account Folder List", MessageIcon::Question, MessageButtons::OkCancel}}},
+           "Modify FTP Account Folder List", MessageIcon::Question, MessageButtons::OkCancelDefaultCancel}}},
     };
     for (const auto& [name, act, commands, messages] : cases) {
         SCOPED_TRACE(name);

@@ -24,7 +24,7 @@ const ShownMessage UploadFail{"Upload fail!", "Firmware Upload", MessageIcon::In
 const ShownMessage TooLarge{"Kernel Size is too large.", "Firmware Upload", MessageIcon::Information,
                             MessageButtons::Ok};
 const ShownMessage FlashQuestion{"This will flash the firmware. Continue?", "Firmware Upload",
-                                 MessageIcon::Question, MessageButtons::OkCancel};
+                                 MessageIcon::Question, MessageButtons::OkCancelDefaultCancel};
 
 class Maintenance : public ConsoleFixture {
   protected:
@@ -188,11 +188,11 @@ TEST_F(Maintenance, RebootAndResetSendTheirCommandsInOrderAndStartTheWait) {
     } cases[] = {
         {"RebootBtn",
          {"This will reboot the device.\nAll open connections will reset. Continue?", "System Reboot",
-          MessageIcon::Question, MessageButtons::OkCancel},
+          MessageIcon::Question, MessageButtons::OkCancelDefaultCancel},
          {"reboot"}},
         {"ResetBtn",
          {"This will restore device's default settings. Continue?", "Factory Defaults", MessageIcon::Question,
-          MessageButtons::OkCancel},
+          MessageButtons::OkCancelDefaultCancel},
          {"default_setting", "reboot"}},
     };
     for (const auto& c : cases) {
