@@ -9,7 +9,7 @@
 namespace tessel {
 namespace {
 
-constexpr int SleepTimeLength = 2;
+constexpr int SleepTimeLength = int(SleepTimeFieldLength);
 constexpr int PollIntervalMs = 1000;
 constexpr int TicksPerPoll = 30;
 constexpr int PollReads = 8;

@@ -16,7 +16,7 @@
 namespace tessel {
 namespace {
 
-constexpr int PortLength = 5;
+constexpr int PortLength = int(FtpPortFieldLength);
 // The fifth column holds the box's handle of an account; it is never shown.
 constexpr int HandleColumn = 4;
 // The server's status entries, never translated; the first switches it on.

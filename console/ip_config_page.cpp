@@ -11,7 +11,7 @@
 namespace tessel {
 namespace {
 
-constexpr int AddressLength = 15;
+constexpr int AddressLength = int(AddressFieldLength);
 // A box that keeps answering without an address is asked this often before the page gives up;
 // a page that cannot be read ends the load at once.
 constexpr int AddressLoads = 8;

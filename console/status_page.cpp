@@ -9,11 +9,11 @@
 namespace tessel {
 namespace {
 
-constexpr int NameLength = 15;
-constexpr int PasswordLength = 12;
-constexpr int YearLength = 4;
-constexpr int TwoDigitLength = 2;
-constexpr int TimeServerLength = 64;
+constexpr int NameLength = int(NameFieldLength);
+constexpr int PasswordLength = int(AdminPasswordFieldLength);
+constexpr int YearLength = int(YearFieldLength);
+constexpr int TwoDigitLength = int(DatePartFieldLength);
+constexpr int TimeServerLength = int(TimeServerFieldLength);
 
 // Left column of captions, right column of values, in every group.
 constexpr int CaptionX = 12;

@@ -17,7 +17,9 @@ MessageAnswer RecordingMessageBox::show(const std::string& text, const std::stri
 void PrintTo(const ShownMessage& message, std::ostream* out) {
     static const char* icons[] = {"error", "information", "question"};
     *out << "{\"" << message.text << "\", \"" << message.title << "\", " << icons[int(message.icon)]
-         << (message.buttons == MessageButtons::OkCancel ? ", OK+Cancel}" : "}");
+         << (message.buttons == MessageButtons::OkCancel                ? ", OK+Cancel}"
+             : message.buttons == MessageButtons::OkCancelDefaultCancel ? ", OK+Cancel, Cancel default}"
+                                                                        : "}");
 }
 
 } // namespace tessel::testing
