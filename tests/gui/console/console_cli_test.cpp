@@ -7,6 +7,7 @@ namespace tessel::testing {
 namespace {
 
 constexpr const char* BoxAddress = "127.0.0.6";
+constexpr const char* FailingBoxAddress = "127.0.0.7";
 
 class ConsoleCommandLine : public ConsoleFixture {
   protected:
@@ -83,13 +84,19 @@ TEST_F(ConsoleCommandLine, ExitStatusTellsTheOutcome) {
     const size_t before = requestCount();
     EXPECT_EQ(runTessel({"set-names", BoxAddress, "1nas", "HOME"}), 2) << "refused input";
     EXPECT_EQ(requestsSince(before).size(), 0u);
-    EXPECT_EQ(runTessel({"set-language", BoxAddress, "9"}), 1) << "answered with the failure page";
+    EXPECT_EQ(runTessel({"set-language", BoxAddress, "9"}), 2) << "a language the box does not list";
+    EXPECT_EQ(requestsSince(before).size(), 1u) << "only the page that lists them";
     EXPECT_EQ(runTessel({"set-dhcp-server", "127.0.0.99", "enable"}), 3) << "no box";
 
     const QString newPassword = MadeUpPassword();
     EXPECT_EQ(runTessel({"set-password", BoxAddress}, newPassword), 0);
     m_password = newPassword;
     EXPECT_EQ(runTessel({"state", BoxAddress, "host_name"}), 0) << "the new password is taken";
+
+    m_box.reset();
+    startBox(FailingBoxAddress, {"--fail-commands"});
+    EXPECT_EQ(runTessel({"set-names", FailingBoxAddress, "NAS-9", "HOME"}), 1)
+        << "answered with the failure page";
 }
 
 } // namespace
