@@ -284,6 +284,7 @@ int RunAccountFolders(const FtpOptions& options, CommandEnvironment& environment
     if (!box)
         return status;
     std::vector<DeviceCommand> commands;
+    commands.reserve(added.size() + options.removeFolders.size());
     for (const std::string& folder : added)
         commands.push_back(AddFtpAccountFolderCommand(box->ftpAccount, folder));
     const std::vector<std::string> given = FtpAccountFolders(box->ftpAccountFolders);
