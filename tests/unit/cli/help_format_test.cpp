@@ -13,6 +13,7 @@
 namespace tessel::cli {
 namespace {
 
+using testing::Lines;
 using testing::ScriptedTessel;
 
 // Every command path of the line, by its words after "tessel" (none for tessel itself).
@@ -40,14 +41,6 @@ std::string Help(std::vector<std::string> words, unsigned columns) {
     words.push_back("--help");
     EXPECT_EQ(tessel.run(words), 0) << tessel.err();
     return tessel.out();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 size_t WidestLine(const std::string& text) {

@@ -104,14 +104,6 @@ void ScriptThreeBoxes(ManyBoxTessel& tessel, const HttpReply& second) {
     tessel.boxes.pages = {{A, Keeper}, {B, second}, {C, Other}};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Each box's result in the order of the command line, in each output form; the exit status is the
 // worst box's, and the summary on standard error names the boxes that failed.
 TEST(TesselManyBoxes, PrintOneResultPerBoxInTheirOrderAndExitWithTheWorst) {

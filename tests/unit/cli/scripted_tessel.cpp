@@ -13,6 +13,14 @@ HttpReply StatePage(const std::vector<std::pair<std::string, std::string>>& entr
     return {"HTTP/1.1 200 OK\r\n", body, HttpStatusOk, Verdict::Answered};
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 ScriptedTessel::ScriptedTessel(std::vector<HttpReply> pages)
     : variables{{cli::PasswordVariable, ScriptedBoxPassword}}, m_pages(std::move(pages)),
       m_fetch(m_pages.fetcher()), m_transport(commands) {}

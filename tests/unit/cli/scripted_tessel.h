@@ -22,6 +22,9 @@ constexpr const char* ScriptedBoxPassword = "box-secret";
 // entry.
 HttpReply StatePage(const std::vector<std::pair<std::string, std::string>>& entries);
 
+// What tessel wrote, a line an element, without the line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 // tessel run in-process as the program runs it, against a scripted box: string streams, a scripted
 // terminal and environment variables (the box's password in TESSEL_PASSWORD unless a test takes it
 // away), the box's page reads and commands from scripts.
