@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds, and runs every test: unit, widget, test-LAN and packaging tests, a format
-# check, shellcheck over every shell script, clang-tidy over the sources, a build with CMake's default
-# generator (the packaging files), the Windows build with its tests under Wine
+# check, shellcheck over every shell script, clang-tidy over the sources, a Release build of the
+# whole tree with CMake's default generator and the distribution's hardening flags, the Windows
+# build with its tests under Wine
 # (scripts/windows-test.sh), the unit and widget tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and a bounded run of every fuzz target (scripts/fuzz.sh).
 # The widget and LAN tests need root for their network namespaces (they report themselves
@@ -43,16 +44,27 @@ stop_beside() {
     rm -rf "$logs"
 }
 trap stop_beside EXIT
-beside_stages=("clang-tidy" "sanitizer build" "fuzz build")
+beside_stages=("clang-tidy" "the build a distribution makes" "sanitizer build" "fuzz build")
 beside() { # the stages above, one after the other, until one fails
     set -e
     renice -n 19 -p "$BASHPID" >/dev/null
     scripts/tidy.sh build-tidy >"$logs/0.log" 2>&1
+    # The whole tree, tests included, as a distribution builds it: CMake's default generator (Make,
+    # which trips on what Ninja forgives), Release, and the hardening flags dpkg-buildflags gives;
+    # warnings are errors here, so a warning the optimiser finds stops CI, not a distribution.
+    (
+        eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+        # CMake reads no CPPFLAGS (fortify is there): they go with the compiler's flags, as
+        # Debian's own CMake builds pass them.
+        export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+        cmake -S . -B build-default -DCMAKE_BUILD_TYPE=Release -DTESSEL_WERROR=ON >/dev/null
+        cmake --build build-default -j "$jobs" >/dev/null
+    ) >"$logs/1.log" 2>&1
     {
-        cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON >/dev/null
+        cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON >/dev/null
         ninja -C build-asan -j "$jobs"
-    } >"$logs/1.log" 2>&1
-    scripts/fuzz.sh --build >"$logs/2.log" 2>&1
+    } >"$logs/2.log" 2>&1
+    scripts/fuzz.sh --build >"$logs/3.log" 2>&1
 }
 # Prints the logs of the stages beside; fails when one of them failed.
 join_beside() {
@@ -75,11 +87,6 @@ if [ "$quick" -eq 0 ]; then
     beside &
     beside_pid=$!
     set +m
-
-    echo "== the first build a developer types (CMake's default generator)"
-    # Only the packaging files: the rest is the same build as above, and Make is what trips on them.
-    cmake -S . -B build-default >/dev/null
-    cmake --build build-default --target tessel_package_files >/dev/null
 fi
 
 echo "== tests"

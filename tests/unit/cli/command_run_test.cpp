@@ -1140,12 +1140,18 @@ class TesselFirmware : public ::testing::Test {
     const std::string image = ::testing::TempDir() + "tessel_firmware_test.bin";
 };
 
+UploadResult UploadEnd(UploadResult::Outcome outcome, long status, std::string location) {
+    return {outcome, status, std::move(location)};
+}
+
 TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess) {
     using Outcome = UploadResult::Outcome;
     const std::string reboot = Url(RebootCommand());
     const struct {
         const char* name;
         std::vector<std::string> options;
+        // GCC 12 at -O3 takes a string of this struct's array for uninitialized when the
+        // result is written in place here; made by UploadEnd it sees it whole.
         UploadResult upload;
         int status;
         std::string err;
@@ -1153,53 +1159,53 @@ TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess
     } cases[] = {
         {"taken, then rebooted",
          {},
-         {Outcome::Redirected, 302, "http://box/man_firm.htm"},
+         UploadEnd(Outcome::Redirected, 302, "http://box/man_firm.htm"),
          0,
          "Firmware Upload Successful.",
          {reboot}},
         {"taken, no reboot asked",
          {"--no-reboot"},
-         {Outcome::Redirected, 302, "http://box/man_firm.htm"},
+         UploadEnd(Outcome::Redirected, 302, "http://box/man_firm.htm"),
          0,
          "Firmware Upload Successful.",
          {}},
         {"refused",
          {},
-         {Outcome::Redirected, 302, "http://box/fail.htm"},
+         UploadEnd(Outcome::Redirected, 302, "http://box/fail.htm"),
          1,
          "Firmware Upload: the box refused the image",
          {}},
         {"login refused",
          {},
-         {Outcome::OtherStatus, 401, ""},
+         UploadEnd(Outcome::OtherStatus, 401, ""),
          1,
          "Firmware Upload: " + RefusedText.substr(Box.size() + 2),
          {}},
         {"no result page",
          {},
-         {Outcome::Succeeded, 200, ""},
+         UploadEnd(Outcome::Succeeded, 200, ""),
          2,
          "Firmware Upload: the box answered without its result page; it was not rebooted",
          {}},
         {"another status",
          {},
-         {Outcome::OtherStatus, 500, ""},
+         UploadEnd(Outcome::OtherStatus, 500, ""),
          2,
          "Firmware Upload: the box answered with status 500",
          {}},
         {"cut by the box",
          {},
-         {Outcome::CutByBox, 0, ""},
+         UploadEnd(Outcome::CutByBox, 0, ""),
          4,
          "Firmware Upload: Kernel Size is too large.",
          {}},
         {"unreadable on the way",
          {},
-         {Outcome::FileFailed, 0, ""},
+         UploadEnd(Outcome::FileFailed, 0, ""),
          2,
          "Firmware Upload: the image could not be read whole; nothing was flashed",
          {}},
-        {"no answer", {}, {Outcome::Failed, 0, ""}, 3, "Firmware Upload: Upload fail!", {}},
+        {"no answer", {}, UploadEnd(Outcome::Failed, 0, ""), 3, "Firmware Upload: Upload fail!", {}},
     };
     for (const auto& [name, options, upload, status, err, commands] : cases) {
         ScriptedTessel tessel({Keeper});
