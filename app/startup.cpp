@@ -2,6 +2,7 @@
 
 #include "access/Logindisk.h"
 #include "access/Mountform.h"
+#include "app/program_identity.h"
 #include "console/Menuform.h"
 #include "console/console_dialogs.h"
 #include "discovery/Mainform.h"
@@ -33,6 +34,7 @@ ScanTesselApp::ScanTesselApp(PlatformServices services, std::unique_ptr<Discover
                              std::unique_ptr<UploadTransport> upload)
     : m_context(std::move(services)) {
     UseCompactFont();
+    ShowProgramIdentity();
     WindowFlow& flow = *this;
     // The device list comes first: it switches translation on for every window after it.
     m_deviceList = Create<TForm1>(m_windows, m_context, flow, std::move(socket));

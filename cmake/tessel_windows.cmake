@@ -43,10 +43,19 @@ if(TESSEL_WINDOWS_DESKTOP)
     set(TESSEL_QT_TRANSLATIONS /usr/share/qt6/translations CACHE PATH "Where Qt's translations (qtbase_*.qm) are")
 endif()
 
+# The program's icon, compiled into the executable as a resource (windres with MinGW, rc with MSVC).
+enable_language(RC)
+function(tessel_program_icon target)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/data/icons/scan-tessel.rc)
+    # The resource compiler looks for the icon file named in the .rc along its include folders.
+    target_include_directories(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:${CMAKE_SOURCE_DIR}/data/icons>)
+endfunction()
+
 add_subdirectory(platform)
 add_subdirectory(net)
 add_subdirectory(core)
 add_subdirectory(cli)
+tessel_program_icon(tessel)
 if(TESSEL_WINDOWS_DESKTOP)
     add_subdirectory(gui)
     add_subdirectory(discovery)
@@ -55,6 +64,7 @@ if(TESSEL_WINDOWS_DESKTOP)
     add_subdirectory(app)
     add_executable(scan-tessel WIN32 app/main.cpp)
     target_link_libraries(scan-tessel PRIVATE tessel_app)
+    tessel_program_icon(scan-tessel)
     add_custom_command(TARGET scan-tessel POST_BUILD
                        COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/languages
                                $<TARGET_FILE_DIR:scan-tessel>/languages)

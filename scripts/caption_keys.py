@@ -4,6 +4,8 @@
 The keys are the string literals given straight to a translating call (Tr, TranslateText,
 TranslatedRefusal, the message helpers) and those marked with TextKey where a text is defined
 away from its call (tables, named titles). Adjacent literals are joined as the compiler joins them.
+The desktop entry's and the metainfo's texts are keys too: desktop_files.py writes their
+translations from the same files.
 
     scripts/caption_keys.py [SOURCE_ROOT]        prints the keys
     scripts/caption_keys.py --calls [ROOT]       also lists translating calls without a literal
@@ -13,6 +15,8 @@ away from its call (tables, named titles). Adjacent literals are joined as the c
 import pathlib
 import re
 import sys
+
+import desktop_files
 
 # The folders whose texts reach the screen. The command-line program and the simulator speak
 # English only and are left out.
@@ -105,7 +109,7 @@ def scan(root):
                         keys.add(value)
                     else:
                         calls.append(f"{path.relative_to(root)}: {match.group(1)}({args[index].strip()})")
-    return keys, calls
+    return keys | desktop_files.template_texts(root), calls
 
 
 def file_keys(path):
