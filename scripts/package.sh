@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian packages tessel, scan-tessel and tessel-sim, and the Windows packages (a ZIP, and an
-# NSIS installer where makensis is installed), with CPack: of scan-tessel.exe and tessel.exe when
-# Qt for Windows is in its cache (scripts/windows-qt.sh), else of tessel.exe alone.
+# Builds the Debian packages tessel, scan-tessel and tessel-sim, and the Windows packages (a ZIP,
+# and an NSIS installer where makensis is installed), with CPack: of scan-tessel.exe and tessel.exe
+# when Qt for Windows is in its cache (scripts/windows-qt.sh), else of tessel.exe alone.
 #
 #   scripts/package.sh            Release builds in build-release/ and build-windows-release/,
 #                                 packages in packages/
