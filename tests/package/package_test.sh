@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# The packages of the build: lintian finds no error, the desktop entry and the AppStream metadata
-# validate, and, unpacked into a folder of their own (nothing is installed), the programs say
-# their version, the man pages format, the completions of bash, zsh and fish are where each shell
-# loads them, and bash completes tessel's commands and options.
+# The packages of the build: lintian finds no error, tessel holds the command without anything
+# that needs Qt, the packages' relations are those of the split (upgrades from the scan-tessel that
+# held tessel included), the desktop entry and the AppStream metadata validate, and, unpacked into
+# a folder of their own (nothing is installed), the programs say their version, the man pages
+# format, the completions of bash, zsh and fish are where each shell loads them, and bash
+# completes tessel's commands and options. Last, tessel built as scripts/package.sh builds the
+# Release tree has every hardening lintian looks for (built in BUILD_DIR/package-hardened, kept for
+# the next run).
 #
 #   package_test.sh BUILD_DIR VERSION
 set -uo pipefail
@@ -16,10 +20,11 @@ trap 'rm -rf "$work"' EXIT
 
 "$here/../../scripts/package.sh" --build-dir "$build_dir" --output "$work/packages" >/dev/null
 check "cpack builds the packages" 0 $?
+cli_deb=$(ls "$work"/packages/tessel_*.deb)
 desktop_deb=$(ls "$work"/packages/scan-tessel_*.deb)
 sim_deb=$(ls "$work"/packages/tessel-sim_*.deb)
 
-for deb in "$desktop_deb" "$sim_deb"; do
+for deb in "$cli_deb" "$desktop_deb" "$sim_deb"; do
     lintian --fail-on error,warning --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.out" 2>&1
     check "lintian finds no error or warning in $(basename "$deb")" 0 $?
     grep -E '^(E|W):' "$work/lintian.out"
@@ -27,12 +32,53 @@ for deb in "$desktop_deb" "$sim_deb"; do
     check "$(basename "$deb") has no maintainer scripts" "" \
         "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'post|pre' || true)"
     dpkg-deb -x "$deb" "$work/root"
+    dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort >"$work/$(dpkg-deb -f "$deb" Package).files"
 done
-
 root=$work/root
-depends=$(dpkg-deb -f "$desktop_deb" Depends)
-for library in libcurl4 libglib2.0-0 libqt6widgets6; do
-    check "scan-tessel depends on $library" yes "$(grep -q "$library" <<<"$depends" && echo yes || echo no)"
+
+check "no file is in two packages" "" "$(sort "$work"/*.files | uniq -d)"
+check "tessel holds the command, its man page, completions and documents" \
+    "./usr/bin/tessel ./usr/share/bash-completion/completions/tessel ./usr/share/doc/tessel/changelog.Debian.gz ./usr/share/doc/tessel/copyright ./usr/share/fish/vendor_completions.d/tessel.fish ./usr/share/man/man1/tessel.1.gz ./usr/share/zsh/vendor-completions/_tessel" \
+    "$(paste -sd ' ' "$work/tessel.files")"
+qt_linked=
+while read -r file; do
+    readelf -d "$root/$file" 2>/dev/null | grep -q 'NEEDED.*libQt6' && qt_linked+="$file "
+done <"$work/tessel.files"
+check "no file of tessel links Qt" "" "$qt_linked"
+
+# The package version: the old scan-tessel, which held the command, had the program's version.
+package_version=$(dpkg-deb -f "$cli_deb" Version)
+dpkg --compare-versions "$package_version" gt "$version"
+check "the packages ($package_version) are newer than the scan-tessel that held tessel ($version)" 0 $?
+
+# PACKAGE|FIELD|RELATION|yes or no: whether one of the field's relations (an alternative counts
+# as one) matches the regular expression RELATION whole; a bare name stands for any version of it.
+relations=(
+    "tessel|Depends|libcurl4|yes"
+    "tessel|Depends|libqt6.*|no"
+    "tessel|Depends|gvfs.*|no"
+    "tessel|Depends|libglib.*|no"
+    "tessel|Breaks|scan-tessel \(<< $package_version\)|yes"
+    "tessel|Replaces|scan-tessel \(<< $package_version\)|yes"
+    "tessel|Recommends|bash-completion|yes"
+    "scan-tessel|Depends|tessel \(= $package_version\)|yes"
+    "scan-tessel|Depends|libqt6widgets6|yes"
+    "scan-tessel|Depends|libglib2\.0-0|yes"
+    "scan-tessel|Depends|qt6-translations-l10n|no"
+    "scan-tessel|Recommends|qt6-translations-l10n|yes"
+    "scan-tessel|Recommends|gvfs-backends|yes"
+    "scan-tessel|Suggests|fonts-ipafont-gothic|yes"
+    "scan-tessel|Suggests|fonts-wqy-microhei|yes"
+    "scan-tessel|Suggests|fonts-noto-cjk|yes"
+)
+for relation in "${relations[@]}"; do
+    IFS='|' read -r package field pattern expected <<<"$relation"
+    deb=$(ls "$work/packages/${package}_"*.deb)
+    dpkg-deb -f "$deb" "$field" | sed 's/[,|]/\n/g' | sed 's/^ *//; s/ *$//' >"$work/relations"
+    whole=$pattern
+    [[ $pattern == *'('* ]] || whole="$pattern( \(.*\))?"
+    check "$package $field $pattern: $expected" "$expected" \
+        "$(grep -qxE "$whole" "$work/relations" && echo yes || echo no)"
 done
 
 desktop-file-validate "$root/usr/share/applications/scan-tessel.desktop"
@@ -52,6 +98,7 @@ check "tessel --help lists the exit statuses" 1 \
 runpath=$(readelf -d "$root/usr/bin/tessel" | sed -n 's/.*runpath: \[\(.*\)\]/\1/p')
 module=$(cd "$root/usr" && find lib -name libscan-tessel-gio-drives.so)
 check "the drive module is in a folder of its own" "scan-tessel" "$(basename "$(dirname "$module")")"
+check "scan-tessel holds the drive module" 1 "$(grep -c -x "./usr/$module" "$work/scan-tessel.files")"
 check "tessel looks for its modules in that folder" "\$ORIGIN/../$(dirname "$module")" "$runpath"
 
 for page in tessel scan-tessel tessel-sim; do
@@ -61,8 +108,6 @@ for page in tessel scan-tessel tessel-sim; do
     check "the $page page names its program" yes "$(grep -q "^NAME" "$work/man.out" && grep -qi "$page" "$work/man.out" && echo yes || echo no)"
 done
 
-check "scan-tessel recommends bash-completion" yes \
-    "$(dpkg-deb -f "$desktop_deb" Recommends | grep -qw bash-completion && echo yes || echo no)"
 for file in bash-completion/completions/tessel zsh/vendor-completions/_tessel fish/vendor_completions.d/tessel.fish; do
     check "the package has /usr/share/$file" yes "$([ -s "$root/usr/share/$file" ] && echo yes || echo no)"
 done
@@ -83,5 +128,18 @@ check "bash completes the values of --sntp" "enable" "$(complete_words tessel se
 check "bash completes a folder subcommand" "rename" "$(complete_words tessel folder ren)"
 check "bash completes an option of ftp account set" "--read-write" \
     "$(complete_words tessel ftp account set 10.0.0.5 bob --read-w)"
+
+# Debian's hardening checks need an optimised build with Debian's flags, which the tree tested here
+# (a Debug one) has not: tessel alone is built as scripts/package.sh builds the Release tree.
+hardened=$build_dir/package-hardened
+{
+    "$here/../../scripts/package.sh" --configure "$hardened" &&
+        ninja -C "$hardened" tessel tessel_package_files tessel_completions &&
+        cpack --config "$hardened/CPackConfig.cmake" -D CPACK_COMPONENTS_ALL=cli -B "$work/hardened"
+} >"$work/hardened.log" 2>&1
+check "tessel builds and packs as the Release tree does" 0 $?
+lintian -I --pedantic "$work"/hardened/tessel_*.deb >"$work/lintian-hardened.out" 2>&1
+check "lintian finds every hardening in tessel" "" \
+    "$(grep -oE 'hardening-[a-z-]+' "$work/lintian-hardened.out" | sort -u | paste -sd ' ')"
 
 finish
