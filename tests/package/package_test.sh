@@ -86,6 +86,16 @@ check "the desktop entry validates" 0 $?
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.out" 2>&1
 check "the AppStream metadata validates" 0 $?
 grep -E '^E:' "$work/appstream.out"
+# The menu and the software centre show the program in each language it speaks.
+languages=$(find "$here/../../data/languages" -name '*.language' | wc -l)
+for key in Name GenericName Comment Keywords; do
+    check "the desktop entry's $key is in the $languages languages" "$languages" \
+        "$(grep -c "^$key\[" "$root/usr/share/applications/scan-tessel.desktop")"
+done
+for element in name summary; do
+    check "the metainfo's $element is in the $languages languages" "$languages" \
+        "$(grep -c "<$element xml:lang=" "$root"/usr/share/metainfo/*.metainfo.xml)"
+done
 
 for program in tessel scan-tessel tessel-sim; do
     check "$program --version" "$program $version" "$("$root/usr/bin/$program" --version)"
