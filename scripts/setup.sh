@@ -16,6 +16,8 @@ packages=(
     fonts-ipafont-gothic fonts-wqy-microhei
     # the accessibility test: the AT-SPI bus and its Python client
     at-spi2-core python3-pyatspi
+    # a slow, lossy link between the PC and the test LAN (a hub with a packet filter between two taps)
+    vde2
     # network drives against a real SMB server
     samba smbclient gvfs-backends gvfs-fuse gvfs-daemons dbus dbus-user-session fuse3 gnome-keyring libglib2.0-bin
     # packages and their checks
