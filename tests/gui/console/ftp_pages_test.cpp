@@ -1,6 +1,7 @@
 #include "core/console/page_tabs.h"
 #include "tests/gui/console/canned_state_box.h"
 #include "tests/gui/console/console_fixture.h"
+#include "tests/support/ftp_account_list.h"
 
 #include <QHeaderView>
 #include <QListWidget>
@@ -19,12 +20,8 @@ const ShownMessage NotSelected{"The device did not select the account; please tr
 constexpr const char* SimulatedAddress = "127.0.0.11";
 constexpr const char* CannedAddress = "127.0.0.12";
 
-std::string Spaces(size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i)
-        text += "&nbsp;";
-    return text;
-}
+using ftp_account_list::Account;
+using ftp_account_list::Spaces;
 
 std::string Folder(const std::string& name) {
     return "<option value=\"" + name + "\">" + name + "</option>";
@@ -32,13 +29,6 @@ std::string Folder(const std::string& name) {
 
 std::string SharedFolder(const std::string& name) {
     return "<option value=\"" + name + "\">" + name + " </option>";
-}
-
-// An account option padded as the boxes pad it.
-std::string Account(const std::string& value, const std::string& name, const std::string& password,
-                    const std::string& access, const std::string& status) {
-    return "<option value=\"" + value + "\">" + name + Spaces(21 - name.size()) + password + Spaces(11) +
-           access + Spaces(11) + status + Spaces(1) + "</option>";
 }
 
 const std::string Cafe = "Caf\xC3\xA9";

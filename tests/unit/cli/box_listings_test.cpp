@@ -1,4 +1,5 @@
 #include "cli/box_listings.h"
+#include "tests/support/ftp_account_list.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -109,17 +110,7 @@ TEST(AnonymousHomeOf, IsTheBoxsHomeWhenOfferedElseTheFirstFolder) {
     }
 }
 
-std::string AccountOption(const std::string& value, const std::string& name, const std::string& password,
-                          const std::string& access, const std::string& status) {
-    std::string spaces;
-    for (size_t i = name.size(); i < 21; ++i)
-        spaces += "&nbsp;";
-    std::string gap;
-    for (int i = 0; i < 11; ++i)
-        gap += "&nbsp;";
-    return "<option value=\"" + value + "\">" + name + spaces + password + gap + access + gap + status +
-           "&nbsp;</option>";
-}
+using ftp_account_list::Account;
 
 TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
     BoxState box;
@@ -128,7 +119,7 @@ TEST(FtpJson, MasksPasswordsUnlessAskedAndStaysValidJson) {
     box.ftpAnonymous = true;
     box.ftpFolders = Options({"PUBLIC", Legacy});
     box.ftpAnonymousHome = Legacy;
-    box.ftpAccountList = AccountOption("3", "bob", "p\xE9ss", "Read only", "Disable");
+    box.ftpAccountList = Account("3", "bob", "p\xE9ss", "Read only", "Disable");
     FtpListing ftp = FtpListingOf(box);
     ASSERT_EQ(ftp.accounts.size(), 1U);
     ftp.accounts[0].read = true;
@@ -167,7 +158,7 @@ TEST(FtpJson, GivesThePortAsANumberAndEachStatusAsEnabled) {
     for (const auto& line : cases) {
         BoxState box;
         box.ftpPort = line.port;
-        box.ftpAccountList = AccountOption("3", "bob", "pw", "Read only", line.status);
+        box.ftpAccountList = Account("3", "bob", "pw", "Read only", line.status);
         const nlohmann::json ftp = Parsed(FtpJson(FtpListingOf(box), false));
         const nlohmann::json& account = ftp["accounts"][0];
         EXPECT_EQ(ftp["server"]["port"], line.portJson) << line.port;
@@ -181,7 +172,7 @@ TEST(FtpJson, GivesThePortAsANumberAndEachStatusAsEnabled) {
 // instead of showing an access and folders that were never read.
 TEST(FtpListing, MarksAnAccountThatWasNotSelectedAsUnread) {
     BoxState box;
-    box.ftpAccountList = AccountOption("3", "bob", "secret", "Read only", "Enable");
+    box.ftpAccountList = Account("3", "bob", "secret", "Read only", "Enable");
     const FtpListing ftp = FtpListingOf(box);
     ASSERT_EQ(ftp.accounts.size(), 1U);
 
@@ -202,8 +193,8 @@ TEST(PlainListings, PrintARowPerEntryWithItsFieldsEscaped) {
     box.diskSleep = "15\";";
     box.diskScanErrors = "DISABLE";
     box.diskScanResult = "Found\t2\r\nFixed\n";
-    box.ftpAccountList = AccountOption("3", "bob", "p\tw", "Read only", "Enable") +
-                         AccountOption("4", "ann", "", "Read only", "Disable");
+    box.ftpAccountList =
+        Account("3", "bob", "p\tw", "Read only", "Enable") + Account("4", "ann", "", "Read only", "Disable");
     FtpListing ftp = FtpListingOf(box);
     ASSERT_EQ(ftp.accounts.size(), 2U);
     ftp.accounts[0].read = true;

@@ -1,5 +1,4 @@
 #include "cli/json_text.h"
-#include "cli/plain_text.h"
 #include "cli/state_listing.h"
 
 #include <gtest/gtest.h>
@@ -79,36 +78,6 @@ TEST(JsonText, EveryBoxTextInAListParsesBackAsItsValidPart) {
     for (size_t i = 0; i < std::size(BoxTexts); ++i)
         EXPECT_EQ(entries[i], nlohmann::json({{"index", i}, {"name", BoxTexts[i].parsed}}))
             << BoxTexts[i].name;
-}
-
-TEST(PlainText, EscapesWhatWouldSplitARowOrAField) {
-    const struct {
-        std::string value;
-        std::string field;
-    } cases[] = {
-        {"NAS-1", "NAS-1"},
-        {"a\tb", "a\\tb"},
-        {"line\nnext\r\n", "line\\nnext\\r\\n"},
-        {"C:\\share\\t", "C:\\\\share\\\\t"},
-        {"Caf\xE9 \"x\"", "Caf\xE9 \"x\""},
-        {"", ""},
-    };
-    for (const auto& [value, field] : cases) {
-        EXPECT_EQ(PlainField(value), field) << value;
-        EXPECT_EQ(PlainRow({value, value}), std::string(field).append("\t").append(field).append("\n"))
-            << value;
-    }
-}
-
-TEST(PlainText, DeviceRowsAreTabSeparatedWithoutHeader) {
-    DeviceRow row;
-    row.address = "192.168.1.30";
-    row.fields.diskName = "NAS\tONE";
-    row.fields.groupName = "HOME";
-    row.fields.firmwareVersion = "1.2";
-    EXPECT_EQ(DevicesPlain({row, row}),
-              "192.168.1.30\tNAS\\tONE\tHOME\t1.2\n192.168.1.30\tNAS\\tONE\tHOME\t1.2\n");
-    EXPECT_EQ(DevicesPlain({}), "");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "canned_http_server.h"
 #include "net/page_fetch.h"
 #include "platform/base64.h"
 #include "platform/stop_scope.h"
+#include "tests/support/canned_http_server.h"
 
 #include <gtest/gtest.h>
 

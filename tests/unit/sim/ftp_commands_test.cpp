@@ -1,6 +1,7 @@
 #include "sim/site.h"
 
 #include "sim_test_support.h"
+#include "tests/support/ftp_account_list.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,7 @@ using test::SampleBox;
 using test::SampleNow;
 using test::ValueOf;
 
-std::string Nbsp(size_t count) {
-    std::string run;
-    while (count-- > 0)
-        run += "&nbsp;";
-    return run;
-}
-
-// A row of the account list as the console cuts it apart.
-std::string Row(int id, const std::string& name, const std::string& password, const std::string& access,
-                const std::string& status) {
-    return "<option value=\"" + std::to_string(id) + "\">" + name + Nbsp(21 - name.size()) + password +
-           Nbsp(11) + access + Nbsp(11) + status + Nbsp(1) + "</option>";
-}
+using ftp_account_list::Account;
 
 struct Step {
     std::string query; // from the command type on
@@ -92,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"ftp_anon_stu", ""}, {"ftp_a_att", "checked"}, {"ftps_home_def", ""}}},
         FtpCase{"CreateAnAccountOnTheNewEntry",
                 {NewEntry, CreateBob},
-                {{"ftp_ac_list", Row(1, "bob", "", "Read only", "Enable")},
+                {{"ftp_ac_list", Account("1", "bob", "", "Read only", "Enable")},
                  {"ftps_account", "bob"},
                  {"ftps_account_passwd", ""},
                  {"ftps_att", "checked"}}},
@@ -107,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ftps_user_add&Account=A-_%3D56789012&ftp_att=R", true},
                  NewEntry,
                  {"ftps_user_add&Account=A-_%3D56789012&ftp_att=R", false}},
-                {{"ftp_ac_list", Row(1, "A-_=56789012", "", "Read only", "Enable")}}},
+                {{"ftp_ac_list", Account("1", "A-_=56789012", "", "Read only", "Enable")}}},
         FtpCase{"ChangeTheSelectedAccountsPasswordAndAccess",
                 {NewEntry,
                  CreateBob,
@@ -119,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ftps_user_add&Account=bob&Account_passwd=a%22b&ftp_att=W", false},
                  {"ftps_user_add&Account=bob&Account_passwd=a%26nbsp%3Bb&ftp_att=W", false},
                  {"ftps_user_add&Account=bob&Account_passwd=s3cret+x&ftp_att=W", true}},
-                {{"ftp_ac_list", Row(1, "bob", "s3cret x", "Read/Write", "Enable")},
+                {{"ftp_ac_list", Account("1", "bob", "s3cret x", "Read/Write", "Enable")},
                  {"ftps_account", "bob"},
                  {"ftps_account_passwd", "s3cret x"},
                  {"ftps_att", ""}}},
@@ -134,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ftps_user_del&FTP_AC_LIST=1", false},
                  // amy is now the only row, still with her value 2.
                  {"ftps_user_enabled&FTP_AC_LIST=0", true}},
-                {{"ftp_ac_list", Row(2, "amy", "", "Read only", "Enable")}, {"ftps_account", "amy"}}},
+                {{"ftp_ac_list", Account("2", "amy", "", "Read only", "Enable")}, {"ftps_account", "amy"}}},
         FtpCase{"DeletingTheSelectedAccountEndsTheSelection",
                 {NewEntry, CreateBob, {"ftps_user_del&FTP_AC_LIST=1", true}},
                 {{"ftp_ac_list", ""}, {"ftps_account", ""}, {"ftps_att", ""}}},

@@ -1,6 +1,7 @@
 #include "sim/state_page.h"
 
 #include "sim_test_support.h"
+#include "tests/support/ftp_account_list.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 namespace tessel::sim {
 namespace {
 
+using ftp_account_list::Account;
 using test::SampleBox;
 using test::SampleNow;
 using test::ValueOf;
@@ -134,16 +136,8 @@ TEST(StatePage, TheSelectedFtpAccountAndTheAccountListUseTheConsolesLayout) {
     box.ftp.selectedAccount = 7;
     const std::string page = RenderStatePage(box, SampleNow(), true);
 
-    const auto nbsp = [](size_t count) {
-        std::string run;
-        while (count-- > 0)
-            run += "&nbsp;";
-        return run;
-    };
-    EXPECT_EQ(ValueOf(page, "ftp_ac_list"),
-              "<option value=\"7\">bob" + nbsp(18) + "pw123" + nbsp(11) + "Read only" + nbsp(11) + "Disable" +
-                  nbsp(1) + "</option><option value=\"9\">twelve_chars" + nbsp(9) + nbsp(11) + "Read/Write" +
-                  nbsp(11) + "Enable" + nbsp(1) + "</option>");
+    EXPECT_EQ(ValueOf(page, "ftp_ac_list"), Account("7", "bob", "pw123", "Read only", "Disable") +
+                                                Account("9", "twelve_chars", "", "Read/Write", "Enable"));
     EXPECT_EQ(ValueOf(page, "ftps_account"), "bob");
     EXPECT_EQ(ValueOf(page, "ftps_account_passwd"), "pw123");
     EXPECT_EQ(ValueOf(page, "ftps_att"), "checked");

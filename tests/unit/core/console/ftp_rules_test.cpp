@@ -1,4 +1,5 @@
 #include "core/console/ftp_rules.h"
+#include "tests/support/ftp_account_list.h"
 #include "tests/unit/core/console/told.h"
 
 #include <gtest/gtest.h>
@@ -6,20 +7,8 @@
 namespace tessel {
 namespace {
 
-std::string Spaces(size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i)
-        text += "&nbsp;";
-    return text;
-}
-
-// An account option as the boxes write it: the name padded to 21 places, the password and the
-// access each followed by 11 entities, the status by one.
-std::string Account(const std::string& value, const std::string& name, const std::string& password,
-                    const std::string& access, const std::string& status) {
-    return "<option value=\"" + value + "\">" + name + Spaces(name.size() < 21 ? 21 - name.size() : 1) +
-           password + Spaces(11) + access + Spaces(11) + status + Spaces(1) + "</option>";
-}
+using ftp_account_list::Account;
+using ftp_account_list::Spaces;
 
 TEST(FtpAccountRows, WalksTheBoxesAccountList) {
     using Rows = std::vector<FtpAccountRow>;

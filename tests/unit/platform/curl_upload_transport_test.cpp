@@ -1,6 +1,6 @@
 #include "platform/curl_upload_transport.h"
 
-#include "tests/unit/net/canned_http_server.h"
+#include "tests/support/canned_http_server.h"
 
 #include <gtest/gtest.h>
 

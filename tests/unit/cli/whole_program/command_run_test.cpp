@@ -3,6 +3,7 @@
 #include "cli/credentials.h"
 #include "core/console/command_builders.h"
 #include "tessel_version.h"
+#include "tests/support/ftp_account_list.h"
 #include "tests/unit/cli/scripted_tessel.h"
 
 #include <cstdlib>
@@ -223,7 +224,7 @@ TEST(TesselState, PrintsFolderAndAccountListsAsNamesUnlessRaw) {
 // Whatever account list a box sends, none of its passwords is printed unless asked for. Each list
 // holds the password "Pw9" where the console reads one (or its cut-off place), and nowhere else.
 TEST(TesselState, PrintsNoPasswordOfTheBoxUnlessAsked) {
-    const std::string gap = "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;";
+    const std::string gap = ftp_account_list::Spaces(11);
     const std::string bob =
         "<option value=\"2\">bob" + gap + "Pw9" + gap + "Read only" + gap + "Enable&nbsp;</option>";
     const struct {

@@ -10,7 +10,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/checks.sh
-. "$here/../../support/checks.sh"
+. "$here/../../../support/checks.sh"
 shell=$1
 tree_program=$(realpath "$2")
 completion=$(realpath "$3")
