@@ -27,7 +27,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== shell scripts"
 git ls-files '*.sh' .ci/run data/completion/tessel.bash.in | xargs shellcheck -x
 # zsh and fish check the syntax of their own scripts.
-zsh -n data/completion/_tessel.in tests/unit/cli/zsh_complete.zsh
+zsh -n data/completion/_tessel.in tests/unit/data/completion/zsh_complete.zsh
 fish --no-execute data/completion/tessel.fish.in
 
 echo "== build"
