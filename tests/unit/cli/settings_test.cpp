@@ -369,6 +369,17 @@ TEST(TesselSettingsDiff, ComparesManyBoxesAtOnce) {
     EXPECT_EQ(withSilent.out(), "10.0.0.6: names.group: file \"WORKGROUP\", box \"SALES\"\n");
 }
 
+// The file's word is never taken for a box: with TESSEL_BOX the box may be left out.
+TEST(TesselSettingsDiff, TakesTheBoxOfTesselBoxWhenNoneIsNamed) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("names.toml", "format = 1\n[names]\nhost = \"NAS-SPARE\"\n");
+    ScriptedTessel tessel({OfficePage(false)});
+    tessel.variables["TESSEL_BOX"] = Box;
+    EXPECT_EQ(tessel.run({"settings", "diff", path}), 1) << tessel.err();
+    EXPECT_EQ(tessel.out(), "names.host: file \"NAS-SPARE\", box \"NAS-OFFICE\"\n");
+    EXPECT_EQ(tessel.pages().lastCredentials().address, Box);
+}
+
 TEST(SettingsFile, ReadsBackWhatItWritesAsTheSameSettings) {
     const cli::BoxSettings read = cli::ParseSettingsFile(OfficeFile(true));
     EXPECT_EQ(cli::SettingsFileText(read, true), OfficeFile(true));
