@@ -120,6 +120,9 @@ void AddSettingsCommands(CLI::App& tessel, CommandRun& run) {
     CLI::App* saveCommand =
         settings->add_subcommand("save", "write every setting of the box the console can change");
     AddLoginOptions(*saveCommand, save->login);
+    // One box, one file.
+    for (const char* severalBoxes : {"--all", "--jobs"})
+        saveCommand->remove_option(saveCommand->get_option(severalBoxes));
     saveCommand->add_option("--output", save->output, "the file to write (default: standard output)")
         ->type_name("FILE");
     saveCommand->add_flag("--with-secrets", save->withSecrets,
