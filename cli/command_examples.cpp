@@ -83,6 +83,16 @@ const std::vector<CommandExamples>& Examples() {
         {"ftp account disable", {"tessel ftp account disable 192.168.1.20 bob"}},
         {"ftp account set", {"tessel ftp account set 192.168.1.20 bob --read-write --password"}},
         {"ftp account folders", {"tessel ftp account folders 192.168.1.20 bob --add PUBLIC --remove PHOTOS"}},
+        {"settings",
+         {"tessel settings save 192.168.1.20 --output office.toml",
+          "tessel settings diff office.toml 192.168.1.20 192.168.1.21"}},
+        {"settings save",
+         {"tessel settings save 192.168.1.20 --output office.toml",
+          "tessel settings save 192.168.1.20 --output office-secrets.toml --with-secrets"}},
+        {"settings diff",
+         {"tessel settings diff office.toml 192.168.1.21",
+          "tessel settings diff office.toml 192.168.1.21 192.168.1.22 --jobs 2",
+          "tessel settings diff office.toml --all"}},
     };
     return examples;
 }

@@ -6,6 +6,7 @@
 #include "cli/help_format.h"
 #include "cli/password_source.h"
 #include "cli/request_notes.h"
+#include "cli/settings_commands.h"
 #include "cli/usage_error.h"
 #include "cli/wait_notice.h"
 #include "core/console/status_rules.h"
@@ -216,6 +217,7 @@ std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
     AddFolderCommands(tessel, run);
     AddDiskCommands(tessel, run);
     AddFtpCommands(tessel, run);
+    AddSettingsCommands(tessel, run);
     AddExamplesToHelp(tessel);
     return commandLine;
 }

@@ -1,0 +1,156 @@
+#include "cli/settings_commands.h"
+
+#include "cli/credentials.h"
+#include "cli/request_notes.h"
+#include "cli/settings_box.h"
+#include "cli/settings_file.h"
+#include "cli/settings_output.h"
+#include "cli/usage_error.h"
+#include "core/console/page_tabs.h"
+#include "platform/user_folders.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace tessel::cli {
+namespace {
+
+struct SaveOptions {
+    LoginOptions login;
+    std::optional<std::string> output;
+    bool withSecrets = false;
+};
+
+struct DiffOptions {
+    LoginOptions login;
+    std::string file;
+    // The file, read once before any box is.
+    std::shared_ptr<const BoxSettings> settings;
+};
+
+int RunSave(const SaveOptions& options, CommandEnvironment& environment) {
+    BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex);
+    int status = ExitStatus::Done;
+    const std::optional<BoxSettings> settings = ReadBoxSettings(session, AccountDetails::Read, status);
+    if (!settings)
+        return status;
+    const std::string text = SettingsFileText(*settings, options.withSecrets);
+    if (!options.output) {
+        environment.out << text;
+        return ExitStatus::Done;
+    }
+    const FileReaders readers = options.withSecrets ? FileReaders::OwnerOnly : FileReaders::AsUsual;
+    if (const std::string reason = WriteTextFile(*options.output, text, readers); !reason.empty()) {
+        environment.err << "cannot write " << *options.output << ": " << reason << "\n";
+        return ExitStatus::InputRefused;
+    }
+    // Told even with --quiet: the user must know that the file is one to guard.
+    if (options.withSecrets)
+        environment.err << *options.output << " holds the FTP accounts' passwords in clear; "
+                        << OwnerOnlyReaders << "\n";
+    Note(environment, "Saved the settings of " + session.address() + " to " + *options.output + ".");
+    return ExitStatus::Done;
+}
+
+// The accounts' access and folders cost a command per account: read only when the file has them.
+AccountDetails DetailsToRead(const BoxSettings& file) {
+    const bool named = std::any_of(file.settings.begin(), file.settings.end(), [](const Setting& setting) {
+        return setting.name.table == "ftp_account" &&
+               (setting.name.key == "read_only" || setting.name.key == "folders");
+    });
+    return named ? AccountDetails::Read : AccountDetails::LeftOut;
+}
+
+int RunDiff(const DiffOptions& options, CommandEnvironment& environment) {
+    BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex);
+    int status = ExitStatus::Done;
+    const std::optional<BoxSettings> box = ReadBoxSettings(session, DetailsToRead(*options.settings), status);
+    if (!box)
+        return status;
+    const std::vector<SettingDifference> differences = DiffSettings(*options.settings, *box);
+    environment.out << DifferencesText(differences);
+    return differences.empty() ? ExitStatus::Done : ExitStatus::Refused;
+}
+
+// The file's settings; none, with what is wrong told, when it cannot be read or taken.
+std::optional<BoxSettings> ReadSettingsFile(const std::string& path, std::ostream& err) {
+    std::ifstream file(PathFromText(path), std::ios::binary);
+    std::ostringstream text;
+    if (file)
+        text << file.rdbuf();
+    if (!file || file.bad()) {
+        err << "cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    try {
+        return ParseSettingsFile(text.str());
+    } catch (const SettingsFileError& error) {
+        err << path << ": " << error.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+// As RunOnEachBox, once the file has been read: a file tessel cannot take stops the command
+// before any box is asked anything.
+void RunDiffWhenChosen(CLI::App& command, CommandRun& run, const std::shared_ptr<DiffOptions>& options) {
+    auto eachBox = std::make_shared<CommandRun>();
+    RunOnEachBox<DiffOptions>(command, *eachBox, RunDiff, options);
+    command.parse_complete_callback([&run, eachBox, options] {
+        run = [eachBox, options](CommandEnvironment& environment) {
+            std::optional<BoxSettings> settings = ReadSettingsFile(options->file, environment.err);
+            if (!settings)
+                return ExitStatus::InputRefused;
+            options->settings = std::make_shared<const BoxSettings>(std::move(*settings));
+            return (*eachBox)(environment);
+        };
+    });
+}
+
+} // namespace
+
+void AddSettingsCommands(CLI::App& tessel, CommandRun& run) {
+    CLI::App* settings =
+        AddCommandGroup(tessel, "settings", "save a box's settings as a file, compare boxes with one");
+
+    auto save = std::make_shared<SaveOptions>();
+    CLI::App* saveCommand =
+        settings->add_subcommand("save", "write every setting of the box the console can change");
+    AddLoginOptions(*saveCommand, save->login);
+    // One box, one file.
+    for (const char* severalBoxes : {"--all", "--jobs"})
+        saveCommand->remove_option(saveCommand->get_option(severalBoxes));
+    saveCommand->add_option("--output", save->output, "the file to write (default: standard output)")
+        ->type_name("FILE");
+    saveCommand->add_flag("--with-secrets", save->withSecrets,
+                          "write the FTP accounts' passwords too, into a file only its owner may read");
+    AddHelpNote(*saveCommand,
+                "The file is TOML, commented, the same for the same box byte for byte; it holds no address,\n"
+                "no IP configuration and no administrator password, and passwords only with --with-secrets\n"
+                "(which needs --output). See SETTINGS FILE in man tessel.");
+    RunWhenChosen(*saveCommand, run, [save](CommandEnvironment& environment) {
+        LoginOptions& login = save->login;
+        if (login.boxes.many())
+            throw UsageError("save reads one box");
+        if (save->withSecrets && !save->output)
+            throw UsageError("--with-secrets writes a file: give --output FILE");
+        login.address = login.boxes.words.empty() ? std::string() : login.boxes.words.front();
+        return RunSave(*save, environment);
+    });
+
+    auto diff = std::make_shared<DiffOptions>();
+    CLI::App* diffCommand =
+        settings->add_subcommand("diff", "tell each setting of the file that a box does not have");
+    diffCommand->add_option("FILE", diff->file, "the settings file")->required();
+    AddLoginOptions(*diffCommand, diff->login);
+    AddHelpNote(*diffCommand,
+                "A line per setting that differs, with the file's value and the box's. Exit status "
+                "0 when no box\ndiffers, 1 when one does (or refused the login), others as "
+                "tessel --help lists them.");
+    RunDiffWhenChosen(*diffCommand, run, diff);
+}
+
+} // namespace tessel::cli
