@@ -194,7 +194,7 @@ TEST(StatusValues, LanguageSelection) {
         EXPECT_EQ(ListedEntry(number, count), entry) << number << " of " << count;
 }
 
-TEST(StatusValues, TrimBlanks) {
+TEST(StatusValues, TrimSpaceAndControls) {
     const struct {
         std::string text, trimmed;
     } cases[] = {
@@ -202,7 +202,7 @@ TEST(StatusValues, TrimBlanks) {
         {"\xC3\xA9 ", "\xC3\xA9"},
     };
     for (const auto& [text, trimmed] : cases)
-        EXPECT_EQ(TrimBlanks(text), trimmed) << text;
+        EXPECT_EQ(TrimSpaceAndControls(text), trimmed) << text;
 }
 
 TEST(StatusValues, AddressType) {
