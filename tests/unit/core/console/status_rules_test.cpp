@@ -111,7 +111,8 @@ TEST(IpConfigRules, OnlyFourNumbersUpTo255AreAnAddress) {
                  {" 192.168.78.30", false},
                  {"1922.168.78.30", false},
                  {"0x1.2.3.4", false},
-                 {"-1.2.3.4", false}};
+                 {"-1.2.3.4", false},
+                 {"010.001.000.009", true}};
     for (const auto& [typed, address] : cases)
         EXPECT_EQ(IsDottedAddress(typed), address) << typed;
 }
