@@ -1,10 +1,10 @@
 #include "access/Logindisk.h"
 
 #include "core/console/page_tabs.h"
-#include "core/device_text.h"
 #include "core/login_state.h"
-#include "gui/device_page.h"
+#include "core/option_list_names.h"
 #include "gui/field_caption.h"
+#include "gui/logged_in_box.h"
 #include "gui/qt_translation.h"
 
 #include <chrono>
@@ -110,7 +110,7 @@ std::vector<std::string> TForm4::ReadShareList(QPushButton* pressed) {
     std::optional<BoxState> state;
     for (int read = 0; read < ShareListReads && !state && !m_context.wait.cancelled(); ++read)
         state = ReadBoxState(m_context, this);
-    return state ? OptionNames(state->allowedShares) : std::vector<std::string>();
+    return state ? OptionListNames(state->allowedShares) : std::vector<std::string>();
 }
 
 void TForm4::MountBtnClick() {

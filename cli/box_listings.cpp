@@ -3,6 +3,7 @@
 #include "cli/json_text.h"
 #include "cli/plain_text.h"
 #include "core/console/disk_rules.h"
+#include "core/console/name_rules.h"
 #include "net/state_page.h"
 
 #include <algorithm>
@@ -31,10 +32,6 @@ Json AccountEnabled(std::string_view status) {
     if (status == DisabledAccountStatus)
         return false;
     return nullptr;
-}
-
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 Json TextArray(const std::vector<std::string>& texts) {
@@ -70,7 +67,7 @@ const char* YesOrNo(bool yes) {
 } // namespace
 
 std::optional<std::string> MatchBoxName(const std::vector<std::string>& names, std::string_view typed) {
-    if (Contains(names, std::string(typed)))
+    if (HasName(names, typed))
         return std::string(typed);
     std::optional<std::string> match;
     for (const std::string& name : names) {
@@ -87,7 +84,7 @@ std::vector<FolderEntry> FolderEntries(const BoxState& box) {
     const std::vector<std::string> shares = OptionListValues(box.allowedShares);
     std::vector<FolderEntry> folders;
     for (std::string& name : OptionListValues(box.folders)) {
-        const bool shared = Contains(shares, name);
+        const bool shared = HasName(shares, name);
         folders.push_back({std::move(name), shared});
     }
     return folders;
@@ -175,7 +172,7 @@ FtpListing FtpListingOf(const BoxState& box) {
 
 std::string AnonymousHomeOf(const BoxState& box) {
     const std::vector<std::string> folders = OptionListValues(box.ftpFolders);
-    if (Contains(folders, box.ftpAnonymousHome))
+    if (HasName(folders, box.ftpAnonymousHome))
         return box.ftpAnonymousHome;
     return folders.empty() ? std::string() : folders.front();
 }

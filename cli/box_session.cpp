@@ -1,6 +1,6 @@
 #include "cli/box_session.h"
 
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/request_notes.h"
 #include "cli/state_listing.h"
 #include "cli/wait_notice.h"

@@ -37,7 +37,6 @@ class BoxSession final : public CommandConsole {
     int send(const DeviceCommand& command);
 
     Verdict lastRead() const { return m_lastRead; }
-    Verdict lastCommand() const { return m_lastCommand; }
     // The farthest from done of every read and command so far.
     Verdict worst() const { return m_worst; }
     int exitStatus() const { return ExitStatusOf(m_worst); }

@@ -1,4 +1,4 @@
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/plain_text.h"
 
 #include <CLI/CLI.hpp>

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "cli/box_command_registration.h"
 #include "cli/command_examples.h"
 #include "cli/config_file.h"
 #include "cli/credentials.h"
@@ -212,7 +213,7 @@ std::unique_ptr<CLI::App> MakeCommandLine(ParsedCommandLine& parsed) {
     AddBoxesCommand(tessel, run);
     AddLoginCommands(tessel, run);
     AddMountCommand(tessel, run);
-    AddConsoleCommands(tessel, run);
+    AddSettingCommands(tessel, run);
     AddMaintenanceCommands(tessel, run);
     AddFolderCommands(tessel, run);
     AddDiskCommands(tessel, run);

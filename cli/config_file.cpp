@@ -19,7 +19,7 @@ std::string Where(const toml::node& node) {
     return "line " + std::to_string(node.source().begin.line) + ": ";
 }
 
-[[noreturn]] void Refuse(const toml::node& node, const std::string& why) {
+[[noreturn]] void Reject(const toml::node& node, const std::string& why) {
     throw ConfigError(Where(node) + why);
 }
 
@@ -32,16 +32,16 @@ bool LooksLikeAPassword(std::string_view key) {
 
 void RefuseUnknownKey(std::string_view key, const toml::node& node) {
     if (LooksLikeAPassword(key))
-        Refuse(node, "'" + std::string(key) +
+        Reject(node, "'" + std::string(key) +
                          "': passwords are never kept in the file; give them at the prompt, with "
                          "--password-stdin or in TESSEL_PASSWORD");
-    Refuse(node, "unknown key '" + std::string(key) + "'");
+    Reject(node, "unknown key '" + std::string(key) + "'");
 }
 
 std::string Text(const toml::node& node, std::string_view key) {
     const std::optional<std::string> text = node.value<std::string>();
     if (!text || !node.is_string())
-        Refuse(node, "'" + std::string(key) + "' takes a text in double quotes");
+        Reject(node, "'" + std::string(key) + "' takes a text in double quotes");
     return *text;
 }
 
@@ -55,9 +55,9 @@ bool IsBoxName(std::string_view name) {
 NamedBox ReadBox(std::string_view name, const toml::node& node) {
     const toml::table* table = node.as_table();
     if (!table)
-        Refuse(node, "box '" + std::string(name) + "' must be a table: [box." + std::string(name) + "]");
+        Reject(node, "box '" + std::string(name) + "' must be a table: [box." + std::string(name) + "]");
     if (!IsBoxName(name))
-        Refuse(node,
+        Reject(node,
                "box name '" + std::string(name) + "': letters, digits, '-' and '_' only, and no address");
     NamedBox box{std::string(name), {}, {}};
     for (const auto& [key, value] : *table) {
@@ -69,7 +69,7 @@ NamedBox ReadBox(std::string_view name, const toml::node& node) {
             RefuseUnknownKey(key.str(), value);
     }
     if (!IsDottedAddress(box.address))
-        Refuse(node, "box '" + box.name +
+        Reject(node, "box '" + box.name +
                          "' needs an address of four numbers from 0 to 255: address = \"192.168.1.20\"");
     return box;
 }
@@ -97,13 +97,13 @@ CliConfig ParseConfig(std::string_view text) {
         } else if (key == "timeout") {
             const std::optional<int64_t> seconds = value.value<int64_t>();
             if (!value.is_integer() || !seconds || *seconds < 1 || *seconds > LongestTimeoutSeconds)
-                Refuse(value,
+                Reject(value,
                        "'timeout' takes whole seconds from 1 to " + std::to_string(LongestTimeoutSeconds));
             config.timeoutSeconds = unsigned(*seconds);
         } else if (key == "box") {
             const toml::table* boxes = value.as_table();
             if (!boxes)
-                Refuse(value, "'box' holds the named boxes: [box.NAME]");
+                Reject(value, "'box' holds the named boxes: [box.NAME]");
             for (const auto& [name, box] : *boxes)
                 config.boxes.push_back(ReadBox(name.str(), box));
         } else {

@@ -1,4 +1,4 @@
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/json_text.h"
 #include "cli/request_notes.h"
 #include "cli/usage_error.h"

@@ -1,10 +1,11 @@
 // tessel ftp: the FTP Server and Modify FTP pages on the command line.
-#include "cli/box_checks.h"
+#include "cli/box_command_registration.h"
 #include "cli/box_listings.h"
 #include "cli/box_session.h"
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
+#include "cli/input_checks.h"
 #include "cli/usage_error.h"
 #include "core/console/command_builders.h"
 #include "core/console/ftp_rules.h"
@@ -187,7 +188,7 @@ int RunFtpAnonymous(const FtpOptions& options, CommandEnvironment& environment) 
 
 // As Create and the account dialog: select a new entry, then name the account.
 int RunAccountAdd(const FtpOptions& options, CommandEnvironment& environment) {
-    const std::string name = TrimBlanks(options.account);
+    const std::string name = TrimSpaceAndControls(options.account);
     if (const std::optional<Refusal> refusal = CheckNewName(name, NewAccountWording))
         return Refuse(environment.err, *refusal, name);
     BoxSession session = FtpSession(options.login, environment);

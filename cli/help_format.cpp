@@ -221,7 +221,7 @@ bool TakesSeveral(const CLI::Option& option) {
 }
 
 // The names as typed: "-h, --help"; an argument's name and its value are one.
-std::string OptionNames(const CLI::Option& option) {
+std::string FlagNames(const CLI::Option& option) {
     std::vector<std::string> names;
     for (const std::string& name : option.get_snames())
         names.push_back("-" + name);
@@ -278,7 +278,7 @@ Row OptionRow(const CLI::Option& option) {
     if (option.get_positional())
         row.left = ValueName(option);
     else
-        row.left = OptionNames(option) + (option.get_expected_max() > 0 ? " " + ValueName(option) : "");
+        row.left = FlagNames(option) + (option.get_expected_max() > 0 ? " " + ValueName(option) : "");
     row.right = option.get_description();
     const std::vector<std::string> facts = OptionFacts(option);
     if (!facts.empty())

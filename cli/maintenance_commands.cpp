@@ -1,5 +1,6 @@
+#include "cli/box_command_registration.h"
 #include "cli/box_session.h"
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
 #include "cli/request_notes.h"

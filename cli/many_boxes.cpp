@@ -1,6 +1,6 @@
 #include "cli/many_boxes.h"
 
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
 #include "cli/json_text.h"

@@ -1,4 +1,4 @@
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/credentials.h"
 #include "cli/json_text.h"
 #include "cli/password_source.h"

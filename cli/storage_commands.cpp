@@ -1,10 +1,11 @@
 // tessel folder and tessel disk: the File Server and Disk Utility pages on the command line.
-#include "cli/box_checks.h"
+#include "cli/box_command_registration.h"
 #include "cli/box_listings.h"
 #include "cli/box_session.h"
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
+#include "cli/input_checks.h"
 #include "core/console/command_builders.h"
 #include "core/console/disk_rules.h"
 #include "core/console/name_rules.h"
@@ -83,7 +84,7 @@ int RunFolderList(const FolderOptions& options, CommandEnvironment& environment)
 }
 
 int RunFolderCreate(const FolderOptions& options, CommandEnvironment& environment) {
-    const std::string name = TrimBlanks(options.name);
+    const std::string name = TrimSpaceAndControls(options.name);
     if (const std::optional<Refusal> refusal = CheckNewName(name, CreateFolderWording))
         return Refuse(environment.err, *refusal, name);
     return FileServerSession(options.login, environment)
@@ -91,7 +92,7 @@ int RunFolderCreate(const FolderOptions& options, CommandEnvironment& environmen
 }
 
 int RunFolderRename(const FolderOptions& options, CommandEnvironment& environment) {
-    const std::string newName = TrimBlanks(options.newName);
+    const std::string newName = TrimSpaceAndControls(options.newName);
     if (const std::optional<Refusal> refusal = CheckNewName(newName, RenameFolderWording))
         return Refuse(environment.err, *refusal, newName);
     BoxSession session = FileServerSession(options.login, environment);
@@ -131,8 +132,8 @@ int RunFolderUnshare(const FolderOptions& options, CommandEnvironment& environme
 int RunFolderPassword(const FolderOptions& options, CommandEnvironment& environment) {
     BoxSession session = FileServerSession(options.login, environment);
     const NewPassword typed = ReadNewPassword(environment, options.login.passwordStdin, "New share password");
-    const std::string password = TrimBlanks(typed.password);
-    const std::string verification = TrimBlanks(typed.verification);
+    const std::string password = TrimSpaceAndControls(typed.password);
+    const std::string verification = TrimSpaceAndControls(typed.verification);
     if (const std::optional<Refusal> refusal = CheckPasswordEntries(password, verification, FileServerTitle))
         return Refuse(environment.err, *refusal);
     return WithFolder(session, options.name, FolderList::Shared, [&](const std::string& folder) {

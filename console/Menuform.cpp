@@ -10,7 +10,7 @@
 #include "core/console/page_tabs.h"
 #include "core/login_state.h"
 #include "gui/box_wait.h"
-#include "gui/device_page.h"
+#include "gui/logged_in_box.h"
 #include "gui/qt_translation.h"
 
 #include <QEvent>

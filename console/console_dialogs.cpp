@@ -32,7 +32,7 @@ QRect SetButtonOf(int width, int height) {
 
 // The name field trimmed and written back, as the checks see it.
 std::string TrimmedField(QLineEdit* edit) {
-    std::string name = TrimBlanks(ToText(edit->text()));
+    std::string name = TrimSpaceAndControls(ToText(edit->text()));
     edit->setText(ToQString(name));
     return name;
 }

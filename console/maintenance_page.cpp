@@ -3,8 +3,8 @@
 #include "console/page_controls.h"
 #include "core/console/command_builders.h"
 #include "gui/box_wait.h"
-#include "gui/device_page.h"
 #include "gui/field_caption.h"
+#include "gui/logged_in_box.h"
 #include "gui/qt_translation.h"
 #include "platform/qt_text.h"
 

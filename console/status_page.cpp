@@ -197,7 +197,7 @@ void StatusPage::TabSheet1Show() {
     fill(MSCAddrLB, box.macAddress);
     fill(FirmverLB, box.firmwareVersion);
     fill(DiskidLB, box.diskId);
-    fill(FreesizeLB, TrimBlanks(box.freeSize));
+    fill(FreesizeLB, TrimSpaceAndControls(box.freeSize));
     fill(TotalsizeLB, box.totalSize);
 
     const int language = LanguageNumber(box.defaultLanguage);

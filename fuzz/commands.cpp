@@ -55,7 +55,7 @@ const TypedCommand Commands[] = {
 
 // What the box receives for a typed value: the time server goes out without its blanks.
 std::string AsSent(const char* parameter, const std::string& typed) {
-    return std::string_view(parameter) == "sntp_input" ? TrimBlanks(typed) : typed;
+    return std::string_view(parameter) == "sntp_input" ? TrimSpaceAndControls(typed) : typed;
 }
 
 std::string_view PathOf(const std::string& pathAndQuery) {

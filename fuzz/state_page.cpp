@@ -152,10 +152,16 @@ void CheckValueMasking(std::string_view value, std::string_view masked, const Qu
                     MaskedPassword(password),
                 "the account password is masked wherever it stands");
     const std::string_view list = values.view(StateKey::FtpAccountList);
-    if (secretsApart && Within(list, value))
-        Require(masked.substr(size_t(list.data() - value.data()), list.size()) ==
-                    MaskFtpAccountPasswords(list),
-                "the list's passwords are masked wherever they stand");
+    if (!secretsApart || !Within(list, value))
+        return;
+    std::string maskedList(list);
+    for (const FtpAccountCells& cells : FtpAccountCellsOf(list)) {
+        if (!cells.passwordPlace.empty())
+            std::fill_n(maskedList.begin() + (cells.passwordPlace.data() - list.data()),
+                        cells.passwordPlace.size(), '*');
+    }
+    Require(masked.substr(size_t(list.data() - value.data()), list.size()) == maskedList,
+            "the list's passwords are masked wherever they stand");
 }
 
 void CheckAccountRowMasking(std::string_view list, std::string_view masked) {

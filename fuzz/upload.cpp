@@ -125,7 +125,7 @@ void CheckSimulatorReads(std::chrono::system_clock::time_point made, const std::
     body.AppendStreamPart("filename", name, ImageType, image);
     body.AppendClosing();
     const std::optional<std::string> boundary = sim::FirmwareUploadReader::BoundaryOf(body.GetContentType());
-    Require(boundary == body.Boundary(), "the simulator reads the client's boundary");
+    Require(boundary == THttpDataStream::MakeBoundary(made), "the simulator reads the client's boundary");
     sim::FirmwareUploadReader reader(*boundary);
     const std::string bytes = InMemory(body);
     std::string_view rest = bytes;

@@ -8,16 +8,16 @@ namespace {
 using TextField = std::string BoxState::*;
 using FlagField = bool BoxState::*;
 
-struct TextKey {
+struct TextStateKey {
     const char* key;
     TextField field;
 };
-struct FlagKey {
+struct FlagStateKey {
     const char* key;
     FlagField field;
 };
 
-constexpr TextKey TextKeys[] = {
+constexpr TextStateKey TextKeys[] = {
     {StateKey::HostName, &BoxState::hostName},
     {StateKey::GroupName, &BoxState::groupName},
     {StateKey::CurrentTime, &BoxState::currentTime},
@@ -59,7 +59,7 @@ constexpr TextKey TextKeys[] = {
     {StateKey::FtpAccountFolders, &BoxState::ftpAccountFolders},
 };
 
-constexpr FlagKey FlagKeys[] = {
+constexpr FlagStateKey FlagKeys[] = {
     {StateKey::SntpAuto, &BoxState::sntpEnabled},
     {StateKey::DhcpServer, &BoxState::dhcpServerEnabled},
     {StateKey::FtpAnonymous, &BoxState::ftpAnonymous},
@@ -77,9 +77,9 @@ std::string StateValue(std::string_view page, std::string_view keyName) {
 
 BoxState ParseBoxState(std::string_view page) {
     BoxState state;
-    for (const TextKey& entry : TextKeys)
+    for (const TextStateKey& entry : TextKeys)
         state.*entry.field = StateValue(page, entry.key);
-    for (const FlagKey& entry : FlagKeys)
+    for (const FlagStateKey& entry : FlagKeys)
         state.*entry.field = StateValue(page, entry.key) == CheckedValue;
     return state;
 }

@@ -31,7 +31,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetter);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimSpacesAndTabs(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
@@ -46,8 +46,9 @@ std::optional<std::string_view> HeaderValue(std::string_view header, std::string
         const size_t lineEnd = header.find(LineEnd, lineStart);
         const std::string_view line = header.substr(lineStart, lineEnd - lineStart);
         const size_t colon = line.find(':');
-        if (colon != std::string_view::npos && EqualIgnoringCase(TrimBlanks(line.substr(0, colon)), name))
-            return TrimBlanks(line.substr(colon + 1));
+        if (colon != std::string_view::npos &&
+            EqualIgnoringCase(TrimSpacesAndTabs(line.substr(0, colon)), name))
+            return TrimSpacesAndTabs(line.substr(colon + 1));
         lineStart = lineEnd;
     }
     return std::nullopt;

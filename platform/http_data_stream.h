@@ -40,7 +40,6 @@ class THttpDataStream final {
                           const std::string& contentType, const std::string& bytes);
     void AppendClosing();
 
-    const std::string& Boundary() const { return m_boundary; }
     const std::string& GetContentType() const { return m_contentType; }
     // The length of the whole body.
     std::uint64_t Size() const { return m_size; }

@@ -1,7 +1,8 @@
 #pragma once
 
-// IPv4 addresses as the sockets of both systems take them: for the socket units of platform/ only,
-// as it brings in the system's socket header.
+// IPv4 addresses as the sockets of both systems take them: for the socket units of platform/ and
+// the simulator (Linux only, its own sockets' header already), as it brings in the system's socket
+// header.
 #ifdef _WIN32
 #include <winsock2.h>
 #else

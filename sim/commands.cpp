@@ -1,5 +1,6 @@
 #include "sim/commands.h"
 
+#include "platform/ipv4_address.h"
 #include "sim/command_actions.h"
 #include "sim/text_rules.h"
 
@@ -31,15 +32,15 @@ namespace {
 using Clock = CommandClock;
 
 bool IsOptionalAddress(std::string_view text) {
-    return text.empty() || IsIpv4Address(text);
+    return text.empty() || ParseIPv4(std::string(text));
 }
 
 // An address a box can live at: not the unspecified or a broadcast, multicast or reserved one.
-bool IsHostAddress(std::string_view text) {
-    in_addr parsed{};
-    if (inet_pton(AF_INET, std::string(text).c_str(), &parsed) != 1)
+bool IsBoxHostAddress(std::string_view text) {
+    const std::optional<in_addr> parsed = ParseIPv4(std::string(text));
+    if (!parsed)
         return false;
-    const unsigned firstOctet = ntohl(parsed.s_addr) >> 24;
+    const unsigned firstOctet = ntohl(parsed->s_addr) >> 24;
     return firstOctet != 0 && firstOctet < 224;
 }
 
@@ -129,9 +130,8 @@ bool ApplyStaticAddress(BoxState& state, const QueryParameters& query, Clock) {
                             query.Value("gateway").value_or(""),
                             query.Value("pdns").value_or(""),
                             query.Value("sdns").value_or("")};
-    if (!IsHostAddress(network.address) || !IsIpv4Address(network.submask) ||
-        !IsIpv4Address(network.gateway) || !IsOptionalAddress(network.primaryDns) ||
-        !IsOptionalAddress(network.secondaryDns))
+    if (!IsBoxHostAddress(network.address) || !ParseIPv4(network.submask) || !ParseIPv4(network.gateway) ||
+        !IsOptionalAddress(network.primaryDns) || !IsOptionalAddress(network.secondaryDns))
         return false;
     state.network = std::move(network);
     return true;

@@ -1,5 +1,6 @@
 #include "sim/sim_options.h"
 
+#include "platform/ipv4_address.h"
 #include "sim/box_disk.h"
 #include "sim/text_rules.h"
 
@@ -79,7 +80,7 @@ const std::vector<Setting>& Settings() {
     static const std::vector<Setting> settings = {
         {"--address",
          [](SimOptions& o, const std::string& value) -> OptionError {
-             if (!IsIpv4Address(value))
+             if (!ParseIPv4(value))
                  return "not an IPv4 address: " + value;
              if (std::find(o.addresses.begin(), o.addresses.end(), value) != o.addresses.end())
                  return "address given twice: " + value;

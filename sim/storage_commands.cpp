@@ -1,4 +1,5 @@
 // The box's folder, share and disk commands.
+#include "core/console/name_rules.h"
 #include "sim/box_disk.h"
 #include "sim/command_actions.h"
 #include "sim/text_rules.h"
@@ -11,10 +12,6 @@ namespace {
 
 constexpr size_t MaxPasswordLength = 12;
 
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
@@ -24,7 +21,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 std::optional<std::string> ListedFolder(const BoxState& state, const QueryParameters& query,
                                         std::string_view parameter) {
     std::optional<std::string> name = query.Value(parameter);
-    if (!name || !IsSafeFolderName(*name) || !Contains(state.folders, *name))
+    if (!name || !IsSafeFolderName(*name) || !HasName(state.folders, *name))
         return std::nullopt;
     return name;
 }
@@ -105,7 +102,7 @@ bool ApplyShareChange(BoxState& state, const QueryParameters& query, CommandCloc
     if (add == remove)
         return false;
     const std::optional<std::string> name = ListedFolder(state, query, add ? "share_list" : "allow_share");
-    if (!name || Contains(state.shares, *name) != remove)
+    if (!name || HasName(state.shares, *name) != remove)
         return false;
     if (add) {
         state.shares.push_back(*name);
@@ -120,7 +117,7 @@ bool ApplyShareChange(BoxState& state, const QueryParameters& query, CommandCloc
 bool ApplySharePassword(BoxState& state, const QueryParameters& query, CommandClock) {
     const std::optional<std::string> name = ListedFolder(state, query, "folder");
     const std::optional<std::string> password = query.Value("password1");
-    if (!name || !Contains(state.shares, *name) || !password || query.Value("password2") != password ||
+    if (!name || !HasName(state.shares, *name) || !password || query.Value("password2") != password ||
         password->size() > MaxPasswordLength || HasControlByte(*password))
         return false;
     if (password->empty())

@@ -1,7 +1,5 @@
 #include "sim/text_rules.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -36,11 +34,6 @@ bool IsDigits(std::string_view text) {
 
 bool HasControlByte(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 32 || c == 127; });
-}
-
-bool IsIpv4Address(std::string_view text) {
-    in_addr parsed{};
-    return inet_pton(AF_INET, std::string(text).c_str(), &parsed) == 1;
 }
 
 std::optional<int> ParseDecimal(std::string_view text) {

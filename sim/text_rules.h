@@ -20,9 +20,6 @@ bool IsDigits(std::string_view text);
 // Whether the text holds a control byte (below 32, or 127).
 bool HasControlByte(std::string_view text);
 
-// Dotted-quad IPv4 text such as 10.0.0.5, nothing around it.
-bool IsIpv4Address(std::string_view text);
-
 // A whole decimal number with an optional leading "-"; none for anything else, an empty text
 // included, or a number beyond int.
 std::optional<int> ParseDecimal(std::string_view text);

@@ -56,7 +56,8 @@ DeviceCommand DateTimeCommand(const DateTimeSettings& settings) {
             Typed("time2", settings.second) +
             Parameter("R_sntp", settings.sntpEnabled ? "ENABLE" : "DISABLE") +
             Parameter("R_sntp_server", settings.listedServerChosen ? "0" : "1") +
-            Typed("Sntp_ip", settings.listedServer) + Typed("sntp_input", TrimBlanks(settings.typedServer)) +
+            Typed("Sntp_ip", settings.listedServer) +
+            Typed("sntp_input", TrimSpaceAndControls(settings.typedServer)) +
             SelectedOrKept("sntp_timezone", settings.zoneEntry, ZoneOfFirstEntry, settings.boxZone),
         "sys_sntp.htm");
 }

@@ -81,16 +81,6 @@ std::vector<FtpAccountRow> FtpAccountRows(std::string_view list) {
     return rows;
 }
 
-std::string MaskFtpAccountPasswords(std::string_view list) {
-    std::string masked(list);
-    for (const FtpAccountCells& cells : FtpAccountCellsOf(list)) {
-        const std::string_view place = cells.passwordPlace;
-        if (!place.empty())
-            masked.replace(size_t(place.data() - list.data()), place.size(), MaskedPassword(place));
-    }
-    return masked;
-}
-
 bool IsFtpPort(int port) {
     return port == StandardFtpPort || (port >= FirstFreeFtpPort && port <= LastFtpPort);
 }

@@ -43,10 +43,6 @@ std::vector<FtpAccountCells> FtpAccountCellsOf(std::string_view accountList);
 // The rows of FtpAccountCellsOf as values.
 std::vector<FtpAccountRow> FtpAccountRows(std::string_view accountList);
 
-// The account list as the box sent it, but for the password's place of every row that
-// FtpAccountCellsOf finds: each of its bytes shows as an asterisk.
-std::string MaskFtpAccountPasswords(std::string_view accountList);
-
 // How many characters the port field holds.
 constexpr size_t FtpPortFieldLength = 5;
 

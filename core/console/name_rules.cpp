@@ -20,10 +20,14 @@ bool IsNameCharacter(char c) {
 
 } // namespace
 
-std::string TrimBlanks(std::string_view text) {
+std::string TrimSpaceAndControls(std::string_view text) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
     return first < last ? std::string(first, last) : std::string();
+}
+
+bool HasName(const std::vector<std::string>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 std::optional<char> FirstInvalidNameCharacter(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessel {
 
@@ -14,7 +15,10 @@ namespace tessel {
 constexpr size_t MaxNameBytes = 12;
 
 // The text without its leading and trailing blanks and control characters (bytes up to 32).
-std::string TrimBlanks(std::string_view text);
+std::string TrimSpaceAndControls(std::string_view text);
+
+// Whether the names hold this one, byte for byte, as the box tells its folders and shares apart.
+bool HasName(const std::vector<std::string>& names, std::string_view name);
 
 // The first character outside the name rule of hosts, groups, folders and accounts (digits,
 // ASCII letters, "-", "_", "="), if any.

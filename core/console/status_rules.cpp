@@ -59,8 +59,8 @@ IdentityCheck CheckIdentity(const std::string& typedHostName, const std::string&
     IdentityCheck check{typedHostName, typedGroupName, std::nullopt};
     // Blanks around a name are never sent, so they count neither as a name nor as its first
     // character.
-    const std::string host = TrimBlanks(typedHostName);
-    const std::string group = TrimBlanks(typedGroupName);
+    const std::string host = TrimSpaceAndControls(typedHostName);
+    const std::string group = TrimSpaceAndControls(typedGroupName);
     if (host.empty() || group.empty()) {
         check.refusal = TranslatedRefusal("Value is empty", "Identification", MessageIcon::Error);
         return check;
@@ -89,7 +89,7 @@ std::optional<Refusal> CheckNewPassword(const std::string& password, const std::
 }
 
 std::optional<Refusal> CheckTimeServer(bool typedServerChosen, const std::string& typedServer) {
-    if (typedServerChosen && TrimBlanks(typedServer).empty())
+    if (typedServerChosen && TrimSpaceAndControls(typedServer).empty())
         return TranslatedRefusal("Time server is empty", "Date and Time", MessageIcon::Information);
     return std::nullopt;
 }

@@ -61,7 +61,9 @@ int ListedEntry(int number, size_t entryCount);
 // Whether the box's address type means it asks a DHCP server for its address.
 bool IsAutomaticAddress(const std::string& addressType);
 
-// Whether a typed address is four decimal numbers of at most 255, separated by dots.
+// Whether a typed address is four decimal numbers of at most 255, separated by dots: the program's
+// rule for what is typed, which takes a leading zero ("010" is 10). The simulated box parses its
+// addresses as the sockets do (ParseIPv4), which on Linux refuses one.
 bool IsDottedAddress(std::string_view address);
 
 } // namespace tessel

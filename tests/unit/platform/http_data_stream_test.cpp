@@ -72,13 +72,14 @@ class HttpDataStreamTest : public ::testing::Test {
 
 TEST_F(HttpDataStreamTest, BoundaryIsHyphensAndTheLocalTimeToTheMillisecond) {
     EXPECT_EQ(THttpDataStream::MakeBoundary(ExampleMoment()), ExampleBoundary);
+    // The box, as any peer, learns the boundary from the Content-Type alone.
+    const std::string contentType = "multipart/form-data; boundary=" + ExampleBoundary;
     const THttpDataStream stream(ExampleMoment());
-    EXPECT_EQ(stream.Boundary(), ExampleBoundary);
-    EXPECT_EQ(stream.GetContentType(), "multipart/form-data; boundary=" + ExampleBoundary);
+    EXPECT_EQ(stream.GetContentType(), contentType);
     EXPECT_EQ(stream.GetContentType().size(), 72u);
     // Made within the same millisecond, two bodies share their boundary.
-    EXPECT_EQ(THttpDataStream(ExampleMoment() + microseconds(300)).Boundary(), ExampleBoundary);
-    EXPECT_NE(THttpDataStream(ExampleMoment() + milliseconds(1)).Boundary(), ExampleBoundary);
+    EXPECT_EQ(THttpDataStream(ExampleMoment() + microseconds(300)).GetContentType(), contentType);
+    EXPECT_NE(THttpDataStream(ExampleMoment() + milliseconds(1)).GetContentType(), contentType);
 }
 
 TEST_F(HttpDataStreamTest, BytesOfEachLayout) {

@@ -98,6 +98,7 @@ TEST(SimOptions, StatePaddingIsANumberOfBytes) {
 TEST(SimOptions, MistakesAreRefusedWithAReason) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--address", "10.0.0"}, "not an IPv4 address: 10.0.0"},
+        {{"--address", "010.0.0.5"}, "not an IPv4 address: 010.0.0.5"},
         {{"--address", "10.0.0.5", "--address", "10.0.0.5"}, "address given twice: 10.0.0.5"},
         {{"--slow-ms", "-1"}, "--slow-ms needs a number of milliseconds, not: -1"},
         {{"--slow-ms", "fast"}, "--slow-ms needs a number of milliseconds, not: fast"},

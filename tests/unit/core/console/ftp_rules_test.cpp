@@ -50,10 +50,21 @@ TEST(FtpAccountRows, WalksTheBoxesAccountList) {
         EXPECT_EQ(FtpAccountRows(list), rows) << name;
 }
 
+// The list with the bytes of every password place made asterisks, as `tessel state` hides them.
+std::string WithPasswordPlacesMasked(std::string_view list) {
+    std::string masked(list);
+    for (const FtpAccountCells& cells : FtpAccountCellsOf(list)) {
+        const std::string_view place = cells.passwordPlace;
+        if (!place.empty())
+            masked.replace(size_t(place.data() - list.data()), place.size(), MaskedPassword(place));
+    }
+    return masked;
+}
+
 // Lists a box may send, each with the password text "Pw9" where the console reads a password (or
-// where its cut-off place is); the masked list must hold "***" there and be the box's bytes
-// everywhere else.
-TEST(MaskFtpAccountPasswords, HidesEveryPasswordWhateverTheListHolds) {
+// where its cut-off place is); masked at the password places, the list must hold "***" there and
+// be the box's bytes everywhere else.
+TEST(FtpAccountCellsOf, FindsEveryPasswordPlaceWhateverTheListHolds) {
     const std::string bob = Account("2", "bob", "Pw9", "Read only", "Enable");
     const std::string bobMasked = Account("2", "bob", "***", "Read only", "Enable");
     const struct {
@@ -98,13 +109,13 @@ TEST(MaskFtpAccountPasswords, HidesEveryPasswordWhateverTheListHolds) {
         {"no option at all", "note&nbsp;here", "note&nbsp;here"},
     };
     for (const auto& [name, list, masked] : cases) {
-        EXPECT_EQ(MaskFtpAccountPasswords(list), masked) << name;
+        EXPECT_EQ(WithPasswordPlacesMasked(list), masked) << name;
         // The console reads the masked list as the box's: every column as sent, the password as
         // it shows it.
         std::vector<FtpAccountRow> shown = FtpAccountRows(list);
         for (FtpAccountRow& row : shown)
             row.password = MaskedPassword(row.password);
-        EXPECT_EQ(FtpAccountRows(MaskFtpAccountPasswords(list)), shown) << name;
+        EXPECT_EQ(FtpAccountRows(WithPasswordPlacesMasked(list)), shown) << name;
     }
 }
 

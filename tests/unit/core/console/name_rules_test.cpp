@@ -24,10 +24,22 @@ TEST(FindNameProblem, RunsTheChecksInOrder) {
         EXPECT_EQ(FindNameProblem(name), problem) << name;
 }
 
-TEST(TrimBlanks, DropsBlanksAndControlCharactersAround) {
-    EXPECT_EQ(TrimBlanks(" \t music\r\n"), "music");
-    EXPECT_EQ(TrimBlanks("   "), "");
-    EXPECT_EQ(TrimBlanks("a b"), "a b");
+TEST(TrimSpaceAndControls, DropsBlanksAndControlCharactersAround) {
+    EXPECT_EQ(TrimSpaceAndControls(" \t music\r\n"), "music");
+    EXPECT_EQ(TrimSpaceAndControls("   "), "");
+    EXPECT_EQ(TrimSpaceAndControls("a b"), "a b");
+}
+
+TEST(HasName, ComparesByteForByte) {
+    const std::vector<std::string> names{"music", "Caf\xC3\xA9", ""};
+    const struct {
+        const char* name;
+        bool held;
+    } cases[] = {{"music", true},       {"Music", false}, {"music ", false}, {"mus", false},
+                 {"Caf\xC3\xA9", true}, {"", true},       {"photos", false}};
+    for (const auto& [name, held] : cases)
+        EXPECT_EQ(HasName(names, name), held) << name;
+    EXPECT_FALSE(HasName({}, ""));
 }
 
 TEST(DigitsToInt, TakesOnlyDecimalDigits) {

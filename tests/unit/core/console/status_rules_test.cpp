@@ -111,7 +111,8 @@ TEST(IpConfigRules, OnlyFourNumbersUpTo255AreAnAddress) {
                  {" 192.168.78.30", false},
                  {"1922.168.78.30", false},
                  {"0x1.2.3.4", false},
-                 {"-1.2.3.4", false}};
+                 {"-1.2.3.4", false},
+                 {"010.001.000.009", true}};
     for (const auto& [typed, address] : cases)
         EXPECT_EQ(IsDottedAddress(typed), address) << typed;
 }
@@ -194,7 +195,7 @@ TEST(StatusValues, LanguageSelection) {
         EXPECT_EQ(ListedEntry(number, count), entry) << number << " of " << count;
 }
 
-TEST(StatusValues, TrimBlanks) {
+TEST(StatusValues, TrimSpaceAndControls) {
     const struct {
         std::string text, trimmed;
     } cases[] = {
@@ -202,7 +203,7 @@ TEST(StatusValues, TrimBlanks) {
         {"\xC3\xA9 ", "\xC3\xA9"},
     };
     for (const auto& [text, trimmed] : cases)
-        EXPECT_EQ(TrimBlanks(text), trimmed) << text;
+        EXPECT_EQ(TrimSpaceAndControls(text), trimmed) << text;
 }
 
 TEST(StatusValues, AddressType) {

@@ -1,7 +1,8 @@
-#include "cli/box_checks.h"
+#include "cli/box_command_registration.h"
 #include "cli/box_session.h"
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/credentials.h"
+#include "cli/input_checks.h"
 #include "cli/request_notes.h"
 #include "cli/state_listing.h"
 #include "cli/usage_error.h"
@@ -295,7 +296,7 @@ const std::vector<std::string> Switches = {"enable", "disable", "on", "off"};
 
 } // namespace
 
-void AddConsoleCommands(CLI::App& tessel, CommandRun& run) {
+void AddSettingCommands(CLI::App& tessel, CommandRun& run) {
     auto names = std::make_shared<NamesOptions>();
     CLI::App* setNames = AddReportingCommand(tessel, run, "set-names", "set the box's host and group names",
                                              RunSetNames, names);

@@ -1,4 +1,4 @@
-#include "gui/device_page.h"
+#include "gui/logged_in_box.h"
 
 #include "core/login_state.h"
 #include "gui/box_wait.h"

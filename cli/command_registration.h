@@ -49,7 +49,7 @@ void AddDiscoverCommand(CLI::App& tessel, CommandRun& run);
 void AddBoxesCommand(CLI::App& tessel, CommandRun& run);
 void AddLoginCommands(CLI::App& tessel, CommandRun& run);
 void AddMountCommand(CLI::App& tessel, CommandRun& run);
-void AddConsoleCommands(CLI::App& tessel, CommandRun& run);
+void AddSettingCommands(CLI::App& tessel, CommandRun& run);
 void AddMaintenanceCommands(CLI::App& tessel, CommandRun& run);
 void AddFolderCommands(CLI::App& tessel, CommandRun& run);
 void AddDiskCommands(CLI::App& tessel, CommandRun& run);

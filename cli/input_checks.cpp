@@ -1,6 +1,6 @@
-#include "cli/box_checks.h"
+#include "cli/input_checks.h"
 
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "core/console/status_rules.h"
 #include "core/translation.h"
 
