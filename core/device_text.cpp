@@ -1,6 +1,6 @@
 #include "core/device_text.h"
 
-#include "net/state_page.h"
+#include "net/page_values.h"
 #include "platform/text_codec.h"
 
 namespace tessel {
