@@ -4,7 +4,7 @@
 #include "cli/plain_text.h"
 #include "core/console/disk_rules.h"
 #include "core/console/name_rules.h"
-#include "net/state_page.h"
+#include "net/page_values.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -11,7 +11,7 @@
 #include "core/console/ftp_rules.h"
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
-#include "net/state_page.h"
+#include "net/page_values.h"
 #include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>

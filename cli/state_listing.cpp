@@ -6,7 +6,7 @@
 #include "core/console/ftp_rules.h"
 #include "core/console/status_rules.h"
 #include "net/box_state.h"
-#include "net/state_page.h"
+#include "net/page_values.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -215,18 +215,8 @@ std::vector<std::string> MissingKeys(std::string_view page, const std::vector<st
 
 std::vector<std::string_view> StateKeys(std::string_view page) {
     std::vector<std::string_view> keys;
-    size_t lineStart = 0;
-    while (lineStart < page.size()) {
-        size_t end = lineStart;
-        while (end < page.size() && IsNameCharacter(page[end]))
-            ++end;
-        if (end > lineStart && page.substr(end, 2) == "=\"")
-            keys.push_back(page.substr(lineStart, end - lineStart));
-        const size_t lineEnd = page.find('\n', end);
-        if (lineEnd == std::string_view::npos)
-            break;
-        lineStart = lineEnd + 1;
-    }
+    for (const auto& key : QuotedValues(page).lineKeys())
+        keys.push_back(key.first);
     return keys;
 }
 

@@ -19,8 +19,8 @@ struct StateEntries {
     std::deque<std::string> copies;
 };
 
-// Every key name of the state page, in page order: a line that starts with a word and `="`. The
-// names are views into the page.
+// Every key name of the state page, in page order: a line that starts with a word and `="` (the
+// keys QuotedValues::lineKeys gives). The names are views into the page.
 std::vector<std::string_view> StateKeys(std::string_view page);
 
 // Whether the text has the form of a state page key (a word of letters, digits and '_'), so it can

@@ -10,7 +10,7 @@
 #include "core/console/disk_rules.h"
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
-#include "net/state_page.h"
+#include "net/page_values.h"
 #include "platform/text_key.h"
 
 #include <CLI/CLI.hpp>

@@ -6,7 +6,7 @@
 #include "core/console/name_rules.h"
 #include "core/console/page_tabs.h"
 #include "gui/qt_translation.h"
-#include "net/state_page.h"
+#include "net/page_values.h"
 
 namespace tessel {
 namespace {

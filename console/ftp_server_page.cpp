@@ -7,7 +7,7 @@
 #include "core/console/page_tabs.h"
 #include "gui/field_caption.h"
 #include "gui/qt_translation.h"
-#include "net/state_page.h"
+#include "net/page_values.h"
 #include "platform/text_codec.h"
 
 #include <QHeaderView>

@@ -9,7 +9,7 @@
 #include "core/translation.h"
 #include "gui/field_caption.h"
 #include "gui/qt_translation.h"
-#include "net/state_page.h"
+#include "net/page_values.h"
 
 namespace tessel {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/option_list_names.h"
 
-#include "net/state_page.h"
+#include "net/page_values.h"
 #include "platform/text_codec.h"
 
 namespace tessel {

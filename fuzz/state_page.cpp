@@ -1,6 +1,5 @@
 // The box's state page and everything read from it: its values, the folder, share and account
 // lists, languages, the time zone, the disk scan text, and `tessel state`'s listing and masking.
-#include "net/state_page.h"
 #include "cli/box_listings.h"
 #include "cli/state_listing.h"
 #include "core/console/command_builders.h"
@@ -9,6 +8,7 @@
 #include "core/console/status_rules.h"
 #include "fuzz/property.h"
 #include "net/box_state.h"
+#include "net/page_values.h"
 #include "platform/conversion.h"
 #include "sim/query.h"
 
@@ -45,15 +45,77 @@ void RequireAllFrom(const std::vector<std::string>& entries, std::string_view li
         Require(Holds(list, entry), "every list entry comes from the page");
 }
 
+// The reading rules written out plainly, a search for each name, as the oracle of the one-pass
+// index: a name's value follows its first name=" that stands where a name starts (no letter, digit
+// or '_' before it), up to the first "; after it that closes a line (followed by CR LF, a lone LF
+// or the end of the page); empty when there is no such key or no such "; after it.
+bool PlainNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string PlainValue(std::string_view page, std::string_view name) {
+    const std::string key = std::string(name) + "=\"";
+    size_t at = page.find(key);
+    while (at != std::string_view::npos && at > 0 && PlainNameCharacter(page[at - 1]))
+        at = page.find(key, at + 1);
+    if (at == std::string_view::npos)
+        return {};
+    const size_t start = at + key.size();
+    for (size_t end = page.find("\";", start); end != std::string_view::npos;
+         end = page.find("\";", end + 1)) {
+        const std::string_view rest = page.substr(end + 2);
+        if (rest.empty() || rest.starts_with("\r\n") || rest.starts_with('\n'))
+            return std::string(page.substr(start, end - start));
+    }
+    return {};
+}
+
+// Every name that stands before a =", in page order: the letters, digits and '_' right before it.
+std::vector<std::string> PlainNames(std::string_view page) {
+    std::vector<std::string> names;
+    for (size_t at = page.find("=\""); at != std::string_view::npos; at = page.find("=\"", at + 1)) {
+        size_t start = at;
+        while (start > 0 && PlainNameCharacter(page[start - 1]))
+            --start;
+        if (start < at)
+            names.emplace_back(page.substr(start, at - start));
+    }
+    return names;
+}
+
+// The names that start a line (at the page's start or after a line feed) and are followed by =".
+std::vector<std::string_view> PlainLineKeys(std::string_view page) {
+    std::vector<std::string_view> keys;
+    for (size_t line = 0; line < page.size();) {
+        size_t end = line;
+        while (end < page.size() && PlainNameCharacter(page[end]))
+            ++end;
+        if (end > line && page.substr(end, 2) == "=\"")
+            keys.push_back(page.substr(line, end - line));
+        const size_t lineEnd = page.find('\n', end);
+        if (lineEnd == std::string_view::npos)
+            break;
+        line = lineEnd + 1;
+    }
+    return keys;
+}
+
 void CheckValues(std::string_view page, const BoxState& box) {
-    for (const std::string_view key : cli::StateKeys(page)) {
-        const std::string value = StateValue(page, key);
+    const QuotedValues values(page);
+    for (const std::string& name : PlainNames(page)) {
+        const std::string value = PlainValue(page, name);
+        Require(values.value(name) == value, "each name has the value of its first key");
+        Require(ExtractQuotedValue(page, name + "=\"") == value, "the one-key reader has the index's value");
+    }
+    Require(cli::StateKeys(page) == PlainLineKeys(page), "the state keys are the names that start a line");
+    for (const std::string_view key : PlainLineKeys(page)) {
+        const std::string value = PlainValue(page, key);
         std::string line(key);
         line.append("=\"").append(value).append("\"");
         Require(value.empty() || Holds(page, line), "a value is the page's text after its key");
     }
     for (const ReadKey& read : ListKeys)
-        Require(box.*read.field == StateValue(page, read.key), "the box state holds the page's value");
+        Require(box.*read.field == PlainValue(page, read.key), "the box state holds the page's value");
 }
 
 void CheckAccountRows(const std::vector<FtpAccountRow>& rows, std::string_view list) {
@@ -183,14 +245,14 @@ void CheckStateListing(std::string_view page) {
     const cli::StateEntries shown = cli::ReadStateEntries(page, {}, true);
     const cli::StateEntries masked = cli::ReadStateEntries(page, {}, false);
     Require(shown.fields.size() == masked.fields.size(), "masking lists every key");
-    const std::vector<std::string_view> keys = cli::StateKeys(page);
+    const std::vector<std::string_view> keys = PlainLineKeys(page);
     Require(std::equal(keys.begin(), keys.end(), shown.fields.begin(), shown.fields.end(),
                        [](std::string_view key, const auto& field) { return key == field.first; }),
             "the listing has the page's keys in their order");
     for (size_t i = 0; i < shown.fields.size(); ++i) {
         const auto& [key, value] = shown.fields[i];
         const std::string_view maskedValue = masked.fields[i].second;
-        Require(masked.fields[i].first == key && value == StateValue(page, key),
+        Require(masked.fields[i].first == key && value == PlainValue(page, key),
                 "each listed value is the page's");
         if (key == StateKey::FtpAccountPassword)
             Require(maskedValue == MaskedPassword(value), "the account password is masked");

@@ -1,6 +1,6 @@
 #include "net/box_state.h"
 
-#include "net/state_page.h"
+#include "net/page_values.h"
 
 namespace tessel {
 namespace {
@@ -69,18 +69,13 @@ constexpr FlagStateKey FlagKeys[] = {
 
 } // namespace
 
-std::string StateValue(std::string_view page, std::string_view keyName) {
-    std::string key(keyName);
-    key += "=\"";
-    return ExtractQuotedValue(page, key);
-}
-
 BoxState ParseBoxState(std::string_view page) {
+    const QuotedValues values(page);
     BoxState state;
     for (const TextStateKey& entry : TextKeys)
-        state.*entry.field = StateValue(page, entry.key);
+        state.*entry.field = values.value(entry.key);
     for (const FlagStateKey& entry : FlagKeys)
-        state.*entry.field = StateValue(page, entry.key) == CheckedValue;
+        state.*entry.field = values.view(entry.key) == CheckedValue;
     return state;
 }
 

@@ -122,7 +122,4 @@ struct BoxState {
 
 BoxState ParseBoxState(std::string_view page);
 
-// The value of one key by its name (without "=\""), for listings of any key.
-std::string StateValue(std::string_view page, std::string_view keyName);
-
 } // namespace tessel

@@ -1,5 +1,4 @@
 #include "cli/state_listing.h"
-#include "net/state_page.h"
 
 #include <gtest/gtest.h>
 
@@ -58,25 +57,34 @@ TEST(StateListing, AValueLeftUnclosedNeverCarriesAPasswordOut) {
     }
 }
 
-// Every key is listed from the one pass over the page: the same keys StateKeys finds, each with the
-// value the reader of one key gives it.
+// Every key that starts a line is listed, in page order, each with the value of its name's first
+// key: a name given twice shows the first value twice.
 TEST(StateListing, ListsEveryKeyWithTheValueOfItsName) {
-    const std::string pages[] = {
-        Page,
-        "a=\"1\";\r\na=\"2\";\r\nb=\"3\";\nc=\"4\";",
-        "x y=\"1\";\r\ny=\"2\";\r\n z=\"3\";\r\n",
-        "s=\"x t=\"y\";\r\nt=\"z\";\r\n",
-        "a=\"1\";\rb=\"2\";\r\n=\"3\";\nfirst=\"no end\r\nfirst=\"again\";\r\n",
-        "",
+    using Fields = std::vector<std::pair<std::string_view, std::string_view>>;
+    const struct {
+        std::string page;
+        Fields fields;
+    } cases[] = {
+        {Page,
+         {{"host_name", "NAS-ONE"},
+          {"ip_type", "DHCP CLIENT"},
+          {"ftps_account_passwd", "s3cret"},
+          {"ftp_ac_list",
+           "<option value=\"1\">bob&nbsp;&nbsp;&nbsp;pw12&nbsp;&nbsp;Read only&nbsp;Enable&nbsp;</option>"
+           "<option value=\"2\">eve&nbsp;x&nbsp;&nbsp;Read/Write&nbsp;Disable&nbsp;</option>"}}},
+        {"a=\"1\";\r\na=\"2\";\r\nb=\"3\";\nc=\"4\";", {{"a", "1"}, {"a", "1"}, {"b", "3"}, {"c", "4"}}},
+        {"x y=\"1\";\r\ny=\"2\";\r\n z=\"3\";\r\n", {{"y", "1"}}},
+        {"s=\"x t=\"y\";\r\nt=\"z\";\r\n", {{"s", "x t=\"y"}, {"t", "y"}}},
+        {"a=\"1\";\rb=\"2\";\r\n=\"3\";\nfirst=\"no end\r\nfirst=\"again\";\r\n",
+         {{"a", "1\";\rb=\"2"}, {"first", "no end\r\nfirst=\"again"}, {"first", "no end\r\nfirst=\"again"}}},
+        {"", {}},
     };
-    for (const std::string& page : pages) {
-        const StateEntries entries = ReadStateEntries(page, {}, true);
+    for (const auto& [page, fields] : cases) {
+        EXPECT_EQ(ReadStateEntries(page, {}, true).fields, fields) << page;
         std::vector<std::string_view> names;
-        for (const auto& [key, value] : entries.fields) {
-            names.push_back(key);
-            EXPECT_EQ(value, ExtractQuotedValue(page, std::string(key) + "=\"")) << page << " / " << key;
-        }
-        EXPECT_EQ(names, StateKeys(page)) << page;
+        for (const auto& field : fields)
+            names.push_back(field.first);
+        EXPECT_EQ(StateKeys(page), names) << page;
     }
 }
 
