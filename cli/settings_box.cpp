@@ -1,13 +1,12 @@
 #include "cli/settings_box.h"
 
 #include "cli/box_listings.h"
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 #include "cli/json_text.h"
 #include "core/console/command_builders.h"
 #include "core/console/disk_rules.h"
 #include "core/console/ftp_rules.h"
 #include "core/console/status_rules.h"
-#include "net/state_page.h"
 
 #include <charconv>
 #include <ostream>

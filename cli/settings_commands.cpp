@@ -1,5 +1,6 @@
 #include "cli/settings_commands.h"
 
+#include "cli/box_command_registration.h"
 #include "cli/credentials.h"
 #include "cli/request_notes.h"
 #include "cli/settings_box.h"

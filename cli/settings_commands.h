@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/commands.h"
+#include "cli/command_registration.h"
 
 #include <CLI/App.hpp>
 
