@@ -105,7 +105,7 @@ TEST(OptionListValues, WalksTheEntries) {
         EXPECT_EQ(OptionListValues(list), values) << name;
 }
 
-const DeviceCredentials Box{"10.0.0.7", "admin", "1234"};
+const DeviceCredentials Box{{"10.0.0.7"}, "admin", "1234"};
 const HttpReply OkPage{"HTTP/1.1 200 OK\r\n\r\n", "<HTML>ip=\"10.0.0.7\";\r\n</HTML>", 200};
 const HttpReply RefusedPage{"HTTP/1.1 401 Unauthorized\r\n\r\n", "<HTML>401</HTML>", 401};
 const HttpReply ErrorPage{"HTTP/1.1 500 Error\r\n\r\n", "<HTML>500</HTML>", 500};
@@ -139,7 +139,7 @@ TEST(ReadUtilityPage, RetriesAndReports) {
         EXPECT_EQ(reported, reports);
         EXPECT_EQ(page, body);
         EXPECT_EQ(box.paths().back(), "/utility_use.htm");
-        EXPECT_EQ(box.lastCredentials().address, Box.address);
+        EXPECT_EQ(box.lastCredentials().endpoint.address, Box.endpoint.address);
         EXPECT_EQ(box.lastCredentials().user, Box.user);
         EXPECT_EQ(box.lastCredentials().password, Box.password);
     }
