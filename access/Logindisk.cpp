@@ -75,10 +75,10 @@ TForm4::TForm4(AppContext& context, WindowFlow& flow)
 }
 
 LoginCheck TForm4::CheckLogin() {
-    LoginState& login = Login();
-    if (!login.CurrentDeviceAddress.empty()) {
-        login.LoginUserName = ToText(UserEdit->text());
-        login.LoginPassword = ToText(PassEdit->text());
+    DeviceCredentials& login = Login();
+    if (!login.endpoint.address.empty()) {
+        login.user = ToText(UserEdit->text());
+        login.password = ToText(PassEdit->text());
     }
     return CheckCurrentLogin(m_context, this);
 }
@@ -89,16 +89,16 @@ LoginCheck TForm4::CheckLoginAndTell(QPushButton* pressed) {
         const WaitingCaption waiting(pressed);
         for (int attempt = 0; attempt < LoginChecks; ++attempt) {
             check = CheckLogin();
-            if (check.result == LoginResult::Accepted || check.result == LoginResult::NoAnswer)
+            if (check.accepted() || !check.pageCame)
                 break;
         }
     }
     if (check.verdict == Verdict::Cancelled)
         return check;
-    if (check.result == LoginResult::Refused) {
+    if (check.refused()) {
         m_context.message("Login failed, please check your username and password", "Login",
                           MessageIcon::Information);
-    } else if (check.result != LoginResult::Accepted) {
+    } else if (!check.accepted()) {
         m_context.message("Connection fail", "Connect", MessageIcon::Error);
     }
     return check;
@@ -114,7 +114,7 @@ std::vector<std::string> TForm4::ReadShareList(QPushButton* pressed) {
 }
 
 void TForm4::MountBtnClick() {
-    if (CheckLoginAndTell(MountBtn).result != LoginResult::Accepted)
+    if (!CheckLoginAndTell(MountBtn).accepted())
         return;
     const std::vector<std::string> shares = ReadShareList(MountBtn);
     if (m_context.wait.cancelled())
@@ -124,10 +124,10 @@ void TForm4::MountBtnClick() {
 }
 
 void TForm4::MenBtnClick() {
-    const LoginResult result = CheckLoginAndTell(MenBtn).result;
-    if (result == LoginResult::Refused)
+    const LoginCheck check = CheckLoginAndTell(MenBtn);
+    if (check.refused())
         PassEdit->setFocus();
-    if (result != LoginResult::Accepted)
+    if (!check.accepted())
         return;
     std::this_thread::sleep_for(ConsolePause);
     hide();
@@ -135,7 +135,7 @@ void TForm4::MenBtnClick() {
 }
 
 void TForm4::BoxChosen() {
-    const std::string& box = Login().CurrentDeviceAddress;
+    const std::string& box = Login().endpoint.address;
     if (box != m_passwordBox)
         PassEdit->clear();
     m_passwordBox = box;

@@ -78,7 +78,7 @@ void TForm5::MountSetBtnClick() {
     }
     // The box logged into, not the device list's row: the row still shows the old address after
     // the box was given a static one.
-    const std::string& address = Login().CurrentDeviceAddress;
+    const std::string& address = Login().endpoint.address;
     if (address.empty()) {
         m_context.message("Please Select Remote Device!", "Connection Error", MessageIcon::Question);
         return;

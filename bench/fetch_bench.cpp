@@ -7,6 +7,7 @@
 
 #include "bench/median.h"
 #include "net/page_fetch.h"
+#include "platform/box_endpoint.h"
 
 #include <curl/curl.h>
 
@@ -62,7 +63,7 @@ int main(int argc, char* argv[]) {
     const int runs = std::stoi(argv[2]);
     const char* fromEnvironment = std::getenv("TESSEL_SIM_PASSWORD");
     const std::string password = fromEnvironment ? fromEnvironment : "";
-    const std::string url = "http://" + address + PagePath;
+    const std::string url = tessel::BoxEndpoint{address}.url(PagePath);
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
     std::vector<double> ours, theirs;

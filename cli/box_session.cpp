@@ -61,7 +61,7 @@ std::optional<std::string> BoxSession::readPage() {
     // A read with nothing sent before it has nothing to give the box time for.
     const FirstTry firstTry = m_sentSomething ? FirstTry::AfterPause : FirstTry::AtOnce;
     HttpReply reply = [&] {
-        const WaitNotice notice(m_login.address + ": state page", m_environment.errIsTerminal);
+        const WaitNotice notice(m_login.endpoint.address + ": state page", m_environment.errIsTerminal);
         return FetchWithRetries(m_login, UtilityPagePath, m_environment.fetchPage, firstTry);
     }();
     m_lastRead = reply.verdict;
@@ -84,7 +84,7 @@ int BoxSession::send(const DeviceCommand& command) {
     m_reloadAsked = m_searchAgain = m_failureShown = false;
     m_heldMessages.clear();
     m_sentSomething = true;
-    m_transport.startCommand(m_login.address + ": command " + command.page, command.tries);
+    m_transport.startCommand(m_login.endpoint.address + ": command " + command.page, command.tries);
     const CommandOutcome outcome = SendDeviceCommandTries(command, *this, m_transport);
     // A box that took the command but is gone right after it did not finish it.
     m_lastCommand = outcome.result == CommandResult::Unreachable && outcome.verdict == Verdict::Answered
@@ -150,7 +150,7 @@ void BoxSession::record(Verdict verdict) {
 
 void BoxSession::tell(Verdict verdict) const {
     if (verdict != Verdict::Answered)
-        m_environment.err << m_login.address << ": " << VerdictMessage(verdict) << "\n";
+        m_environment.err << m_login.endpoint.address << ": " << VerdictMessage(verdict) << "\n";
 }
 
 void BoxSession::showKeys(const std::string& page) const {
@@ -163,19 +163,19 @@ void BoxSession::WaitLineTransport::startCommand(std::string what, int tries) {
     m_sent = 0;
 }
 
-CommandReply BoxSession::WaitLineTransport::get(const std::string& url, const std::string& user,
-                                                const std::string& password, const std::string& referer) {
+CommandReply BoxSession::WaitLineTransport::get(const DeviceCredentials& box, const std::string& pathAndQuery,
+                                                const std::string& referer) {
     const WaitNotice notice(m_what + ", try " + std::to_string(++m_sent) + " of " + std::to_string(m_tries),
                             m_onTerminal);
-    const RequestNote note(m_environment, "GET", url);
-    CommandReply reply = m_transport.get(url, user, password, referer);
+    const RequestNote note(m_environment, "GET", box.endpoint, pathAndQuery);
+    CommandReply reply = m_transport.get(box, pathAndQuery, referer);
     note.answered(reply.status);
     return reply;
 }
 
-bool BoxSession::WaitLineTransport::probe(const std::string& host) {
-    const WaitNotice notice(host + ": checking that the box still answers", m_onTerminal);
-    return m_transport.probe(host);
+bool BoxSession::WaitLineTransport::probe(const BoxEndpoint& box) {
+    const WaitNotice notice(box.address + ": checking that the box still answers", m_onTerminal);
+    return m_transport.probe(box);
 }
 
 } // namespace tessel::cli

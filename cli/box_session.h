@@ -40,12 +40,12 @@ class BoxSession final : public CommandConsole {
     // The farthest from done of every read and command so far.
     Verdict worst() const { return m_worst; }
     int exitStatus() const { return ExitStatusOf(m_worst); }
-    const std::string& address() const { return m_login.address; }
+    const std::string& address() const { return m_login.endpoint.address; }
     CommandEnvironment& environment() const { return m_environment; }
 
     DeviceCredentials loginState() const override { return m_login; }
     void setLoginPassword(const std::string& password) override { m_login.password = password; }
-    void setCurrentDeviceAddress(const std::string& address) override { m_login.address = address; }
+    void setCurrentDeviceAddress(const std::string& address) override { m_login.endpoint.address = address; }
     unsigned activePageIndex() const override { return m_pageIndex; }
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void returnToDeviceSearch() override { m_searchAgain = true; }
@@ -58,9 +58,9 @@ class BoxSession final : public CommandConsole {
         explicit WaitLineTransport(const CommandEnvironment& environment)
             : m_environment(environment), m_transport(environment.commands),
               m_onTerminal(environment.errIsTerminal) {}
-        CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+        CommandReply get(const DeviceCredentials& box, const std::string& pathAndQuery,
                          const std::string& referer) override;
-        bool probe(const std::string& host) override;
+        bool probe(const BoxEndpoint& box) override;
         // What the line names: the box and the command.
         void startCommand(std::string what, int tries);
 

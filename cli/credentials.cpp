@@ -38,7 +38,7 @@ DeviceCredentials CredentialsFrom(const LoginOptions& login, const CommandEnviro
                               "Password for " + box.user + " at " + box.address + ": ");
     if (!password)
         throw UsageError(NoPasswordMessage(PasswordVariable));
-    return DeviceCredentials{box.address, box.user, *password};
+    return DeviceCredentials{BoxEndpoint{box.address}, box.user, *password};
 }
 
 namespace {

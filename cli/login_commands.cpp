@@ -28,12 +28,12 @@ struct LoginCheckOptions {
 void TellAcceptedLogin(const DeviceCredentials& credentials, OutputForm form,
                        CommandEnvironment& environment) {
     if (form == OutputForm::Json)
-        environment.out << JsonObject({{"address", credentials.address},
+        environment.out << JsonObject({{"address", credentials.endpoint.address},
                                        {"user", credentials.user},
                                        {"login", "accepted"}})
                         << "\n";
     else
-        Note(environment, credentials.address + ": login accepted");
+        Note(environment, credentials.endpoint.address + ": login accepted");
 }
 
 int RunLogin(const LoginCheckOptions& options, CommandEnvironment& environment) {
@@ -41,7 +41,7 @@ int RunLogin(const LoginCheckOptions& options, CommandEnvironment& environment) 
     // A lone read of the state page: nothing was sent before it, so no try waits for the box to
     // apply anything.
     const LoginCheck check = [&] {
-        const WaitNotice notice(credentials.address + ": login", environment.errIsTerminal);
+        const WaitNotice notice(credentials.endpoint.address + ": login", environment.errIsTerminal);
         return CheckDeviceLogin(credentials, environment.fetchPage, FirstTry::AtOnce);
     }();
     if (check.verdict == Verdict::Answered) {
@@ -49,7 +49,7 @@ int RunLogin(const LoginCheckOptions& options, CommandEnvironment& environment) 
         return ExitStatus::Done;
     }
     // The verdict tells a refusal without a page (a 401 alone) apart from no answer.
-    environment.err << credentials.address << ": " << VerdictMessage(check.verdict) << "\n";
+    environment.err << credentials.endpoint.address << ": " << VerdictMessage(check.verdict) << "\n";
     return ExitStatusOf(check.verdict);
 }
 

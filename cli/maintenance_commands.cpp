@@ -41,7 +41,7 @@ struct MaintenanceOptions {
 // Polls the state page until it answers as wanted; false when the bound passed first.
 bool PollUntil(const CommandEnvironment& environment, const DeviceCredentials& login, bool answering,
                std::chrono::seconds bound, const char* what) {
-    const WaitNotice notice(login.address + ": " + what, environment.errIsTerminal);
+    const WaitNotice notice(login.endpoint.address + ": " + what, environment.errIsTerminal);
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (PageWasRead(environment.fetchPage(login, UtilityPagePath)) != answering) {
         if (std::chrono::steady_clock::now() >= deadline)
@@ -55,13 +55,13 @@ bool PollUntil(const CommandEnvironment& environment, const DeviceCredentials& l
 // quiet did not restart, and is not said to be back.
 int AwaitRestart(const CommandEnvironment& environment, const DeviceCredentials& login) {
     if (!PollUntil(environment, login, false, QuietBound, "the box to go quiet for its restart")) {
-        environment.err << login.address << ": the box still answered " << QuietBound.count()
+        environment.err << login.endpoint.address << ": the box still answered " << QuietBound.count()
                         << " seconds after it took the restart\n";
         return ExitStatus::TimedOut;
     }
     if (!PollUntil(environment, login, true, RestartBound, "the box to answer again after its restart")) {
-        environment.err << login.address << ": the box did not answer again within " << RestartBound.count()
-                        << " seconds\n";
+        environment.err << login.endpoint.address << ": the box did not answer again within "
+                        << RestartBound.count() << " seconds\n";
         return ExitStatus::TimedOut;
     }
     Note(environment, "The box answers again.");
@@ -115,7 +115,7 @@ void DrawProgress(std::ostream& err, const UploadProgress& progress) {
 UploadResult Post(const CommandEnvironment& environment, const UploadRequest& request,
                   const THttpDataStream& body) {
     UploadProgress progress;
-    const RequestNote note(environment, "POST", request.url);
+    const RequestNote note(environment, "POST", request.box.endpoint, request.path);
     auto result =
         std::async(std::launch::async, [&] { return environment.upload.post(request, body, progress); });
     const bool bar = environment.errIsTerminal;
@@ -145,7 +145,7 @@ int UploadStatus(std::ostream& err, const UploadResult& result) {
     using Outcome = UploadResult::Outcome;
     switch (result.outcome) {
     case Outcome::Redirected:
-        if (result.location.find("fail.htm") == std::string::npos)
+        if (!FirmwareRefused(result))
             return ExitStatus::Done;
         err << "Firmware Upload: the box refused the image\n";
         return ExitStatus::Refused;
@@ -175,10 +175,7 @@ int UploadStatus(std::ostream& err, const UploadResult& result) {
 
 int RunFirmware(const MaintenanceOptions& options, CommandEnvironment& environment) {
     THttpDataStream body;
-    body.AppendField("redirect", "man_firm.htm");
-    body.AppendField("failure", "fail.htm");
-    body.AppendField("type", "file_upload");
-    switch (body.AppendFilePart("filename", options.file, "application/octet-stream")) {
+    switch (FirmwareUploadBody(body, options.file)) {
     case THttpDataStream::FileOutcome::Appended:
         break;
     case THttpDataStream::FileOutcome::NameUnfit:
@@ -188,10 +185,7 @@ int RunFirmware(const MaintenanceOptions& options, CommandEnvironment& environme
         environment.err << "cannot read " << options.file << ": " << UnreadableReason(options.file) << "\n";
         return ExitStatus::InputRefused;
     }
-    body.AppendClosing();
-    const DeviceCredentials login = CredentialsFrom(options.login, environment);
-    const UploadRequest request{"http://" + login.address + "/man.cgi", login.user, login.password,
-                                "http://" + login.address + "/maintain.htm"};
+    const UploadRequest request = FirmwareUploadRequest(CredentialsFrom(options.login, environment));
     const int status = UploadStatus(environment.err, Post(environment, request, body));
     if (status != ExitStatus::Done)
         return status;

@@ -11,8 +11,10 @@ void Note(const CommandEnvironment& environment, const std::string& line) {
         environment.err << line << "\n";
 }
 
-RequestNote::RequestNote(const CommandEnvironment& environment, const char* method, const std::string& url)
-    : m_environment(environment), m_line(std::string("tessel: ") + method + " " + RedactedUrl(url)),
+RequestNote::RequestNote(const CommandEnvironment& environment, const char* method, const BoxEndpoint& box,
+                         const std::string& pathAndQuery)
+    : m_environment(environment),
+      m_line(std::string("tessel: ") + method + " " + RedactedUrl(box.url(pathAndQuery))),
       m_started(std::chrono::steady_clock::now()) {}
 
 void RequestNote::answered(long status) const {
@@ -27,7 +29,7 @@ void RequestNote::answered(long status) const {
 PageFetcher NotedPageFetcher(const CommandEnvironment& environment, PageFetcher fetch) {
     return [&environment, fetch = std::move(fetch)](const DeviceCredentials& credentials,
                                                     const std::string& path) {
-        const RequestNote note(environment, "GET", "http://" + credentials.address + path);
+        const RequestNote note(environment, "GET", credentials.endpoint, path);
         HttpReply reply = fetch(credentials, path);
         note.answered(reply.StatusCode);
         return reply;

@@ -15,7 +15,8 @@ void Note(const CommandEnvironment& environment, const std::string& line);
 // every password redacted, the status (or that none came) and how long it took.
 class RequestNote final {
   public:
-    RequestNote(const CommandEnvironment& environment, const char* method, const std::string& url);
+    RequestNote(const CommandEnvironment& environment, const char* method, const BoxEndpoint& box,
+                const std::string& pathAndQuery);
     void answered(long status) const;
 
   private:

@@ -33,13 +33,13 @@ class WaitingTransport final : public CommandTransport {
                      std::stop_source& command)
         : m_wait(wait), m_window(window), m_transport(transport), m_command(command) {}
 
-    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+    CommandReply get(const DeviceCredentials& box, const std::string& pathAndQuery,
                      const std::string& referer) override {
         return stopWhenCancelled(
-            WaitForBox(m_wait, m_window, [&] { return m_transport.get(url, user, password, referer); }));
+            WaitForBox(m_wait, m_window, [&] { return m_transport.get(box, pathAndQuery, referer); }));
     }
-    bool probe(const std::string& host) override {
-        return stopWhenCancelled(WaitForBox(m_wait, m_window, [&] { return m_transport.probe(host); }));
+    bool probe(const BoxEndpoint& box) override {
+        return stopWhenCancelled(WaitForBox(m_wait, m_window, [&] { return m_transport.probe(box); }));
     }
 
   private:
@@ -119,7 +119,7 @@ void TForm2::Leave() {
 }
 
 void TForm2::ShowDeviceCaption() {
-    setWindowTitle(Tr("Management") + " " + ToQString(Login().CurrentDeviceAddress));
+    setWindowTitle(Tr("Management") + " " + ToQString(Login().endpoint.address));
 }
 
 void TForm2::FormShow() {
@@ -202,15 +202,15 @@ void TForm2::setConsoleEnabled(bool enabled) {
 }
 
 DeviceCredentials TForm2::loginState() const {
-    return CurrentCredentials();
+    return Login();
 }
 
 void TForm2::setLoginPassword(const std::string& password) {
-    Login().LoginPassword = password;
+    Login().password = password;
 }
 
 void TForm2::setCurrentDeviceAddress(const std::string& address) {
-    Login().CurrentDeviceAddress = address;
+    Login().endpoint.address = address;
     ShowDeviceCaption();
 }
 

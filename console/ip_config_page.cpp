@@ -99,7 +99,7 @@ void IpConfigPage::IPinforBtnClick() {
     IPinforBtn->setEnabled(false);
     m_host.send(command);
     IPinforBtn->setEnabled(true);
-    if (!CheckSubNet(Login().CurrentDeviceAddress, m_context.services.adapters())) {
+    if (!CheckSubNet(Login().endpoint.address, m_context.services.adapters())) {
         m_host.message("Subnet differ, Connection fail", "Search for Remote Devices",
                        MessageIcon::Information);
         m_flow.searchAgain();

@@ -2,6 +2,7 @@
 
 #include "console/page_controls.h"
 #include "core/console/command_builders.h"
+#include "core/login_state.h"
 #include "gui/box_wait.h"
 #include "gui/field_caption.h"
 #include "gui/logged_in_box.h"
@@ -122,10 +123,7 @@ void MaintenancePage::UploadBtnClick() {
     RebootBtn->setEnabled(false);
     ResetBtn->setEnabled(false);
     THttpDataStream body;
-    body.AppendField("redirect", "man_firm.htm");
-    body.AppendField("failure", "fail.htm");
-    body.AppendField("type", "file_upload");
-    switch (body.AppendFilePart("filename", ToText(FirmFileEdit->text()), "application/octet-stream")) {
+    switch (FirmwareUploadBody(body, ToText(FirmFileEdit->text()))) {
     case THttpDataStream::FileOutcome::Appended:
         break;
     case THttpDataStream::FileOutcome::NameUnfit:
@@ -139,15 +137,12 @@ void MaintenancePage::UploadBtnClick() {
         load();
         return;
     }
-    body.AppendClosing();
     judgeUpload(upload(body));
 }
 
 // The transfer runs on a worker thread; the bar shows how much of the body has gone out.
 UploadResult MaintenancePage::upload(const THttpDataStream& body) {
-    const DeviceCredentials login = CurrentCredentials();
-    const UploadRequest request{"http://" + login.address + "/man.cgi", login.user, login.password,
-                                "http://" + login.address + "/maintain.htm"};
+    const UploadRequest request = FirmwareUploadRequest(Login());
     UploadProgress progress;
     progress.total = body.Size();
     ProgressBar1->setValue(0);
@@ -172,7 +167,7 @@ void MaintenancePage::judgeUpload(const UploadResult& result) {
     using Outcome = UploadResult::Outcome;
     switch (result.outcome) {
     case Outcome::Redirected:
-        if (result.location.find("fail.htm") != std::string::npos) {
+        if (FirmwareRefused(result)) {
             showUploadFailure("Upload fail!");
             return;
         }

@@ -169,7 +169,7 @@ void StatusPage::consoleOpened() {
 
 // A page that could not be read fills the controls as an empty page would.
 void StatusPage::TabSheet1Show() {
-    AdminEdit->setText(ToQString(Login().LoginUserName));
+    AdminEdit->setText(ToQString(Login().user));
     const BoxState box = m_host.readState().value_or(BoxState{});
     const auto fill = [](auto* control, const std::string& value) { control->setText(ToQString(value)); };
 

@@ -2,8 +2,8 @@
 
 namespace tessel {
 
-LoginState& Login() {
-    static LoginState state;
+DeviceCredentials& Login() {
+    static DeviceCredentials state;
     return state;
 }
 

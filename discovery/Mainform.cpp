@@ -171,7 +171,7 @@ void TForm1::HDListViewClick() {
     if (selected.isEmpty())
         return;
     const std::string address = ToText(HDListView->item(selected.first()->row(), 0)->text());
-    Login().CurrentDeviceAddress = address;
+    Login().endpoint = BoxEndpoint{address};
     m_flow.showLoginForChosenBox();
     hide();
     if (!CheckSubNet(address, m_context.services.adapters()))

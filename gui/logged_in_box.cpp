@@ -5,13 +5,8 @@
 
 namespace tessel {
 
-DeviceCredentials CurrentCredentials() {
-    const LoginState& login = Login();
-    return DeviceCredentials{login.CurrentDeviceAddress, login.LoginUserName, login.LoginPassword};
-}
-
 std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window) {
-    const DeviceCredentials credentials = CurrentCredentials();
+    const DeviceCredentials credentials = Login();
     const HttpReply reply = WaitForBox(
         context.wait, window, [&] { return FetchWithRetries(credentials, UtilityPagePath, context.fetch); });
     if (!PageWasRead(reply)) {
@@ -23,7 +18,7 @@ std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window) {
 }
 
 LoginCheck CheckCurrentLogin(AppContext& context, QWidget* window) {
-    const DeviceCredentials credentials = CurrentCredentials();
+    const DeviceCredentials credentials = Login();
     return WaitForBox(context.wait, window, [&] { return CheckDeviceLogin(credentials, context.fetch); });
 }
 

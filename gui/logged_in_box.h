@@ -10,9 +10,6 @@ class QWidget;
 
 namespace tessel {
 
-// The box and credentials of the login state, as the page fetch takes them.
-DeviceCredentials CurrentCredentials();
-
 // Reads the box's state page with the login state while `window` waits. A page that could not
 // be read shows "Connection Fail" and gives nothing; a read the user cancelled shows nothing.
 std::optional<BoxState> ReadBoxState(AppContext& context, QWidget* window);

@@ -32,13 +32,13 @@ bool Contains(const std::string& text, const char* part) {
 // The box may already be gone from the old address, so this ends the command whether or not it
 // answered. A static address the box never received or answered with its failure page was not
 // taken: the box keeps its old one.
-void FollowAddressChange(const AddressChange& change, const CommandReply& reply, CommandConsole& console) {
+void FollowAddressChange(const AddressChange& change, Verdict verdict, CommandConsole& console) {
     if (change.automatic) {
         console.showMessage("Automatic IP, re-scan it", "IP Infomation", MessageIcon::Question);
         console.returnToDeviceSearch();
         return;
     }
-    if (!reply.connected || Contains(reply.headers, "fail.htm")) {
+    if (verdict == Verdict::NoAnswer || verdict == Verdict::FailurePage) {
         console.showMessage("The device did not take the new IP address; it keeps its old address",
                             "IP Infomation", MessageIcon::Error);
         return;
@@ -83,25 +83,23 @@ Verdict CommandVerdict(const CommandReply& reply) {
     return Verdict::OtherAnswer;
 }
 
-std::string CommandUrl(const std::string& address, const DeviceCommand& command) {
-    return "http://" + address + command.pathAndQuery;
+std::string CommandUrl(const BoxEndpoint& box, const DeviceCommand& command) {
+    return box.url(command.pathAndQuery);
 }
 
 CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
                                  CommandTransport& transport) {
     const DeviceCredentials login = console.loginState();
-    if (login.address.empty()) {
+    if (login.endpoint.address.empty()) {
         console.showMessage("IP Address Error!", "Action", MessageIcon::Error);
         return {CommandResult::Done, Verdict::NoAnswer};
     }
     const std::string& page = command.page;
-    const std::string url = CommandUrl(login.address, command);
-    const CommandReply reply =
-        transport.get(url, login.user, login.password, "http://" + login.address + "/" + page);
+    const CommandReply reply = transport.get(login, command.pathAndQuery, login.endpoint.url("/" + page));
     if (StopRequested())
         return {CommandResult::Done, Verdict::Cancelled};
     const Verdict verdict = CommandVerdict(reply);
-    const bool reachable = transport.probe(login.address);
+    const bool reachable = transport.probe(login.endpoint);
     if (StopRequested())
         return {CommandResult::Done, Verdict::Cancelled};
     // A box told to restart goes quiet as soon as it answered; only one never reached is gone.
@@ -114,11 +112,11 @@ CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageInde
     if (page == PasswordCommandPage) {
         console.setLoginPassword(command.newAdminPassword.value_or(std::string()));
     } else if (page == AddressCommandPage) {
-        FollowAddressChange(command.addressChange.value_or(AddressChange{}), reply, console);
+        FollowAddressChange(command.addressChange.value_or(AddressChange{}), verdict, console);
         return {CommandResult::Done, verdict};
     } else if (page == FtpCommandPage) {
-        if (!Contains(url, "ftps_user_enabled") &&
-            (RequestFailed(reply) || Contains(reply.headers, "fail.htm"))) {
+        if (!Contains(command.pathAndQuery, "ftps_user_enabled") &&
+            (RequestFailed(reply) || verdict == Verdict::FailurePage)) {
             PauseAfterCommand();
             return {CommandResult::SendAgain, verdict};
         }

@@ -42,8 +42,8 @@ struct DeviceCommand {
     bool operator==(const DeviceCommand&) const = default;
 };
 
-// The URL of a command for the box at `address`.
-std::string CommandUrl(const std::string& address, const DeviceCommand& command);
+// The URL of a command for the box at `box`.
+std::string CommandUrl(const BoxEndpoint& box, const DeviceCommand& command);
 
 // What a command reads from and does to the window that sends it. Message texts and titles are
 // the English keys; the console translates them.

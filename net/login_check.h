@@ -4,12 +4,14 @@
 
 namespace tessel {
 
-enum class LoginResult { Accepted = 0, Refused = 1, OtherStatus = 2, NoAnswer = 3 };
-
-// The login window's 0..3 and, beside it, what happened (a cancelled wait, a 401 without a page).
+// What the state page's read told of a login. The login window heeds only a page's word, so a
+// 401 alone is no answer there, while `tessel login` tells it apart from no answer.
 struct LoginCheck {
-    LoginResult result = LoginResult::NoAnswer;
     Verdict verdict = Verdict::NoAnswer;
+    bool pageCame = false;
+
+    bool accepted() const { return pageCame && verdict == Verdict::Answered; }
+    bool refused() const { return pageCame && verdict == Verdict::LoginRefused; }
 };
 
 // Asks the box for its state page with the given credentials. Without an address there is no box
@@ -17,8 +19,5 @@ struct LoginCheck {
 LoginCheck CheckDeviceLogin(const DeviceCredentials& credentials,
                             const PageFetcher& fetch = DevicePageFetcher(),
                             FirstTry firstTry = FirstTry::AfterPause);
-
-// What a reply to the state page says about the login: a page without a body is no answer.
-LoginResult LoginResultOf(const HttpReply& reply);
 
 } // namespace tessel

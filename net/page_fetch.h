@@ -41,7 +41,7 @@ struct FetchLimits {
     std::chrono::milliseconds deadline{10000};
     // A state page is a few kilobytes; a box that sends more than this without end is cut off.
     size_t maxReplyBytes = size_t{4} * 1024 * 1024;
-    // Only tests change it: they serve canned replies on an ephemeral loopback port.
+    // The box endpoint's port; tests serve canned replies on an ephemeral loopback port.
     uint16_t port = DeviceWebPort;
 };
 

@@ -25,7 +25,10 @@ bool PageWasRead(const HttpReply& reply) {
 
 PageFetcher DevicePageFetcher() {
     return [](const DeviceCredentials& credentials, const std::string& path) {
-        return FetchDevicePage(credentials.address, credentials.user, credentials.password, path);
+        FetchLimits limits;
+        limits.port = credentials.endpoint.port;
+        return FetchDevicePage(credentials.endpoint.address, credentials.user, credentials.password, path,
+                               limits);
     };
 }
 

@@ -1,22 +1,17 @@
 #pragma once
 
 #include "net/page_fetch.h"
+#include "platform/box_endpoint.h"
 
 #include <functional>
 #include <string>
 
 namespace tessel {
 
-struct DeviceCredentials {
-    std::string address;
-    std::string user;
-    std::string password;
-};
-
 // How a page is fetched; tests put a scripted fake in its place.
 using PageFetcher = std::function<HttpReply(const DeviceCredentials&, const std::string& path)>;
 
-// FetchDevicePage on the box's web port with the default limits.
+// FetchDevicePage on the box's endpoint with the default limits.
 PageFetcher DevicePageFetcher();
 
 constexpr const char* UtilityPagePath = "/utility_use.htm";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/box_endpoint.h"
+
 #include <string>
 
 namespace tessel {
@@ -16,11 +18,12 @@ struct CommandReply {
 class CommandTransport {
   public:
     virtual ~CommandTransport() = default;
-    // A GET with Basic credentials and a Referer that follows the box's redirects.
-    virtual CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+    // A GET of pathAndQuery at the box with its Basic credentials and a Referer that follows the
+    // box's redirects.
+    virtual CommandReply get(const DeviceCredentials& box, const std::string& pathAndQuery,
                              const std::string& referer) = 0;
     // Whether a connection to the box's web port opens within a second.
-    virtual bool probe(const std::string& host) = 0;
+    virtual bool probe(const BoxEndpoint& box) = 0;
 };
 
 } // namespace tessel

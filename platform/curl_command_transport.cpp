@@ -1,7 +1,6 @@
 #include "platform/curl_command_transport.h"
 
 #include "platform/curl_handles.h"
-#include "platform/device_web_port.h"
 #include "platform/stop_scope.h"
 
 #include <curl/curl.h>
@@ -29,14 +28,14 @@ int StopWhenCancelled(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return StopRequested() ? 1 : 0;
 }
 
-// Settings both requests share: plain HTTP only, straight to the box, never through a proxy
+// Settings both requests share: the box's scheme only, straight to the box, never through a proxy
 // named in the environment.
-EasyHandle NewEasyHandle(const std::string& url) {
+EasyHandle NewEasyHandle(const BoxEndpoint& box, const std::string& pathAndQuery) {
     EasyHandle easy(curl_easy_init());
     if (!easy)
         return easy;
-    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy.get(), CURLOPT_URL, box.url(pathAndQuery).c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_PROTOCOLS_STR, SchemeName(box.scheme));
     curl_easy_setopt(easy.get(), CURLOPT_PROXY, "");
     curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
@@ -47,22 +46,22 @@ EasyHandle NewEasyHandle(const std::string& url) {
 
 } // namespace
 
-CommandReply CurlCommandTransport::get(const std::string& url, const std::string& user,
-                                       const std::string& password, const std::string& referer) {
+CommandReply CurlCommandTransport::get(const DeviceCredentials& box, const std::string& pathAndQuery,
+                                       const std::string& referer) {
     CommandReply reply;
-    const EasyHandle easy = NewEasyHandle(url);
+    const EasyHandle easy = NewEasyHandle(box.endpoint, pathAndQuery);
     if (!easy) {
         reply.transferFailed = true;
         reply.connected = false;
         return reply;
     }
     curl_easy_setopt(easy.get(), CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-    curl_easy_setopt(easy.get(), CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(easy.get(), CURLOPT_PASSWORD, password.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_USERNAME, box.user.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_PASSWORD, box.password.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_REFERER, referer.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_MAXREDIRS, MaxRedirects);
-    curl_easy_setopt(easy.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http");
+    curl_easy_setopt(easy.get(), CURLOPT_REDIR_PROTOCOLS_STR, SchemeName(box.endpoint.scheme));
     curl_easy_setopt(easy.get(), CURLOPT_TIMEOUT_MS, TransferTimeoutMs);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERFUNCTION, CollectHeaderLine);
     curl_easy_setopt(easy.get(), CURLOPT_HEADERDATA, &reply.headers);
@@ -75,8 +74,8 @@ CommandReply CurlCommandTransport::get(const std::string& url, const std::string
     return reply;
 }
 
-bool CurlCommandTransport::probe(const std::string& host) {
-    const EasyHandle easy = NewEasyHandle("http://" + host + ":" + std::to_string(DeviceWebPort) + "/");
+bool CurlCommandTransport::probe(const BoxEndpoint& box) {
+    const EasyHandle easy = NewEasyHandle(box, "/");
     if (!easy)
         return false;
     curl_easy_setopt(easy.get(), CURLOPT_CONNECT_ONLY, 1L);

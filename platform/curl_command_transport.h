@@ -8,9 +8,9 @@ namespace tessel {
 // windows run it through their waiting helper.
 class CurlCommandTransport final : public CommandTransport {
   public:
-    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+    CommandReply get(const DeviceCredentials& box, const std::string& pathAndQuery,
                      const std::string& referer) override;
-    bool probe(const std::string& host) override;
+    bool probe(const BoxEndpoint& box) override;
 };
 
 } // namespace tessel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/box_endpoint.h"
 #include "platform/http_data_stream.h"
 
 #include <atomic>
@@ -10,9 +11,8 @@ namespace tessel {
 
 // Everything the upload sends besides its body.
 struct UploadRequest {
-    std::string url;
-    std::string user;
-    std::string password;
+    DeviceCredentials box;
+    std::string path;
     std::string referer;
 };
 

@@ -1,5 +1,6 @@
 #include "sim/hung_listener.h"
 
+#include "platform/device_web_port.h"
 #include "sim/bound_socket.h"
 
 #include <poll.h>
@@ -29,11 +30,11 @@ HungListener::~HungListener() {
 }
 
 std::optional<std::string> HungListener::Bind(const std::string& address) {
-    BoundSocket bound = BindSocket(SOCK_STREAM, address, WebPort);
+    BoundSocket bound = BindSocket(SOCK_STREAM, address, DeviceWebPort);
     if (!bound.socket.Valid())
         return bound.error;
     if (listen(bound.socket.Get(), SOMAXCONN) != 0)
-        return "cannot listen on TCP " + address + ":" + std::to_string(WebPort) + ": " +
+        return "cannot listen on TCP " + address + ":" + std::to_string(DeviceWebPort) + ": " +
                std::strerror(errno);
     m_listenSocket = std::move(bound.socket);
     return std::nullopt;

@@ -5,7 +5,7 @@
 
 namespace tessel::sim {
 
-// TCP port 80 of one box address.
+// The web port (DeviceWebPort) of one box address.
 class WebListener {
   public:
     virtual ~WebListener() = default;
@@ -16,7 +16,5 @@ class WebListener {
     // Answers still being written are finished first; nothing is accepted afterwards.
     virtual void Stop() = 0;
 };
-
-constexpr int WebPort = 80;
 
 } // namespace tessel::sim

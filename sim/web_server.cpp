@@ -1,5 +1,6 @@
 #include "sim/web_server.h"
 
+#include "platform/device_web_port.h"
 #include "sim/firmware_upload.h"
 
 #include <arpa/inet.h>
@@ -127,8 +128,9 @@ BoxWebServer::~BoxWebServer() {
 std::optional<std::string> BoxWebServer::Bind(const std::string& address) {
     m_address = address;
     errno = 0;
-    if (!m_server.bind_to_port(address, WebPort))
-        return "cannot bind TCP " + address + ":" + std::to_string(WebPort) + ": " + std::strerror(errno);
+    if (!m_server.bind_to_port(address, DeviceWebPort))
+        return "cannot bind TCP " + address + ":" + std::to_string(DeviceWebPort) + ": " +
+               std::strerror(errno);
     return std::nullopt;
 }
 

@@ -76,13 +76,14 @@ int Run(const std::string& address, int runs, const std::string& password) {
     ScanTesselApp app(PlatformServices{.messages = messages, .drives = drives, .endProcess = [](int) {}},
                       std::make_unique<SilentDiscoverySocket>(), std::make_unique<CurlCommandTransport>(),
                       std::make_unique<CurlUploadTransport>());
-    Login() = LoginState{address, User, password};
+    Login() = DeviceCredentials{BoxEndpoint{address}, User, password};
     TForm2& console = testing::ProgramWindowOf<TForm2>("Form2");
     testing::ControlOf<QTabWidget>(console, "PageControl1")->setCurrentIndex(int(StatusPageIndex));
     console.show();
     StatusPage& page = *testing::ControlOf<StatusPage>(console, "TabSheet1");
     QLineEdit* hostEdit = testing::ControlOf<QLineEdit>(page, "HostEdit");
 
+    const BoxEndpoint box{address};
     std::vector<double> ours, theirs;
     int filled = 0;
     for (int run = 0; run < runs; ++run) {
@@ -93,8 +94,8 @@ int Run(const std::string& address, int runs, const std::string& password) {
         // The page shows what the box says now, so the command went through and was read back.
         filled += hostEdit->text() == (run % 2 ? "BENCH-A" : "BENCH-B") ? 1 : 0;
         theirs.push_back(MillisecondsOf([&] {
-            CurlGet(CommandUrl(address, command), password, "http://" + address + "/id.htm");
-            CurlGet("http://" + address + "/utility_use.htm", password, "");
+            CurlGet(CommandUrl(box, command), password, box.url("/id.htm"));
+            CurlGet(box.url("/utility_use.htm"), password, "");
         }));
     }
     std::printf("{\"runs\": %d, \"filled_runs\": %d, \"set_ms\": %.2f, \"curl_ms\": %.2f, \"pause_ms\": %d, "

@@ -104,6 +104,26 @@ DeviceCommand FactoryDefaultsCommand() {
                    MaintenanceCommandPage);
 }
 
+THttpDataStream::FileOutcome FirmwareUploadBody(THttpDataStream& body, const std::string& imagePath) {
+    body.AppendField("redirect", "man_firm.htm");
+    body.AppendField("failure", "fail.htm");
+    body.AppendField("type", "file_upload");
+    const THttpDataStream::FileOutcome outcome =
+        body.AppendFilePart("filename", imagePath, "application/octet-stream");
+    if (outcome == THttpDataStream::FileOutcome::Appended)
+        body.AppendClosing();
+    return outcome;
+}
+
+UploadRequest FirmwareUploadRequest(const DeviceCredentials& box) {
+    return {box, "/man.cgi", box.endpoint.url(std::string("/") + MaintenanceCommandPage)};
+}
+
+bool FirmwareRefused(const UploadResult& result) {
+    return result.outcome == UploadResult::Outcome::Redirected &&
+           result.location.find("fail.htm") != std::string::npos;
+}
+
 DeviceCommand ShareFolderCommand(const std::string& folder) {
     return Command("/nas.cgi?redirect=smb.htm&failure=fail.htm&type=nas_apply" +
                        Parameter("share_list", UrlEncode(folder)) + "&add=New",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/command_sender.h"
+#include "platform/upload_transport.h"
 
 #include <string>
 
@@ -39,6 +40,13 @@ DeviceCommand StaticAddressCommand(const StaticAddress& settings);
 // Maintenance: each is sent once; the box restarts after the reboot.
 DeviceCommand RebootCommand();
 DeviceCommand FactoryDefaultsCommand();
+
+// The firmware upload's body: its fields, the image's part and, once the image is in, its closing.
+THttpDataStream::FileOutcome FirmwareUploadBody(THttpDataStream& body, const std::string& imagePath);
+// Where the firmware upload goes, sent as from the Maintenance page.
+UploadRequest FirmwareUploadRequest(const DeviceCredentials& box);
+// Whether the box sent the upload on to its failure page: it refused the image.
+bool FirmwareRefused(const UploadResult& result);
 
 // Page names of the folder, disk and FTP commands.
 constexpr const char* FileServerCommandPage = "smb.htm";

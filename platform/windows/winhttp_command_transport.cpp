@@ -1,6 +1,5 @@
 #include "platform/windows/winhttp_command_transport.h"
 
-#include "platform/device_web_port.h"
 #include "platform/stop_scope.h"
 #include "platform/stream_socket.h"
 #include "platform/windows/winhttp_session.h"
@@ -74,20 +73,20 @@ Exchange Request(HINTERNET session, const HttpUrl& url, const std::wstring& head
 
 } // namespace
 
-CommandReply WinHttpCommandTransport::get(const std::string& url, const std::string& user,
-                                          const std::string& password, const std::string& referer) {
+CommandReply WinHttpCommandTransport::get(const DeviceCredentials& box, const std::string& pathAndQuery,
+                                          const std::string& referer) {
     CommandReply reply;
     reply.transferFailed = true;
     reply.connected = false;
-    std::optional<HttpUrl> target = ParseHttpUrl(url);
+    std::optional<HttpUrl> target = TargetOf(box.endpoint, pathAndQuery);
     // A box that accepted the connection but never finishes its answer must not hold the console.
     const Handle session =
         OpenSession(nullptr, ConnectTimeoutMs, int(m_transfer.count()), int(m_transfer.count()));
     if (!target || !session)
         return reply;
     // The same credentials and Referer on every request of the command, the redirects included.
-    const std::wstring headers =
-        BasicAuthorizationLine(user, password) + L"Referer: " + Widen(referer) + L"\r\nAccept: */*\r\n";
+    const std::wstring headers = BasicAuthorizationLine(box.user, box.password) + L"Referer: " +
+                                 Widen(referer) + L"\r\nAccept: */*\r\n";
     const Clock::time_point deadline = Clock::now() + m_transfer;
     std::atomic<bool> connected{false};
     for (int redirects = 0; !StopRequested(); ++redirects) {
@@ -110,10 +109,10 @@ CommandReply WinHttpCommandTransport::get(const std::string& url, const std::str
     return reply;
 }
 
-bool WinHttpCommandTransport::probe(const std::string& host) {
+bool WinHttpCommandTransport::probe(const BoxEndpoint& box) {
     try {
         StreamSocket socket;
-        return ConnectWithin(socket, host, DeviceWebPort, ProbeTimeout);
+        return ConnectWithin(socket, box.address, box.port, ProbeTimeout);
     } catch (const std::runtime_error&) {
         return false;
     }

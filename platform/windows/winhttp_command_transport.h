@@ -14,9 +14,9 @@ class WinHttpCommandTransport final : public CommandTransport {
     explicit WinHttpCommandTransport(std::chrono::milliseconds transfer = std::chrono::seconds(15))
         : m_transfer(transfer) {}
 
-    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+    CommandReply get(const DeviceCredentials& box, const std::string& pathAndQuery,
                      const std::string& referer) override;
-    bool probe(const std::string& host) override;
+    bool probe(const BoxEndpoint& box) override;
 
   private:
     std::chrono::milliseconds m_transfer;

@@ -52,6 +52,12 @@ std::optional<std::wstring> QueryText(HINTERNET request, DWORD query) {
 
 } // namespace
 
+std::optional<HttpUrl> TargetOf(const BoxEndpoint& box, const std::string& pathAndQuery) {
+    if (box.address.empty())
+        return std::nullopt;
+    return HttpUrl{box.address, box.port, pathAndQuery};
+}
+
 std::optional<HttpUrl> ParseHttpUrl(const std::string& url) {
     if (!StartsWithIgnoringCase(url, HttpScheme))
         return std::nullopt;
@@ -81,8 +87,7 @@ std::optional<HttpUrl> ParseHttpUrl(const std::string& url) {
 }
 
 std::string UrlText(const HttpUrl& url) {
-    const std::string port = url.port == INTERNET_DEFAULT_HTTP_PORT ? "" : ":" + std::to_string(url.port);
-    return std::string(HttpScheme) + url.host + port + url.pathAndQuery;
+    return BoxEndpoint{url.host, url.port}.url(url.pathAndQuery);
 }
 
 std::string ResolveLocation(const HttpUrl& base, const std::string& location) {

@@ -3,6 +3,8 @@
 // What the WinHTTP command and upload clients share: their handles, the URL as WinHTTP wants it,
 // the header lines both send and the watch that ends a transfer which is cancelled or overdue.
 
+#include "platform/box_endpoint.h"
+
 #include <windows.h>
 #include <winhttp.h>
 
@@ -24,14 +26,18 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
 
-// An http:// URL taken apart, as WinHttpConnect and WinHttpOpenRequest want it.
+// A request's target, as WinHttpConnect and WinHttpOpenRequest want it: a box's endpoint and a
+// path, or a Location the box sent.
 struct HttpUrl {
     std::string host;
     INTERNET_PORT port = 80;
     std::string pathAndQuery = "/";
 };
 
-// None for anything but a plain http:// URL with a host: the box speaks nothing else.
+// The target of a box's endpoint and path; none without an address.
+std::optional<HttpUrl> TargetOf(const BoxEndpoint& box, const std::string& pathAndQuery);
+// None for anything but a plain http:// URL with a host: the box speaks nothing else. Only a
+// Location the box sent is read back this way.
 std::optional<HttpUrl> ParseHttpUrl(const std::string& url);
 std::string UrlText(const HttpUrl& url);
 // The absolute URL a Location value leads to from `base`.

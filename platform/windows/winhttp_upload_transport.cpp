@@ -70,7 +70,7 @@ UploadResult WinHttpUploadTransport::post(const UploadRequest& request, const TH
         result.outcome = Outcome::Cancelled;
         return result;
     }
-    const std::optional<HttpUrl> target = ParseHttpUrl(request.url);
+    const std::optional<HttpUrl> target = TargetOf(request.box.endpoint, request.path);
     // WinHTTP states a length of 32 bits; no firmware image comes near.
     if (!target || body.Size() > MAXDWORD)
         return result;
@@ -89,8 +89,9 @@ UploadResult WinHttpUploadTransport::post(const UploadRequest& request, const TH
     const TransferWatch watch(handle, [&lastMove, stall = m_stall] {
         return Clock::now() - Clock::time_point(Clock::duration(lastMove.load())) >= stall;
     });
-    const std::wstring headers = BasicAuthorizationLine(request.user, request.password) + L"Referer: " +
-                                 Widen(request.referer) + L"\r\nAccept: text/html, */*\r\nContent-Type: " +
+    const std::wstring headers = BasicAuthorizationLine(request.box.user, request.box.password) +
+                                 L"Referer: " + Widen(request.referer) +
+                                 L"\r\nAccept: text/html, */*\r\nContent-Type: " +
                                  Widen(body.GetContentType()) + L"\r\n";
     if (!WinHttpSendRequest(handle, headers.c_str(), DWORD(-1), WINHTTP_NO_REQUEST_DATA, 0,
                             DWORD(body.Size()), 0)) {

@@ -67,7 +67,7 @@ TEST_F(DeviceListOnTheLan, RowClickWarnsOnlyForABoxInAnotherSubnet) {
     ASSERT_EQ(listView()->rowCount(), 3);
 
     clickRowOf(m_boxes.c);
-    EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.c);
+    EXPECT_EQ(Login().endpoint.address, m_boxes.c);
     EXPECT_TRUE(ProgramWindow("Form4").isVisible());
     EXPECT_FALSE(list().isVisible());
     const std::vector<ShownMessage> warning = {{"Subnet differ, Connection fail", "Search for Remote Devices",
@@ -76,7 +76,7 @@ TEST_F(DeviceListOnTheLan, RowClickWarnsOnlyForABoxInAnotherSubnet) {
 
     backToTheList();
     clickRowOf(m_boxes.a);
-    EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.a);
+    EXPECT_EQ(Login().endpoint.address, m_boxes.a);
     EXPECT_TRUE(ProgramWindow("Form4").isVisible());
     EXPECT_TRUE(m_messages.shown().empty());
 }

@@ -81,7 +81,7 @@ TEST_F(DeviceListOnTwoAdapters, RowClickWarnsOnlyForABoxInNeitherAdaptersSubnet)
     for (const auto& box : cases) {
         SCOPED_TRACE(box.address);
         clickRowOf(box.address);
-        EXPECT_EQ(Login().CurrentDeviceAddress, box.address);
+        EXPECT_EQ(Login().endpoint.address, box.address);
         EXPECT_TRUE(ProgramWindow("Form4").isVisible());
         EXPECT_EQ(m_messages.shown(),
                   box.warned ? std::vector<ShownMessage>{SubnetWarning} : std::vector<ShownMessage>{});

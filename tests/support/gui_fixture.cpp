@@ -13,7 +13,7 @@ namespace tessel::testing {
 AppFixture::AppFixture() : m_previousDirectory(QDir::currentPath()) {
     QDir::setCurrent(m_workingDirectory.path());
     // Process-wide state starts each test as the program starts.
-    Login() = LoginState{};
+    Login() = DeviceCredentials{};
     TranslationEnabled = false;
 }
 
@@ -45,7 +45,8 @@ void AppFixture::startApp() {
 
 void AppFixture::useFetchLimits(const FetchLimits& limits) {
     m_app->context().fetch = [limits](const DeviceCredentials& credentials, const std::string& path) {
-        return FetchDevicePage(credentials.address, credentials.user, credentials.password, path, limits);
+        return FetchDevicePage(credentials.endpoint.address, credentials.user, credentials.password, path,
+                               limits);
     };
 }
 

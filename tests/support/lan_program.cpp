@@ -12,7 +12,7 @@
 namespace tessel::testing {
 
 std::unique_ptr<ScanTesselApp> StartProgramOnLan(MessageBoxService& messages, NetworkDriveService& drives) {
-    Login() = LoginState{};
+    Login() = DeviceCredentials{};
     auto app = std::make_unique<ScanTesselApp>(
         PlatformServices{
             .messages = messages, .drives = drives, .adapters = NetworkAdapters, .endProcess = [](int) {}},

@@ -2,6 +2,7 @@
 
 #include "net/command_sender.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -21,17 +22,19 @@ class ScriptedTransport final : public CommandTransport {
     bool reachable = true;
     std::vector<SentRequest> sent;
     std::vector<std::string> probes;
+    std::vector<std::uint16_t> probedPorts;
 
-    CommandReply get(const std::string& url, const std::string& user, const std::string& password,
+    CommandReply get(const DeviceCredentials& box, const std::string& pathAndQuery,
                      const std::string& referer) override {
-        sent.push_back({url, user, password, referer});
+        sent.push_back({box.endpoint.url(pathAndQuery), box.user, box.password, referer});
         CommandReply reply = replies.front();
         if (replies.size() > 1)
             replies.pop_front();
         return reply;
     }
-    bool probe(const std::string& host) override {
-        probes.push_back(host);
+    bool probe(const BoxEndpoint& box) override {
+        probes.push_back(box.address);
+        probedPorts.push_back(box.port);
         return reachable;
     }
 };

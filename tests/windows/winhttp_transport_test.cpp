@@ -104,9 +104,8 @@ class ScriptedServer final {
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;
 
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    BoxEndpoint endpoint() const { return {"127.0.0.1", m_port}; }
+    std::string url(const std::string& path) const { return endpoint().url(path); }
     // The requests as received, once every reply went out or the client is done.
     const std::vector<std::string>& finish() {
         m_finishing = true;
@@ -224,8 +223,8 @@ TEST(WinHttpCommandTransport, KeepsTheHeadersOfEveryReplyAndFollowsAtMostFiveRed
         if (c.redirects <= 5)
             replies.emplace_back(page);
         ScriptedServer server(replies);
-        const CommandReply reply = WinHttpCommandTransport().get(server.url("/dir/cmd.cgi?a=%41&b=1"),
-                                                                 "admin", "pw", "http://box/id.htm");
+        const CommandReply reply = WinHttpCommandTransport().get(
+            {server.endpoint(), "admin", "pw"}, "/dir/cmd.cgi?a=%41&b=1", "http://box/id.htm");
         const std::vector<std::string>& requests = server.finish();
         EXPECT_EQ(reply.status, c.status) << c.name;
         EXPECT_EQ(reply.transferFailed, c.failed) << c.name;
@@ -251,15 +250,14 @@ TEST(WinHttpCommandTransport, KeepsTheHeadersOfEveryReplyAndFollowsAtMostFiveRed
 
 TEST(WinHttpCommandTransport, ACommandToTheBoxIsFollowedToItsPage) {
     const Boxes boxes;
+    const DeviceCredentials box{{boxes.box}, "admin", boxes.password};
     if (!boxes.given())
         GTEST_SKIP() << "no box: run winhttp_transport_test.sh";
     WinHttpCommandTransport transport;
-    EXPECT_TRUE(transport.probe(boxes.box));
+    EXPECT_TRUE(transport.probe(box.endpoint));
     const std::string referer = "http://" + boxes.box + "/smb.htm";
     const CommandReply reply = transport.get(
-        "http://" + boxes.box +
-            "/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply&folder=WINE&to_name=",
-        "admin", boxes.password, referer);
+        box, "/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply&folder=WINE&to_name=", referer);
     EXPECT_EQ(reply.status, 200);
     EXPECT_FALSE(reply.transferFailed);
     EXPECT_TRUE(reply.connected);
@@ -271,9 +269,7 @@ TEST(WinHttpCommandTransport, ACommandToTheBoxIsFollowedToItsPage) {
 
     // Sent again, the folder is there: the box leads to its failure page.
     const CommandReply again = transport.get(
-        "http://" + boxes.box +
-            "/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply&folder=WINE&to_name=",
-        "admin", boxes.password, referer);
+        box, "/nas.cgi?redirect=smb.htm&failure=fail.htm&type=fm_mkdir_apply&folder=WINE&to_name=", referer);
     EXPECT_NE(again.headers.find("fail.htm\r\n"), std::string::npos) << again.headers;
 
     const std::vector<std::string> log = LogLines(boxes.requestLog);
@@ -293,10 +289,10 @@ TEST(WinHttpCommandTransport, ACommandToTheBoxIsFollowedToItsPage) {
 
 TEST(WinHttpCommandTransport, AWrongPasswordIsAnsweredWith401) {
     const Boxes boxes;
+    const DeviceCredentials wrong{{boxes.box}, "admin", boxes.password + "x"};
     if (!boxes.given())
         GTEST_SKIP() << "no box: run winhttp_transport_test.sh";
-    const CommandReply reply = WinHttpCommandTransport().get("http://" + boxes.box + "/utility_use.htm",
-                                                             "admin", boxes.password + "x", "");
+    const CommandReply reply = WinHttpCommandTransport().get(wrong, "/utility_use.htm", "");
     EXPECT_EQ(reply.status, 401);
     EXPECT_FALSE(reply.transferFailed);
     EXPECT_TRUE(reply.connected);
@@ -306,12 +302,12 @@ TEST(WinHttpCommandTransport, AWrongPasswordIsAnsweredWith401) {
 
 TEST(WinHttpCommandTransport, NothingListeningIsNoConnection) {
     const Boxes boxes;
+    const DeviceCredentials absent{{boxes.absent}, "admin", "pw"};
     if (!boxes.given())
         GTEST_SKIP() << "no box: run winhttp_transport_test.sh";
     WinHttpCommandTransport transport;
-    EXPECT_FALSE(transport.probe(boxes.absent));
-    const CommandReply reply =
-        transport.get("http://" + boxes.absent + "/utility_use.htm", "admin", "pw", "");
+    EXPECT_FALSE(transport.probe(absent.endpoint));
+    const CommandReply reply = transport.get(absent, "/utility_use.htm", "");
     EXPECT_EQ(reply.status, 0);
     EXPECT_TRUE(reply.transferFailed);
     EXPECT_FALSE(reply.connected);
@@ -322,9 +318,9 @@ TEST(WinHttpCommandTransport, NothingListeningIsNoConnection) {
 // is over. Wine's WinHTTP, left to itself, would wait for the reply's headers without end.
 TEST(WinHttpCommandTransport, ASilentBoxFailsTheCommandInItsTime) {
     const ScriptedServer server({});
-    const std::string url = server.url("/utility_use.htm");
+    const DeviceCredentials box{server.endpoint(), "admin", "pw"};
     const std::optional<CommandReply> reply = WithinAMinute<CommandReply>(
-        [url] { return WinHttpCommandTransport(std::chrono::seconds(1)).get(url, "admin", "pw", ""); });
+        [box] { return WinHttpCommandTransport(std::chrono::seconds(1)).get(box, "/utility_use.htm", ""); });
     ASSERT_TRUE(reply) << "the command still waited after a minute";
     EXPECT_EQ(reply->status, 0);
     EXPECT_TRUE(reply->transferFailed);
@@ -338,14 +334,12 @@ TEST(WinHttpCommandTransport, ACancelledWaitSendsNothing) {
     std::stop_source stop;
     stop.request_stop();
     const StopScope scope(stop.get_token());
-    const CommandReply reply =
-        WinHttpCommandTransport().get(server.url("/utility_use.htm"), "admin", "pw", "");
+    const DeviceCredentials box{server.endpoint(), "admin", "pw"};
+    const CommandReply reply = WinHttpCommandTransport().get(box, "/utility_use.htm", "");
     EXPECT_TRUE(reply.transferFailed);
     EXPECT_FALSE(reply.connected);
     UploadProgress progress;
-    EXPECT_EQ(WinHttpUploadTransport()
-                  .post({server.url("/man.cgi"), "admin", "pw", ""}, THttpDataStream(), progress)
-                  .outcome,
+    EXPECT_EQ(WinHttpUploadTransport().post({box, "/man.cgi", ""}, THttpDataStream(), progress).outcome,
               Outcome::Cancelled);
 }
 
@@ -367,8 +361,9 @@ TEST(WinHttpUploadTransport, SendsTheBodyAsHttp10WithTheBoxHeaders) {
         body.AppendStreamPart("filename", "fw.bin", "application/octet-stream", image);
         body.AppendClosing();
         UploadProgress progress;
-        const UploadResult result = WinHttpUploadTransport().post(
-            {server.url("/man.cgi"), "admin", "pw", server.url("/maintain.htm")}, body, progress);
+        const DeviceCredentials box{server.endpoint(), "admin", "pw"};
+        const UploadResult result =
+            WinHttpUploadTransport().post({box, "/man.cgi", server.url("/maintain.htm")}, body, progress);
         const std::vector<std::string>& requests = server.finish();
         EXPECT_EQ(result.outcome, outcome) << answer;
         if (outcome == Outcome::Redirected) {
@@ -424,8 +419,9 @@ TEST(WinHttpUploadTransport, TellsFailuresApart) {
     for (const auto& c : cases) {
         ScriptedServer server({c.answer});
         UploadProgress progress;
-        const UploadResult result = WinHttpUploadTransport(std::chrono::seconds(1))
-                                        .post({server.url("/man.cgi"), "admin", "pw", ""}, c.body, progress);
+        const DeviceCredentials box{server.endpoint(), "admin", "pw"};
+        const UploadResult result =
+            WinHttpUploadTransport(std::chrono::seconds(1)).post({box, "/man.cgi", ""}, c.body, progress);
         server.finish();
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
     }
@@ -433,13 +429,13 @@ TEST(WinHttpUploadTransport, TellsFailuresApart) {
 
 TEST(WinHttpUploadTransport, TheBoxReceivesTheImageWhole) {
     const Boxes boxes;
+    const DeviceCredentials box{{boxes.box}, "admin", boxes.password};
     if (!boxes.given() || boxes.image.empty())
         GTEST_SKIP() << "no box: run winhttp_transport_test.sh";
     const THttpDataStream body = UploadBody(boxes.image);
     UploadProgress progress;
     const std::string referer = "http://" + boxes.box + "/maintain.htm";
-    const UploadResult result = WinHttpUploadTransport().post(
-        {"http://" + boxes.box + "/man.cgi", "admin", boxes.password, referer}, body, progress);
+    const UploadResult result = WinHttpUploadTransport().post({box, "/man.cgi", referer}, body, progress);
     EXPECT_EQ(result.outcome, Outcome::Redirected);
     EXPECT_EQ(result.status, 302);
     EXPECT_EQ(result.location, "http://" + boxes.box + "/man_firm.htm");
@@ -461,12 +457,12 @@ TEST(WinHttpUploadTransport, TheBoxReceivesTheImageWhole) {
 
 TEST(WinHttpUploadTransport, ABoxThatCutsTheTransferIsTold) {
     const Boxes boxes;
+    const DeviceCredentials box{{boxes.cuttingBox}, "admin", boxes.password};
     if (!boxes.given() || boxes.image.empty())
         GTEST_SKIP() << "no box: run winhttp_transport_test.sh";
     const THttpDataStream body = UploadBody(boxes.image);
     UploadProgress progress;
-    const UploadResult result = WinHttpUploadTransport().post(
-        {"http://" + boxes.cuttingBox + "/man.cgi", "admin", boxes.password, ""}, body, progress);
+    const UploadResult result = WinHttpUploadTransport().post({box, "/man.cgi", ""}, body, progress);
     EXPECT_EQ(result.outcome, Outcome::CutByBox);
 }
 

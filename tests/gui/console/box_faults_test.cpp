@@ -116,7 +116,7 @@ class BoxFaults : public ConsoleFixture {
     void openLoginOnly() {
         startApp();
         useFetchLimits(m_limits);
-        Login().CurrentDeviceAddress = BoxAddress;
+        Login().endpoint.address = BoxAddress;
         window("Form1").hide();
         form<TForm4>("Form4").showAndRaise();
     }
@@ -133,8 +133,8 @@ class BoxFaults : public ConsoleFixture {
                                                                                       : m_password);
         if (fault.box == Fault::Box::Restarting) {
             const DeviceCommand reboot = RebootCommand();
-            NewSystemCommandTransport()->get(CommandUrl(BoxAddress, reboot), "admin", ToText(m_password),
-                                             std::string("http://") + BoxAddress + "/" + reboot.page);
+            const DeviceCredentials box{{BoxAddress}, "admin", ToText(m_password)};
+            NewSystemCommandTransport()->get(box, reboot.pathAndQuery, box.endpoint.url("/" + reboot.page));
             m_loggedBefore = m_box->requests().size();
         }
     }

@@ -1,10 +1,11 @@
 #include "tests/gui/console/canned_state_box.h"
 
+#include "platform/device_web_port.h"
+
 namespace tessel::testing {
 namespace {
 
 constexpr auto PollSlice = std::chrono::milliseconds(50);
-constexpr uint16_t WebPort = 80;
 
 // The target of the request head's first line.
 std::string RequestTarget(const std::string& request) {
@@ -17,7 +18,7 @@ std::string RequestTarget(const std::string& request) {
 
 } // namespace
 
-CannedStateBox::CannedStateBox(const std::string& address) : m_listener(address, WebPort) {
+CannedStateBox::CannedStateBox(const std::string& address) : m_listener(address, DeviceWebPort) {
     if (m_listener.listening())
         m_thread = std::thread([this] { serve(); });
 }

@@ -167,7 +167,7 @@ class KeyboardConsole : public ::testing::Test {
     KeyboardConsole() : m_password(MadeUpPassword()) {
         m_previousDirectory = QDir::currentPath();
         QDir::setCurrent(m_workingDirectory.path());
-        Login() = LoginState{};
+        Login() = DeviceCredentials{};
         TranslationEnabled = false;
     }
     ~KeyboardConsole() override {
@@ -187,7 +187,7 @@ class KeyboardConsole : public ::testing::Test {
                 .chooseFile = [this](QWidget*, const QString&) { return m_firmware; }},
             std::make_unique<FakeDiscoverySocket>(), NewSystemCommandTransport(), NewSystemUploadTransport());
         m_app->start();
-        Login().CurrentDeviceAddress = ToText(address);
+        Login().endpoint.address = ToText(address);
         logIn();
     }
     void logIn() const {

@@ -214,7 +214,7 @@ TEST_F(ConsoleCommands, NewAdministratorPasswordIsUsedFromTheReloadOn) {
     const QJsonObject command = CommandThenReload(requestsSince(before), "/man.cgi");
     EXPECT_EQ(command.value("query").toString().section("type=", 1).section('&', 0, 0), "auth_apply");
     EXPECT_EQ(command.value("auth").toString(), "ok");
-    EXPECT_EQ(Login().LoginPassword, ToText(newPassword));
+    EXPECT_EQ(Login().password, ToText(newPassword));
     EXPECT_TRUE(m_messages.shown().empty());
     // The user is sent to log in again; the console behind the login window still works.
     EXPECT_TRUE(window("Form4").isVisible());
@@ -268,7 +268,7 @@ TEST_F(ConsoleCommands, StaticAddressInTheSameSubnetIsFollowed) {
     EXPECT_EQ(m_messages.shown(),
               (std::vector<ShownMessage>{{"IP has been change, reconnect it success", "IP Infomation",
                                           MessageIcon::Question, MessageButtons::Ok}}));
-    EXPECT_EQ(Login().CurrentDeviceAddress, "127.0.0.3");
+    EXPECT_EQ(Login().endpoint.address, "127.0.0.3");
     EXPECT_EQ(console().windowTitle(), "Management 127.0.0.3");
     EXPECT_TRUE(console().isVisible());
     EXPECT_TRUE(ControlOf<QPushButton>(page, "IPinforBtn")->isEnabled());
@@ -295,7 +295,7 @@ TEST_F(ConsoleCommands, StaticAddressTheBoxRefusesIsNotFollowed) {
     EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{
                                       {"The device did not take the new IP address; it keeps its old address",
                                        "IP Infomation", MessageIcon::Error, MessageButtons::Ok}}));
-    EXPECT_EQ(Login().CurrentDeviceAddress, BoxAddress);
+    EXPECT_EQ(Login().endpoint.address, BoxAddress);
     EXPECT_EQ(console().windowTitle(), QString("Management ") + BoxAddress);
     EXPECT_TRUE(console().isVisible());
 }
@@ -315,7 +315,7 @@ TEST_F(ConsoleCommands, MalformedStaticAddressIsRefusedBeforeAnythingIsSent) {
         QTest::mouseClick(ControlOf<QPushButton>(page, "IPinforBtn"), Qt::LeftButton);
         EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{refused}) << typed;
         EXPECT_TRUE(requestsSince(before).empty()) << typed;
-        EXPECT_EQ(Login().CurrentDeviceAddress, BoxAddress) << typed;
+        EXPECT_EQ(Login().endpoint.address, BoxAddress) << typed;
     }
 }
 

@@ -44,7 +44,7 @@ void ConsoleFixture::startBox(const QString& address, const QStringList& switche
 
 void ConsoleFixture::openConsole(const QString& address) {
     startApp();
-    Login().CurrentDeviceAddress = ToText(address);
+    Login().endpoint.address = ToText(address);
     control<QLineEdit>("Form4", "UserEdit")->setText("admin");
     control<QLineEdit>("Form4", "PassEdit")->setText(m_password);
     QTest::mouseClick(control<QPushButton>("Form4", "MenBtn"), Qt::LeftButton);

@@ -33,7 +33,7 @@ class ConsoleFrame : public ConsoleFixture {
         startApp();
         // The device list hides itself when it opens the login window.
         window("Form1").hide();
-        Login().CurrentDeviceAddress = "127.0.0.9";
+        Login().endpoint.address = "127.0.0.9";
         console().OpenOn(MaintenancePageIndex);
     }
 };

@@ -228,7 +228,7 @@ class CaptionFace : public ConsoleFixture {
         writeLanguageFile(languageFile);
         startApp();
         window("Form1").hide();
-        Login().CurrentDeviceAddress = "127.0.0.9";
+        Login().endpoint.address = "127.0.0.9";
         console().OpenOn(MaintenancePageIndex);
     }
 };

@@ -126,7 +126,7 @@ TEST_F(DeviceListWindow, ClickOnARowOpensTheLoginForThatBox) {
     m_socket->deliver(Reply("NAS-A", "WORKGROUP", "1.2.0"), "192.168.1.30");
     m_socket->deliver(Reply("NAS-B", "WORKGROUP", "1.2.0"), "192.168.1.31");
     clickRow(1);
-    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.31");
+    EXPECT_EQ(Login().endpoint.address, "192.168.1.31");
     EXPECT_FALSE(list().isVisible());
     TForm4& login = form<TForm4>("Form4");
     EXPECT_TRUE(login.isVisible());
@@ -145,12 +145,12 @@ TEST_F(DeviceListWindow, OnlyTheLeftButtonOrEnterOpensTheLogin) {
         EXPECT_TRUE(list().isVisible()) << button;
         EXPECT_FALSE(window("Form4").isVisible()) << button;
     }
-    EXPECT_EQ(Login().CurrentDeviceAddress, "");
+    EXPECT_EQ(Login().endpoint.address, "");
 
     view->setFocus();
     view->selectRow(0);
     QTest::keyClick(view, Qt::Key_Return);
-    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.30");
+    EXPECT_EQ(Login().endpoint.address, "192.168.1.30");
     EXPECT_TRUE(window("Form4").isVisible());
     EXPECT_FALSE(list().isVisible());
 }
@@ -187,7 +187,7 @@ TEST_F(DeviceListWindow, TheKeyboardSearchesChoosesARowAndOpensIt) {
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
         QTest::keyClick(listView(), key);
     QTest::keyClick(listView(), Qt::Key_Return);
-    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.1.31");
+    EXPECT_EQ(Login().endpoint.address, "192.168.1.31");
     EXPECT_TRUE(window("Form4").isVisible());
     EXPECT_FALSE(list().isVisible());
 }
@@ -211,7 +211,7 @@ TEST_F(DeviceListWindow, ClickOnEmptySpaceDoesNothing) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(200, 180));
     EXPECT_TRUE(list().isVisible());
     EXPECT_FALSE(window("Form4").isVisible());
-    EXPECT_EQ(Login().CurrentDeviceAddress, "");
+    EXPECT_EQ(Login().endpoint.address, "");
 }
 
 struct SubnetWarningCase {

@@ -38,7 +38,7 @@ class LoginWindow : public AppFixture {
 
     void openLoginFor(const std::string& address) {
         startApp();
-        Login().CurrentDeviceAddress = address;
+        Login().endpoint.address = address;
         window("Form1").hide();
         login().showAndRaise();
     }
@@ -59,8 +59,8 @@ TEST_F(LoginWindow, AWrongPasswordIsRefusedAfterEightChecks) {
     EXPECT_TRUE(login().isVisible());
     EXPECT_FALSE(window("Form2").isVisible());
     // The refused credentials stay in the login state until the next attempt.
-    EXPECT_EQ(Login().LoginUserName, "admin");
-    EXPECT_EQ(Login().LoginPassword, "wrong");
+    EXPECT_EQ(Login().user, "admin");
+    EXPECT_EQ(Login().password, "wrong");
 }
 
 struct NoAnswerCase {
@@ -140,7 +140,7 @@ TEST_F(LoginWindow, ManagementOpensTheConsoleOnItsThirdPage) {
     EXPECT_EQ(pages->currentIndex(), 2);
     EXPECT_TRUE(ControlOf<QLineEdit>(console, "PassEdit")->text().isEmpty());
     EXPECT_TRUE(ControlOf<QLineEdit>(console, "VerifyEdit")->text().isEmpty());
-    EXPECT_EQ(Login().LoginUserName, "operator");
+    EXPECT_EQ(Login().user, "operator");
 
     // Closing the console comes back to the login window with what was typed.
     console.close();

@@ -84,7 +84,7 @@ class DriveMappingWindow : public AppFixture {
 
     void openAfterLogin(const QStringList& folders = {"PUBLIC", "MUSIC", "BACKUP"}) {
         startApp();
-        Login().CurrentDeviceAddress = BoxAddress;
+        Login().endpoint.address = BoxAddress;
         control<QComboBox>("Form5", "FolderCB")->addItems(folders);
         control<QComboBox>("Form5", "FolderCB")->setCurrentIndex(-1);
         window("Form4").hide();
@@ -355,7 +355,7 @@ TEST_F(DriveMappingWindow, RefusesToMapWithoutALetterOrABox) {
         }
         m_messages.clear();
         openAfterLogin();
-        Login().CurrentDeviceAddress = c.address;
+        Login().endpoint.address = c.address;
         clickSet();
         EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{c.message}) << c.what;
         EXPECT_TRUE(m_drives.connections().empty()) << c.what;

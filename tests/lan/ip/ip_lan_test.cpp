@@ -128,7 +128,7 @@ TEST_F(IpConfigOnLan, StaticAddressInTheSubnetIsFollowedByTheConsole) {
     applyStaticAddress("192.168.77.51", "255.255.255.0");
 
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{AddressChanged});
-    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.77.51");
+    EXPECT_EQ(Login().endpoint.address, "192.168.77.51");
     EXPECT_EQ(console().windowTitle(), "Management 192.168.77.51");
     EXPECT_TRUE(console().isVisible());
     // The console reads the box at its new address.
@@ -146,7 +146,7 @@ TEST_F(IpConfigOnLan, StaticAddressInAnotherSubnetReturnsToANewSearch) {
               (std::vector<ShownMessage>{AddressChanged,
                                          {"Subnet differ, Connection fail", "Search for Remote Devices",
                                           MessageIcon::Information, MessageButtons::Ok}}));
-    EXPECT_EQ(Login().CurrentDeviceAddress, "192.168.78.52");
+    EXPECT_EQ(Login().endpoint.address, "192.168.78.52");
     expectNewSearchThenFinding("192.168.78.52");
 }
 
@@ -159,7 +159,7 @@ TEST_F(IpConfigOnLan, AutomaticAddressReturnsToANewSearch) {
     EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{{"Automatic IP, re-scan it", "IP Infomation",
                                                               MessageIcon::Question, MessageButtons::Ok}}));
     // Until a DHCP server answers, the box keeps the address it had.
-    EXPECT_EQ(Login().CurrentDeviceAddress, m_boxes.toAutomatic);
+    EXPECT_EQ(Login().endpoint.address, m_boxes.toAutomatic);
     expectNewSearchThenFinding(m_boxes.toAutomatic);
 }
 

@@ -68,7 +68,7 @@ class DriveMappingOnLan : public AppFixture {
         ASSERT_FALSE(m_password.empty()) << "the box's password comes in TESSEL_SIM_PASSWORD";
         m_driveService = &m_realDrives;
         startApp();
-        Login().CurrentDeviceAddress = m_box;
+        Login().endpoint.address = m_box;
     }
 
     // On the File Server page of the console, opened through "Management" of the login window.
@@ -157,7 +157,7 @@ TEST_F(DriveMappingOnLan, MapsThePublicAndThePasswordShareAsDrives) {
 TEST_F(DriveMappingOnLan, ABoxThatRefusesSmbIsNotTakenForAMissingNetwork) {
     const std::string box = Environment("TESSEL_REFUSING_BOX");
     ASSERT_FALSE(box.empty()) << "a box without Samba";
-    Login().CurrentDeviceAddress = box;
+    Login().endpoint.address = box;
     control<QComboBox>("Form5", "FolderCB")->addItem("PUBLIC");
     window("Form1").hide();
     mapping().showAndRaise();
@@ -173,7 +173,7 @@ TEST_F(DriveMappingOnLan, AShareMadeInTheConsoleIsMappedWithItsPassword) {
     const std::string box = Environment("TESSEL_FOLLOWING_BOX");
     const std::filesystem::path disk = Environment("TESSEL_FOLLOWING_DISK");
     ASSERT_FALSE(box.empty() || disk.empty()) << "a box whose Samba follows its shares, and its disk folder";
-    Login().CurrentDeviceAddress = box;
+    Login().endpoint.address = box;
     const QString sharePassword = QString::fromStdString("s" + m_password.substr(0, 8));
 
     openFileServerPage();

@@ -27,12 +27,6 @@ const HttpReply Other = StatePage({{"host_name", "OTHER"}, {"group_name", "HOME"
 const HttpReply LoginRefused{"HTTP/1.1 401 Unauthorized\r\n", "", HttpStatusUnauthorized,
                              Verdict::LoginRefused};
 
-// The host of a command's URL, "http://HOST/...".
-std::string HostOf(const std::string& url) {
-    const size_t start = url.find("://") + 3;
-    return url.substr(start, url.find('/', start) - start);
-}
-
 // Boxes by address, each with its state page, asked from any thread; commands are taken. One box
 // may hang: its page read waits until every other box's has been answered.
 class ScriptedBoxes final : public CommandTransport {
@@ -43,27 +37,27 @@ class ScriptedBoxes final : public CommandTransport {
     PageFetcher fetcher() {
         return [this](const DeviceCredentials& login, const std::string&) {
             std::unique_lock lock(m_mutex);
-            m_logins[login.address].push_back(login.user + ":" + login.password);
-            if (login.address == hung) {
+            m_logins[login.endpoint.address].push_back(login.user + ":" + login.password);
+            if (login.endpoint.address == hung) {
                 // A safety bound only: a run that never asks the others fails the checks instead
                 // of hanging the test.
                 m_answered.wait_for(lock, 20s, [this] { return m_others == pages.size() - 1; });
                 return Silence;
             }
-            const auto page = pages.find(login.address);
+            const auto page = pages.find(login.endpoint.address);
             ++m_others;
             m_answered.notify_all();
             return page == pages.end() ? Silence : page->second;
         };
     }
 
-    CommandReply get(const std::string& url, const std::string&, const std::string&,
+    CommandReply get(const DeviceCredentials& box, const std::string& pathAndQuery,
                      const std::string&) override {
         const std::lock_guard lock(m_mutex);
-        m_commands[HostOf(url)].push_back(url);
+        m_commands[box.endpoint.address].push_back(box.endpoint.url(pathAndQuery));
         return CommandReply{200, "HTTP/1.1 302 Found\r\nLocation: /id.htm\r\n", false, true};
     }
-    bool probe(const std::string&) override { return true; }
+    bool probe(const BoxEndpoint&) override { return true; }
 
     std::vector<std::string> commandsTo(const std::string& address) const {
         const std::lock_guard lock(m_mutex);
@@ -206,7 +200,7 @@ TEST(TesselManyBoxes, AHungBoxDoesNotHoldTheOthersBack) {
 
 // The words after the boxes are the command's own, even when they are addresses themselves.
 TEST(TesselManyBoxes, TheBoxesAreTheLeadingWordsThatNameBoxes) {
-    const std::string names = CommandUrl(A, IdentityCommand("NEWHOST", "NEWGROUP"));
+    const std::string names = CommandUrl({A}, IdentityCommand("NEWHOST", "NEWGROUP"));
     const struct {
         std::vector<std::string> words;
         std::map<std::string, size_t> commands; // how many each box got

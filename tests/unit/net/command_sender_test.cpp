@@ -18,7 +18,7 @@ struct ConsoleMessage {
 // at that moment), searches and login state changes.
 class RecordingConsole final : public CommandConsole {
   public:
-    DeviceCredentials login{"192.168.77.21", "admin", "old"};
+    DeviceCredentials login{{"192.168.77.21"}, "admin", "old"};
     unsigned activePage = 0;
 
     std::vector<ConsoleMessage> messages;
@@ -27,7 +27,7 @@ class RecordingConsole final : public CommandConsole {
 
     DeviceCredentials loginState() const override { return login; }
     void setLoginPassword(const std::string& password) override { login.password = password; }
-    void setCurrentDeviceAddress(const std::string& address) override { login.address = address; }
+    void setCurrentDeviceAddress(const std::string& address) override { login.endpoint.address = address; }
     unsigned activePageIndex() const override { return activePage; }
     void showMessage(const std::string& text, const std::string& title, MessageIcon icon) override {
         messages.push_back({text, title, icon});
@@ -66,6 +66,18 @@ TEST(SendDeviceCommand, SendsWithTheLoginCredentialsAndReloadsThePage) {
     ASSERT_EQ(console.reloads.size(), 1u);
     EXPECT_EQ(console.reloads[0].first, 0u);
     EXPECT_TRUE(console.messages.empty());
+}
+
+// The endpoint goes to the transport whole: a box on another port is asked and probed there.
+TEST(SendDeviceCommand, SendsToTheLoginEndpoint) {
+    RecordingConsole console;
+    console.login.endpoint.port = 8080;
+    ScriptedTransport transport;
+    EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport).result, CommandResult::Done);
+    EXPECT_EQ(transport.sent,
+              (std::vector<SentRequest>{{"http://192.168.77.21:8080" + std::string(Path), "admin", "old",
+                                         "http://192.168.77.21:8080/id.htm"}}));
+    EXPECT_EQ(transport.probedPorts, std::vector<std::uint16_t>{8080});
 }
 
 TEST(CommandVerdict, SaysWhatHappenedToTheCommand) {
@@ -230,7 +242,7 @@ TEST(SendDeviceCommand, AccountSwitchOfFtpIsNeverSentAgain) {
 
 TEST(SendDeviceCommand, WithoutAnAddressNothingIsSent) {
     RecordingConsole console;
-    console.login.address.clear();
+    console.login.endpoint.address.clear();
     ScriptedTransport transport;
     EXPECT_EQ(SendDeviceCommand(Command("id.htm"), 0, console, transport).result, CommandResult::Done);
     EXPECT_TRUE(transport.sent.empty());
@@ -311,7 +323,7 @@ TEST(SendDeviceCommand, AddressChangeFollowsTheBoxOnlyWhenItTookTheAddress) {
         transport.replies = {reply};
         transport.reachable = reachable;
         EXPECT_EQ(SendDeviceCommand(command, 1, console, transport).result, CommandResult::Done) << name;
-        EXPECT_EQ(console.login.address, addressAfter) << name;
+        EXPECT_EQ(console.login.endpoint.address, addressAfter) << name;
         EXPECT_EQ(console.searches, searches) << name;
         EXPECT_EQ(console.messages, std::vector<ConsoleMessage>{message}) << name;
         EXPECT_TRUE(console.reloads.empty()) << name;
@@ -358,13 +370,12 @@ TEST(SendDeviceCommandTries, ACancelledWaitEndsTheCommand) {
         std::stop_source stop;
         int gets = 0;
         int probes = 0;
-        CommandReply get(const std::string&, const std::string&, const std::string&,
-                         const std::string&) override {
+        CommandReply get(const DeviceCredentials&, const std::string&, const std::string&) override {
             ++gets;
             stop.request_stop();
             return CutBeforeAnswer;
         }
-        bool probe(const std::string&) override { return ++probes, true; }
+        bool probe(const BoxEndpoint&) override { return ++probes, true; }
     } transport;
     RecordingConsole console;
     console.activePage = 4;

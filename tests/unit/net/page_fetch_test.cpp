@@ -1,4 +1,5 @@
 #include "net/page_fetch.h"
+#include "net/state_page.h"
 #include "platform/base64.h"
 #include "platform/stop_scope.h"
 #include "tests/support/canned_http_server.h"
@@ -340,6 +341,18 @@ TEST(HttpGetWithBasicAuth, AReplyOverTheSizeLimitGivesNoReply) {
         EXPECT_EQ(raw.text.empty(), completion < 0) << bodyBytes;
         EXPECT_EQ(SplitReply(raw).verdict, completion < 0 ? Verdict::CutOff : Verdict::Answered);
     }
+}
+
+// The program's page reads go to the endpoint's port, so a box reached on another port is read there.
+TEST(DevicePageFetcher, ReadsAtTheEndpointsPort) {
+    CannedHttpServer server({{OkHeader + StatePage}});
+
+    const HttpReply reply =
+        DevicePageFetcher()({{Loopback, server.port()}, "admin", "1234"}, "/utility_use.htm");
+
+    EXPECT_EQ(reply.verdict, Verdict::Answered);
+    EXPECT_EQ(reply.Body, StatePage);
+    EXPECT_TRUE(server.Finish().request.starts_with("GET /utility_use.htm HTTP/1.1\r\n"));
 }
 
 } // namespace

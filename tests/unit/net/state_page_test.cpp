@@ -10,7 +10,7 @@ namespace {
 using testing::ScriptedFetcher;
 using testing::Silence;
 
-const DeviceCredentials Box{"10.0.0.7", "admin", "1234"};
+const DeviceCredentials Box{{"10.0.0.7"}, "admin", "1234"};
 const HttpReply OkPage{"HTTP/1.1 200 OK\r\n\r\n", "<HTML>ip=\"10.0.0.7\";\r\n</HTML>", 200};
 const HttpReply RefusedPage{"HTTP/1.1 401 Unauthorized\r\n\r\n", "<HTML>401</HTML>", 401};
 const HttpReply ErrorPage{"HTTP/1.1 500 Error\r\n\r\n", "<HTML>500</HTML>", 500};
@@ -44,7 +44,7 @@ TEST(FetchWithRetries, ReadsTheStatePageAndTellsWhetherItWasRead) {
         EXPECT_EQ(PageWasRead(reply), read);
         EXPECT_EQ(reply.Body, body);
         EXPECT_EQ(box.paths().back(), "/utility_use.htm");
-        EXPECT_EQ(box.lastCredentials().address, Box.address);
+        EXPECT_EQ(box.lastCredentials().endpoint.address, Box.endpoint.address);
         EXPECT_EQ(box.lastCredentials().user, Box.user);
         EXPECT_EQ(box.lastCredentials().password, Box.password);
     }

@@ -15,8 +15,8 @@ using testing::CannedHttpServer;
 using testing::CannedReply;
 
 UploadRequest RequestTo(uint16_t port) {
-    const std::string box = "127.0.0.1:" + std::to_string(port);
-    return {"http://" + box + "/man.cgi", "admin", "pw", "http://" + box + "/maintain.htm"};
+    const DeviceCredentials box{{"127.0.0.1", port}, "admin", "pw"};
+    return {box, "/man.cgi", box.endpoint.url("/maintain.htm")};
 }
 
 THttpDataStream SmallBody() {

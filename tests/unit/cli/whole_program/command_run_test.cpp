@@ -46,7 +46,7 @@ std::string Options(const std::vector<std::string>& values) {
 }
 
 std::string Url(const DeviceCommand& command) {
-    return CommandUrl(Box, command);
+    return CommandUrl({Box}, command);
 }
 
 struct CommandCase {
@@ -999,7 +999,7 @@ TEST_F(TesselConfig, ANamedBoxStandsForItsAddressAndUser) {
             tessel.variables["TESSEL_USER"] = userVariable;
         EXPECT_EQ(tessel.run(words), 0) << words[1] << " " << tessel.err();
         EXPECT_EQ(tessel.out(), "host_name=KEEPER\n");
-        EXPECT_EQ(tessel.pages().lastCredentials().address, address) << words[1];
+        EXPECT_EQ(tessel.pages().lastCredentials().endpoint.address, address) << words[1];
         EXPECT_EQ(tessel.pages().lastCredentials().user, user) << words[1];
     }
 }
@@ -1027,7 +1027,7 @@ TEST_F(TesselConfig, TesselBoxStandsInForALeftOutBox) {
         tessel.variables["TESSEL_BOX"] = box;
         EXPECT_EQ(tessel.run(words), 0) << box << " " << tessel.err();
         EXPECT_EQ(tessel.out(), out) << box;
-        EXPECT_EQ(tessel.pages().lastCredentials().address, address) << box;
+        EXPECT_EQ(tessel.pages().lastCredentials().endpoint.address, address) << box;
     }
     ScriptedTessel none = withConfig(Boxes);
     EXPECT_EQ(none.run({"state"}), 64);
@@ -1219,10 +1219,10 @@ TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess
         EXPECT_EQ(tessel.commandUrls(), commands) << name;
         ASSERT_EQ(tessel.upload.requests.size(), 1u) << name;
         const UploadRequest& sent = tessel.upload.requests.front();
-        EXPECT_EQ(sent.url, "http://" + Box + "/man.cgi") << name;
+        EXPECT_EQ(sent.box.endpoint.url(sent.path), "http://" + Box + "/man.cgi") << name;
         EXPECT_EQ(sent.referer, "http://" + Box + "/maintain.htm") << name;
-        EXPECT_EQ(sent.user, "admin") << name;
-        EXPECT_EQ(sent.password, ScriptedBoxPassword) << name;
+        EXPECT_EQ(sent.box.user, "admin") << name;
+        EXPECT_EQ(sent.box.password, ScriptedBoxPassword) << name;
         EXPECT_GT(tessel.upload.bodySizes.front(), ImageSize) << name;
     }
 }

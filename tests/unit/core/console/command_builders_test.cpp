@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 namespace tessel {
 namespace {
 
@@ -236,8 +240,72 @@ TEST(CommandBuilders, CommandsCarryWhatTheyChangeBeyondTheirPage) {
 }
 
 TEST(CommandBuilders, UrlNamesTheBoxBeingWorkedOn) {
-    EXPECT_EQ(CommandUrl("192.168.77.21", LanguageCommand(0)),
+    EXPECT_EQ(CommandUrl({"192.168.77.21"}, LanguageCommand(0)),
               "http://192.168.77.21/nas.cgi?redirect=status.htm&failure=fail.htm&type=nas_lang_apply&lang=0");
+}
+
+// The body as text, a file part's bytes shown as <its path>.
+std::string BodyText(const THttpDataStream& body) {
+    std::string text;
+    for (const THttpDataStream::Piece& piece : body.Pieces())
+        text += piece.path.empty() ? piece.bytes : "<" + piece.path + ">";
+    return text;
+}
+
+std::string Field(const std::string& boundary, const std::string& name, const std::string& value) {
+    return boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+}
+
+// The Maintenance page and `tessel firmware` send this one body: three fields, the image's part
+// and the closing, which only an image that is in gets.
+TEST(CommandBuilders, TheFirmwareUploadBody) {
+    const std::filesystem::path image =
+        std::filesystem::temp_directory_path() /
+        ("tessel-firmware-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::ofstream(image, std::ios::binary) << "IMAGE";
+    const std::string missing = image.string() + ".missing";
+    const struct {
+        const char* name;
+        std::string path;
+        THttpDataStream::FileOutcome outcome;
+        bool imageIn;
+    } cases[] = {
+        {"an image", image.string(), THttpDataStream::FileOutcome::Appended, true},
+        {"no such file", missing, THttpDataStream::FileOutcome::CannotOpen, false},
+        {"a quote in the path", image.string() + "\"", THttpDataStream::FileOutcome::NameUnfit, false},
+    };
+    for (const auto& [name, path, outcome, imageIn] : cases) {
+        THttpDataStream body;
+        EXPECT_EQ(FirmwareUploadBody(body, path), outcome) << name;
+        const std::string& boundary = body.Boundary();
+        std::string expected = Field(boundary, "redirect", "man_firm.htm") +
+                               Field(boundary, "failure", "fail.htm") +
+                               Field(boundary, "type", "file_upload");
+        if (imageIn)
+            expected += boundary + "\r\nContent-Disposition: form-data; name=\"filename\"; filename=\"" +
+                        path + "\"\r\nContent-Type: application/octet-stream\r\n\r\n<" + path +
+                        ">\r\n--\r\n" + boundary + "\r\n";
+        EXPECT_EQ(BodyText(body), expected) << name;
+    }
+    std::filesystem::remove(image);
+}
+
+TEST(CommandBuilders, TheFirmwareUploadGoesToTheBoxAsFromTheMaintenancePage) {
+    const DeviceCredentials box{{"192.168.77.21"}, "admin", "pw"};
+    const UploadRequest request = FirmwareUploadRequest(box);
+    EXPECT_EQ(request.box.endpoint, box.endpoint);
+    EXPECT_EQ(request.box.user, "admin");
+    EXPECT_EQ(request.box.password, "pw");
+    EXPECT_EQ(request.path, "/man.cgi");
+    EXPECT_EQ(request.referer, "http://192.168.77.21/maintain.htm");
+}
+
+TEST(CommandBuilders, TheFirmwareIsRefusedOnlyByARedirectToTheFailurePage) {
+    using Outcome = UploadResult::Outcome;
+    EXPECT_TRUE(FirmwareRefused({Outcome::Redirected, 302, "http://box/fail.htm"}));
+    EXPECT_TRUE(FirmwareRefused({Outcome::Redirected, 302, "/fail.htm"}));
+    EXPECT_FALSE(FirmwareRefused({Outcome::Redirected, 302, "http://box/man_firm.htm"}));
+    EXPECT_FALSE(FirmwareRefused({Outcome::OtherStatus, 500, "http://box/fail.htm"}));
 }
 
 } // namespace
