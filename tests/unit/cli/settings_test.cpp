@@ -351,7 +351,7 @@ TEST(TesselSettingsDiff, ComparesManyBoxesAtOnce) {
         {"10.0.0.5", OfficePage(false)}, {"10.0.0.6", OfficePage(false, "SALES")}, {"10.0.0.7", Silence}};
     ScriptedTransport noCommands;
     ScriptedTessel tessel(
-        [&boxes](const DeviceCredentials& login, const std::string&) { return boxes.at(login.address); },
+        [&boxes](const DeviceCredentials& login, const std::string&) { return boxes.at(login.endpoint.address); },
         noCommands);
     tessel.adapters.clear();
     const TemporaryFolder folder;
@@ -362,7 +362,7 @@ TEST(TesselSettingsDiff, ComparesManyBoxesAtOnce) {
     EXPECT_EQ(noCommands.sent.size(), 0U);
 
     ScriptedTessel withSilent(
-        [&boxes](const DeviceCredentials& login, const std::string&) { return boxes.at(login.address); },
+        [&boxes](const DeviceCredentials& login, const std::string&) { return boxes.at(login.endpoint.address); },
         noCommands);
     EXPECT_EQ(withSilent.run({"settings", "diff", path, "10.0.0.5", "10.0.0.7", "10.0.0.6"}), 3)
         << "the worst: a box that does not answer";
@@ -377,7 +377,7 @@ TEST(TesselSettingsDiff, TakesTheBoxOfTesselBoxWhenNoneIsNamed) {
     tessel.variables["TESSEL_BOX"] = Box;
     EXPECT_EQ(tessel.run({"settings", "diff", path}), 1) << tessel.err();
     EXPECT_EQ(tessel.out(), "names.host: file \"NAS-SPARE\", box \"NAS-OFFICE\"\n");
-    EXPECT_EQ(tessel.pages().lastCredentials().address, Box);
+    EXPECT_EQ(tessel.pages().lastCredentials().endpoint.address, Box);
 }
 
 TEST(SettingsFile, ReadsBackWhatItWritesAsTheSameSettings) {

@@ -277,7 +277,8 @@ TEST(CommandBuilders, TheFirmwareUploadBody) {
     for (const auto& [name, path, outcome, imageIn] : cases) {
         THttpDataStream body;
         EXPECT_EQ(FirmwareUploadBody(body, path), outcome) << name;
-        const std::string& boundary = body.Boundary();
+        // The boundary as the box reads it, from the type the body is sent with.
+        const std::string boundary = body.GetContentType().substr(sizeof("multipart/form-data; boundary=") - 1);
         std::string expected = Field(boundary, "redirect", "man_firm.htm") +
                                Field(boundary, "failure", "fail.htm") +
                                Field(boundary, "type", "file_upload");
