@@ -4,7 +4,7 @@
 #include "cli/request_notes.h"
 #include "cli/state_listing.h"
 #include "cli/wait_notice.h"
-#include "net/state_page.h"
+#include "net/page_read.h"
 
 #include <ostream>
 

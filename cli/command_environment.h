@@ -2,7 +2,7 @@
 
 #include "cli/config_file.h"
 #include "net/command_sender.h"
-#include "net/state_page.h"
+#include "net/page_read.h"
 #include "platform/drive_mapping.h"
 #include "platform/network_adapter.h"
 #include "platform/upload_transport.h"

@@ -2,7 +2,7 @@
 
 #include "cli/command_environment.h"
 #include "cli/many_boxes.h"
-#include "net/state_page.h"
+#include "net/page_read.h"
 
 #include <optional>
 #include <string>

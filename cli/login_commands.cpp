@@ -9,7 +9,7 @@
 #include "cli/wait_notice.h"
 #include "core/console/page_tabs.h"
 #include "net/login_check.h"
-#include "net/state_page.h"
+#include "net/page_read.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

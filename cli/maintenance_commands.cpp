@@ -7,7 +7,7 @@
 #include "cli/wait_notice.h"
 #include "core/console/command_builders.h"
 #include "core/console/page_tabs.h"
-#include "net/state_page.h"
+#include "net/page_read.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "core/console/refusal.h"
 #include "core/discovery/remembered_addresses.h"
-#include "net/state_page.h"
+#include "net/page_read.h"
 #include "platform/file_dialog.h"
 #include "platform/handler_guard.h"
 #include "platform/message_box.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/state_page.h"
+#include "net/page_read.h"
 #include "net/verdict.h"
 #include "platform/command_transport.h"
 #include "platform/message_box.h"

@@ -1,5 +1,5 @@
 #include "net/page_fetch.h"
-#include "net/state_page.h"
+#include "net/page_read.h"
 #include "platform/base64.h"
 #include "platform/stop_scope.h"
 #include "tests/support/canned_http_server.h"

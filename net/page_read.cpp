@@ -1,4 +1,4 @@
-#include "net/state_page.h"
+#include "net/page_read.h"
 
 #include "platform/stop_scope.h"
 
