@@ -278,14 +278,20 @@ TEST(CommandBuilders, TheFirmwareUploadBody) {
         THttpDataStream body;
         EXPECT_EQ(FirmwareUploadBody(body, path), outcome) << name;
         // The boundary as the box reads it, from the type the body is sent with.
-        const std::string boundary = body.GetContentType().substr(sizeof("multipart/form-data; boundary=") - 1);
+        const std::string boundary =
+            body.GetContentType().substr(sizeof("multipart/form-data; boundary=") - 1);
         std::string expected = Field(boundary, "redirect", "man_firm.htm") +
                                Field(boundary, "failure", "fail.htm") +
                                Field(boundary, "type", "file_upload");
         if (imageIn)
-            expected += boundary + "\r\nContent-Disposition: form-data; name=\"filename\"; filename=\"" +
-                        path + "\"\r\nContent-Type: application/octet-stream\r\n\r\n<" + path +
-                        ">\r\n--\r\n" + boundary + "\r\n";
+            expected.append(boundary)
+                .append("\r\nContent-Disposition: form-data; name=\"filename\"; filename=\"")
+                .append(path)
+                .append("\"\r\nContent-Type: application/octet-stream\r\n\r\n<")
+                .append(path)
+                .append(">\r\n--\r\n")
+                .append(boundary)
+                .append("\r\n");
         EXPECT_EQ(BodyText(body), expected) << name;
     }
     std::filesystem::remove(image);
