@@ -40,6 +40,8 @@ constexpr const char* ExitStatuses =
     "  4   firmware: the box cut the transfer (the image is too large)\n"
     "  5   not over in time (--timeout, disk scan --follow)\n"
     "  6   nothing done: a confirmation was declined or could not be asked (no terminal, no --yes)\n"
+    "  7   the command was sent, but no answer confirmed that the box took it (lost, cut off, or\n"
+    "      the box was gone right after): check the box before sending it again\n"
     "  64  the command line is wrong (also: not a dotted IPv4 address, unknown state key), no\n"
     "      password could be read, or Ctrl-D at a prompt\n"
     "  69  discover: another program holds UDP port 14675\n"

@@ -2,6 +2,7 @@
 
 #include "platform/curl_handles.h"
 #include "platform/stop_scope.h"
+#include "platform/tcp_recovery.h"
 
 #include <chrono>
 #include <curl/curl.h>
@@ -10,7 +11,7 @@
 namespace tessel {
 namespace {
 
-constexpr long ConnectTimeoutMs = 1000;
+constexpr long ConnectTimeoutMs = long(OneLossRecovery.count());
 constexpr long HttpFound = 302;
 
 // What the body's reader and progress callbacks work with.

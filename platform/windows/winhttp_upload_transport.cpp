@@ -1,6 +1,7 @@
 #include "platform/windows/winhttp_upload_transport.h"
 
 #include "platform/stop_scope.h"
+#include "platform/tcp_recovery.h"
 #include "platform/windows/winhttp_session.h"
 
 #include <winsock2.h>
@@ -15,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 using Outcome = UploadResult::Outcome;
 using namespace winhttp;
 
-constexpr int ConnectTimeoutMs = 1000;
+constexpr int ConnectTimeoutMs = int(OneLossRecovery.count());
 constexpr long HttpFound = 302;
 constexpr size_t PieceBytes = size_t{64} * 1024;
 constexpr const wchar_t* UserAgent = L"Mozilla/3.0 (compatible; Indy Library)";
