@@ -1227,7 +1227,14 @@ TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess
          2,
          "Firmware Upload: the image could not be read whole; nothing was flashed",
          {}},
-        {"no answer", {}, UploadEnd(Outcome::Failed, 0, ""), 3, "Firmware Upload: Upload fail!", {}},
+        // The box got every byte: it may have taken the image, so tessel must not call it failed.
+        {"no answer after the whole image",
+         {},
+         UploadEnd(Outcome::Failed, 0, ""),
+         7,
+         "Firmware Upload: the whole image was sent, but no answer confirmed that the box took it; it was "
+         "not rebooted",
+         {}},
     };
     for (const auto& [name, options, upload, status, err, commands] : cases) {
         ScriptedTessel tessel({Keeper});
@@ -1246,6 +1253,11 @@ TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess
         EXPECT_EQ(sent.password, ScriptedBoxPassword) << name;
         EXPECT_GT(tessel.upload.bodySizes.front(), ImageSize) << name;
     }
+    ScriptedTessel tessel({Keeper});
+    tessel.upload.result = UploadEnd(Outcome::Failed, 0, "");
+    tessel.upload.wholeBodySent = false;
+    EXPECT_EQ(tessel.run({"firmware", Box, image}), 3) << "never reached";
+    EXPECT_NE(tessel.err().find("Firmware Upload: Upload fail!"), std::string::npos) << tessel.err();
 }
 
 TEST_F(TesselFirmware, AnImageThatCannotBeSentIsRefusedBeforeTheBox) {
