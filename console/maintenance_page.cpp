@@ -8,6 +8,7 @@
 #include "gui/logged_in_box.h"
 #include "gui/qt_translation.h"
 #include "platform/qt_text.h"
+#include "platform/text_key.h"
 
 namespace tessel {
 namespace {
@@ -137,11 +138,13 @@ void MaintenancePage::UploadBtnClick() {
         load();
         return;
     }
-    judgeUpload(upload(body));
+    bool wholeImageSent = false;
+    const UploadResult result = upload(body, wholeImageSent);
+    judgeUpload(result, wholeImageSent);
 }
 
 // The transfer runs on a worker thread; the bar shows how much of the body has gone out.
-UploadResult MaintenancePage::upload(const THttpDataStream& body) {
+UploadResult MaintenancePage::upload(const THttpDataStream& body, bool& wholeImageSent) {
     const UploadRequest request = FirmwareUploadRequest(Login());
     UploadProgress progress;
     progress.total = body.Size();
@@ -157,13 +160,14 @@ UploadResult MaintenancePage::upload(const THttpDataStream& body) {
     });
     m_progressTimer->stop();
     disconnect(shown);
+    wholeImageSent = progress.total > 0 && progress.sent == progress.total;
     ProgressBar1->hide();
     ProgressBar1->setValue(0);
     return result;
 }
 
 // Judged by the reply's status and where it sends the user: the box's failure page is a failure.
-void MaintenancePage::judgeUpload(const UploadResult& result) {
+void MaintenancePage::judgeUpload(const UploadResult& result, bool wholeImageSent) {
     using Outcome = UploadResult::Outcome;
     switch (result.outcome) {
     case Outcome::Redirected:
@@ -186,8 +190,15 @@ void MaintenancePage::judgeUpload(const UploadResult& result) {
         return;
     case Outcome::OtherStatus:
     case Outcome::FileFailed:
+        showUploadFailure("Upload fail!");
+        return;
     case Outcome::Failed:
         showUploadFailure("Upload fail!");
+        // The box has the whole image and may have taken it: the failure alone would say it did not.
+        if (wholeImageSent)
+            m_host.message(TextKey("The image was sent whole, but the device did not confirm it. Check its "
+                                   "firmware version before uploading it again."),
+                           UploadTitle, MessageIcon::Information);
         return;
     }
 }

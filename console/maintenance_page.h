@@ -34,8 +34,9 @@ class MaintenancePage final : public ConsolePage {
     void hideWait();
     void startWait();
     void showUploadFailure(const char* text);
-    void judgeUpload(const UploadResult& result);
-    UploadResult upload(const THttpDataStream& body);
+    void judgeUpload(const UploadResult& result, bool wholeImageSent);
+    // wholeImageSent tells whether every byte of the body went out.
+    UploadResult upload(const THttpDataStream& body, bool& wholeImageSent);
     // Sends each command once; the wait starts only when every one reached the box.
     void sendAndWait(std::initializer_list<DeviceCommand> commands);
     void enableActions(bool enabled);

@@ -39,7 +39,8 @@ void AppFixture::startApp() {
                              return m_chosenFile;
                          },
                          RememberedAddresses(m_workingDirectory.filePath("addresses").toStdString())},
-        std::move(socket), NewSystemCommandTransport(), NewSystemUploadTransport());
+        std::move(socket), NewSystemCommandTransport(),
+        m_nextUpload ? std::move(m_nextUpload) : NewSystemUploadTransport());
     m_app->start();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "platform/discovery_socket.h"
+#include "platform/upload_transport.h"
 #include "tests/support/fake_network_drives.h"
 #include "tests/support/recording_message_box.h"
 #include "tests/support/window_lookup.h"
@@ -65,6 +66,8 @@ class AppFixture : public ::testing::Test {
     std::optional<std::string> m_chosenFile;
     std::vector<QString> m_fileFilters;
     FakeDiscoverySocket* m_socket = nullptr;
+    // The upload transport the next startApp() gives the windows; none: the system's own.
+    std::unique_ptr<UploadTransport> m_nextUpload;
 
   private:
     QTemporaryDir m_workingDirectory;

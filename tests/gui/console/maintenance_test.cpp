@@ -2,6 +2,7 @@
 #include "core/console/page_tabs.h"
 #include "platform/qt_text.h"
 #include "tests/gui/console/console_fixture.h"
+#include "tests/support/scripted_upload.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,6 +135,29 @@ TEST_F(Maintenance, AnUploadToABoxThatWentAwayFails) {
     uploadWith(writeImage("fw.bin", 100));
     EXPECT_EQ(m_messages.shown(), (std::vector<ShownMessage>{FlashQuestion, UploadFail}));
     EXPECT_FALSE(timer1()->isActive());
+}
+
+// An upload that ended without an answer: the failure, and when every byte of the image went out,
+// that the box may have it.
+TEST_F(Maintenance, AnUnansweredUploadSaysWhetherTheWholeImageWentOut) {
+    const ShownMessage unconfirmed{"The image was sent whole, but the device did not confirm it. Check its "
+                                   "firmware version before uploading it again.",
+                                   "Firmware Upload", MessageIcon::Information, MessageButtons::Ok};
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the whole image went out" : "none of it went out");
+        auto upload = std::make_unique<ScriptedUpload>();
+        upload->result = {UploadResult::Outcome::Failed, 0, ""};
+        upload->wholeBodySent = whole;
+        m_nextUpload = std::move(upload);
+        open();
+        m_messages.scriptAnswer(MessageAnswer::Ok); // flash
+        uploadWith(writeImage("fw.bin", 100));
+        std::vector<ShownMessage> expected{FlashQuestion, UploadFail};
+        if (whole)
+            expected.push_back(unconfirmed);
+        EXPECT_EQ(m_messages.shown(), expected);
+        EXPECT_TRUE(console().isEnabled());
+    }
 }
 
 TEST_F(Maintenance, AFileThatCannotGoOutIsRefusedBeforeAnythingIsSent) {
