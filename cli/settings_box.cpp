@@ -86,7 +86,8 @@ class SettingsOfBox {
     BoxSettings m_settings;
 };
 
-// The state page with the account selected on the box, as Modify selects it.
+} // namespace
+
 std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow& row, int& status) {
     status = session.send(SelectFtpAccountCommand(row.value));
     if (status != ExitStatus::Done)
@@ -102,8 +103,6 @@ std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow
     }
     return box;
 }
-
-} // namespace
 
 std::optional<BoxSettings> ReadBoxSettings(BoxSession& session, AccountDetails details, int& status) {
     const std::optional<BoxState> box = session.readState();

@@ -2,6 +2,7 @@
 
 #include "cli/box_session.h"
 #include "cli/settings_model.h"
+#include "core/console/ftp_rules.h"
 
 #include <optional>
 
@@ -16,5 +17,9 @@ enum class AccountDetails { Read, LeftOut };
 // are written as the listings print them (invalid UTF-8 bytes replaced). None when the box could
 // not be read whole, with the reason told on standard error and status set to its exit status.
 std::optional<BoxSettings> ReadBoxSettings(BoxSession& session, AccountDetails details, int& status);
+
+// The state page with the account selected on the box, as Modify selects it; none, with status
+// set, when the box did not select it.
+std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow& row, int& status);
 
 } // namespace tessel::cli
