@@ -569,13 +569,6 @@ std::vector<SettingDifference> Remaining(const BoxSettings& file, const BoxSetti
     return differences;
 }
 
-AccountDetails DetailsFor(const BoxSettings& file) {
-    const bool named = std::any_of(file.settings.begin(), file.settings.end(), [](const Setting& setting) {
-        return setting.name.table == "ftp_account";
-    });
-    return named ? AccountDetails::Read : AccountDetails::LeftOut;
-}
-
 } // namespace
 
 int ApplySettings(const BoxSettings& file, BoxSession& session, const ApplyChoices& choices) {
@@ -585,7 +578,7 @@ int ApplySettings(const BoxSettings& file, BoxSession& session, const ApplyChoic
     if (!state)
         return ExitStatusOf(session.lastRead());
     int status = ExitStatus::Done;
-    const std::optional<BoxSettings> before = ReadBoxSettings(session, DetailsFor(file), status);
+    const std::optional<BoxSettings> before = ReadBoxSettings(session, DetailsNamedBy(file), status);
     if (!before)
         return status;
     const ApplyPlan plan(file, *before, *state, environment, choices);
@@ -616,7 +609,7 @@ int ApplySettings(const BoxSettings& file, BoxSession& session, const ApplyChoic
     }
     if (steps.empty())
         return plan.leftOut().empty() ? ExitStatus::Done : ExitStatus::Refused;
-    const std::optional<BoxSettings> after = ReadBoxSettings(session, DetailsFor(file), status);
+    const std::optional<BoxSettings> after = ReadBoxSettings(session, DetailsNamedBy(file), status);
     if (!after)
         return status;
     const std::vector<SettingDifference> remaining = Remaining(file, *after);

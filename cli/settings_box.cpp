@@ -9,6 +9,7 @@
 #include "core/console/status_rules.h"
 #include "net/state_page.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -102,6 +103,14 @@ std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow
         box.reset();
     }
     return box;
+}
+
+AccountDetails DetailsNamedBy(const BoxSettings& file) {
+    const bool named = std::any_of(file.settings.begin(), file.settings.end(), [](const Setting& setting) {
+        return setting.name.table == "ftp_account" &&
+               (setting.name.key == "read_only" || setting.name.key == "folders");
+    });
+    return named ? AccountDetails::Read : AccountDetails::LeftOut;
 }
 
 std::optional<BoxSettings> ReadBoxSettings(BoxSession& session, AccountDetails details, int& status) {

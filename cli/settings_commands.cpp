@@ -65,19 +65,11 @@ int RunSave(const SaveOptions& options, CommandEnvironment& environment) {
     return ExitStatus::Done;
 }
 
-// The accounts' access and folders cost a command per account: read only when the file has them.
-AccountDetails DetailsToRead(const BoxSettings& file) {
-    const bool named = std::any_of(file.settings.begin(), file.settings.end(), [](const Setting& setting) {
-        return setting.name.table == "ftp_account" &&
-               (setting.name.key == "read_only" || setting.name.key == "folders");
-    });
-    return named ? AccountDetails::Read : AccountDetails::LeftOut;
-}
-
 int RunDiff(const DiffOptions& options, CommandEnvironment& environment) {
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex);
     int status = ExitStatus::Done;
-    const std::optional<BoxSettings> box = ReadBoxSettings(session, DetailsToRead(*options.settings), status);
+    const std::optional<BoxSettings> box =
+        ReadBoxSettings(session, DetailsNamedBy(*options.settings), status);
     if (!box)
         return status;
     const std::vector<SettingDifference> differences = DiffSettings(*options.settings, *box);
