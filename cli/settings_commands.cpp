@@ -11,7 +11,6 @@
 #include "platform/user_folders.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <ostream>

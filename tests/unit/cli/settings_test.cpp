@@ -485,6 +485,43 @@ TEST(TesselSettingsApply, RefusesAValueTheConsoleRefusesBeforeSendingAnything) {
     }
 }
 
+// A folder the file's whole list lacks is deleted, with all it holds, only once confirmed.
+TEST(TesselSettingsApply, DeletesWhatTheFileListLacksOnlyOnceConfirmed) {
+    const TemporaryFolder folder;
+    const std::string path =
+        folder.file("settings.toml", "format = 1\n[[folder]]\nname = \"PUBLIC\"\nshared = true\n");
+    const std::string deletion = CommandUrl(Box, DeleteFolderCommand("music", FileServerCommandPage));
+    const std::string deleted = "folder \"music\": present -> absent (deleted with everything in it)\n";
+    const struct {
+        std::vector<std::string> words;
+        std::deque<std::string> answers;
+        int status;
+        std::vector<std::string> commands;
+        std::string out;
+    } cases[] = {
+        {{}, {}, 6, {}, ""},
+        {{}, {"n"}, 6, {}, ""},
+        {{}, {"y"}, 0, {deletion}, "changed: " + deleted},
+        {{"--yes"}, {}, 0, {deletion}, "changed: " + deleted},
+        {{"--dry-run"}, {}, 0, {}, "would change: " + deleted},
+    };
+    for (const auto& line : cases) {
+        ScriptedTessel tessel(
+            {OfficePage(false), OfficePage(false),
+             StatePage({{"share_list", Options({"PUBLIC"})}, {"allow_share", Options({"PUBLIC"})}})});
+        tessel.terminalAnswers = line.answers;
+        std::vector<std::string> words = {"settings", "apply", path, Box};
+        words.insert(words.end(), line.words.begin(), line.words.end());
+        EXPECT_EQ(tessel.run(words), line.status) << tessel.err();
+        EXPECT_EQ(tessel.commandUrls(), line.commands) << tessel.err();
+        EXPECT_EQ(tessel.out(), line.out);
+        if (!line.answers.empty()) {
+            EXPECT_EQ(tessel.prompts, std::vector<std::string>{
+                                          "Delete folder music and everything in it on " + Box + "? [y/N] "});
+        }
+    }
+}
+
 // A new account without a password in the file is created only with one given as passwords are.
 TEST(TesselSettingsApply, CreatesANewAccountOnlyWithAGivenPassword) {
     const TemporaryFolder folder;
