@@ -1,5 +1,6 @@
 // tessel settings save and diff, run in-process against scripted boxes, and the settings file's
 // reader and writer.
+#include "cli/many_boxes.h"
 #include "cli/settings_file.h"
 #include "cli/settings_output.h"
 #include "core/console/command_builders.h"
@@ -541,6 +542,34 @@ TEST(TesselSettingsApply, CreatesANewAccountOnlyWithAGivenPassword) {
     ASSERT_GE(sent.size(), 2U) << with.err();
     EXPECT_EQ(sent[0], CommandUrl(Box, SelectFtpAccountCommand(NewFtpAccountValue)));
     EXPECT_EQ(sent[1], CommandUrl(Box, AddFtpAccountCommand("carol")));
+}
+
+} // namespace
+} // namespace tessel::testing
+
+namespace tessel::testing {
+namespace {
+
+// settings diff's boxes that merely differ are not told as failed, those that failed still are.
+TEST(FailureSummary, NamesTheBoxesOfACommandsOwnStatusInItsOwnWord) {
+    const std::vector<cli::BoxRun> runs = {
+        {"10.0.0.5", 0, "", ""}, {"10.0.0.6", 1, "", ""}, {"10.0.0.7", 3, "", ""}};
+    const cli::OwnStatusWord differ{1, "differ"};
+    const struct {
+        std::vector<cli::BoxRun> runs;
+        std::optional<cli::OwnStatusWord> own;
+        std::string summary;
+    } cases[] = {
+        {runs, std::nullopt,
+         "tessel settings diff: 2 of 3 boxes failed: 10.0.0.6 (exit 1), 10.0.0.7 (exit 3)\n"},
+        {runs, differ,
+         "tessel settings diff: 1 of 3 boxes differ: 10.0.0.6 (exit 1); 1 of 3 boxes failed: 10.0.0.7 (exit "
+         "3)\n"},
+        {{runs[0], runs[1]}, differ, "tessel settings diff: 1 of 2 boxes differ: 10.0.0.6 (exit 1)\n"},
+        {{runs[0]}, differ, ""},
+    };
+    for (const auto& line : cases)
+        EXPECT_EQ(cli::FailureSummary("settings diff", line.runs, line.own), line.summary);
 }
 
 } // namespace
