@@ -13,14 +13,13 @@
 #include "core/console/name_rules.h"
 #include "core/console/status_rules.h"
 #include "net/state_page.h"
-#include "platform/conversion.h"
 #include "platform/text_key.h"
 
 #include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
-#include <sstream>
+#include <tuple>
 
 namespace tessel::cli {
 namespace {
@@ -101,7 +100,7 @@ class ApplyPlan {
   public:
     ApplyPlan(const BoxSettings& file, const BoxSettings& box, const BoxState& state,
               CommandEnvironment& environment, const ApplyChoices& choices)
-        : m_file(file), m_box(box), m_state(state), m_environment(environment), m_choices(choices) {
+        : m_file(file), m_state(state), m_environment(environment), m_choices(choices) {
         for (const SettingDifference& difference : DiffSettings(file, box))
             addDifference(difference);
         planFolders();
@@ -545,7 +544,6 @@ class ApplyPlan {
     }
 
     const BoxSettings& m_file;
-    const BoxSettings& m_box;
     const BoxState& m_state;
     CommandEnvironment& m_environment;
     const ApplyChoices& m_choices;
