@@ -85,7 +85,8 @@ const std::vector<CommandExamples>& Examples() {
         {"ftp account folders", {"tessel ftp account folders 192.168.1.20 bob --add PUBLIC --remove PHOTOS"}},
         {"settings",
          {"tessel settings save 192.168.1.20 --output office.toml",
-          "tessel settings diff office.toml 192.168.1.20 192.168.1.21"}},
+          "tessel settings diff office.toml 192.168.1.20 192.168.1.21",
+          "tessel settings apply office.toml 192.168.1.21"}},
         {"settings save",
          {"tessel settings save 192.168.1.20 --output office.toml",
           "tessel settings save 192.168.1.20 --output office-secrets.toml --with-secrets"}},
@@ -93,6 +94,9 @@ const std::vector<CommandExamples>& Examples() {
          {"tessel settings diff office.toml 192.168.1.21",
           "tessel settings diff office.toml 192.168.1.21 192.168.1.22 --jobs 2",
           "tessel settings diff office.toml --all"}},
+        {"settings apply",
+         {"tessel settings apply office.toml 192.168.1.21 --dry-run",
+          "tessel settings apply office.toml 192.168.1.21 192.168.1.22 --yes"}},
     };
     return examples;
 }

@@ -291,21 +291,28 @@ std::string ManyBoxMessages(const BoxRun& run) {
     return Prefixed(run.err, run.address);
 }
 
-std::string FailureSummary(const std::string& commandName, const std::vector<BoxRun>& runs) {
+std::string FailureSummary(const std::string& commandName, const std::vector<BoxRun>& runs,
+                           const std::optional<OwnStatusWord>& own) {
+    std::vector<std::string> named;
     std::vector<std::string> failed;
     for (const BoxRun& run : runs) {
         if (run.status != ExitStatus::Done)
-            failed.push_back(run.address + " (exit " + std::to_string(run.status) + ")");
+            (own && run.status == own->status ? named : failed)
+                .push_back(run.address + " (exit " + std::to_string(run.status) + ")");
     }
-    if (failed.empty())
-        return "";
-    return "tessel " + commandName + ": " + std::to_string(failed.size()) + " of " +
-           std::to_string(runs.size()) + " boxes failed: " + Joined(failed) + "\n";
+    std::string parts;
+    const std::string ofAll = " of " + std::to_string(runs.size()) + " boxes ";
+    for (const auto& [boxes, word] : {std::pair{&named, own ? own->word : ""}, {&failed, "failed"}}) {
+        if (!boxes->empty())
+            parts += (parts.empty() ? "" : "; ") + std::to_string(boxes->size()) + ofAll + word + ": " +
+                     Joined(*boxes);
+    }
+    return parts.empty() ? "" : "tessel " + commandName + ": " + parts + "\n";
 }
 
 int RunOnManyBoxes(const BoxChoice& choice, const std::optional<std::string>& user, bool passwordStdin,
                    OutputForm form, const std::string& commandName, CommandEnvironment& environment,
-                   const OneBoxRun& run) {
+                   const OneBoxRun& run, const std::optional<OwnStatusWord>& own) {
     std::vector<std::string> words = choice.words;
     if (choice.all) {
         try {
@@ -350,7 +357,7 @@ int RunOnManyBoxes(const BoxChoice& choice, const std::optional<std::string>& us
             environment.err << ManyBoxMessages(done);
             runs.push_back(done);
         });
-    environment.err << answers.takeNotes() << FailureSummary(commandName, runs);
+    environment.err << answers.takeNotes() << FailureSummary(commandName, runs, own);
     return WorstStatus(runs);
 }
 

@@ -124,8 +124,18 @@ std::string ManyBoxOutput(const BoxRun& run, OutputForm form);
 // The box's lines on standard error, each after "ADDRESS: " unless it names the box already.
 std::string ManyBoxMessages(const BoxRun& run);
 
+// An exit status that a command's summary names in words of its own instead of "failed": a box
+// that `settings diff` finds different has not failed.
+struct OwnStatusWord {
+    int status;
+    const char* word;
+};
+
 // "tessel NAME: 2 of 5 boxes failed: 10.0.0.5 (exit 3), 10.0.0.7 (exit 1)"; empty when none did.
-std::string FailureSummary(const std::string& commandName, const std::vector<BoxRun>& runs);
+// With an own word, the boxes of that status come first under it: "tessel settings diff: 1 of 3
+// boxes differ: 10.0.0.6 (exit 1); 1 of 3 boxes failed: 10.0.0.7 (exit 3)".
+std::string FailureSummary(const std::string& commandName, const std::vector<BoxRun>& runs,
+                           const std::optional<OwnStatusWord>& own = std::nullopt);
 
 // The command run for each box the choice names, its results printed as ManyBoxOutput and
 // ManyBoxMessages put them, then the failure summary; the worst exit status. The words are
@@ -133,6 +143,6 @@ std::string FailureSummary(const std::string& commandName, const std::vector<Box
 // answer a search, in the order of their addresses. A box named twice is run once.
 int RunOnManyBoxes(const BoxChoice& choice, const std::optional<std::string>& user, bool passwordStdin,
                    OutputForm form, const std::string& commandName, CommandEnvironment& environment,
-                   const OneBoxRun& run);
+                   const OneBoxRun& run, const std::optional<OwnStatusWord>& own = std::nullopt);
 
 } // namespace tessel::cli

@@ -8,6 +8,7 @@
 #include "core/console/ftp_rules.h"
 #include "core/console/status_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -85,7 +86,8 @@ class SettingsOfBox {
     BoxSettings m_settings;
 };
 
-// The state page with the account selected on the box, as Modify selects it.
+} // namespace
+
 std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow& row, int& status) {
     status = session.send(SelectFtpAccountCommand(row.value));
     if (status != ExitStatus::Done)
@@ -102,7 +104,13 @@ std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow
     return box;
 }
 
-} // namespace
+AccountDetails DetailsNamedBy(const BoxSettings& file) {
+    const bool named = std::any_of(file.settings.begin(), file.settings.end(), [](const Setting& setting) {
+        return setting.name.table == "ftp_account" &&
+               (setting.name.key == "read_only" || setting.name.key == "folders");
+    });
+    return named ? AccountDetails::Read : AccountDetails::LeftOut;
+}
 
 std::optional<BoxSettings> ReadBoxSettings(BoxSession& session, AccountDetails details, int& status) {
     const std::optional<BoxState> box = session.readState();

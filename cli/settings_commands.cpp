@@ -3,6 +3,7 @@
 #include "cli/box_command_registration.h"
 #include "cli/credentials.h"
 #include "cli/request_notes.h"
+#include "cli/settings_apply.h"
 #include "cli/settings_box.h"
 #include "cli/settings_file.h"
 #include "cli/settings_output.h"
@@ -11,7 +12,6 @@
 #include "platform/user_folders.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -31,6 +31,14 @@ struct DiffOptions {
     std::string file;
     // The file, read once before any box is.
     std::shared_ptr<const BoxSettings> settings;
+};
+
+struct ApplyOptions {
+    LoginOptions login;
+    std::string file;
+    std::shared_ptr<const BoxSettings> settings;
+    bool dryRun = false;
+    bool yes = false;
 };
 
 int RunSave(const SaveOptions& options, CommandEnvironment& environment) {
@@ -57,24 +65,23 @@ int RunSave(const SaveOptions& options, CommandEnvironment& environment) {
     return ExitStatus::Done;
 }
 
-// The accounts' access and folders cost a command per account: read only when the file has them.
-AccountDetails DetailsToRead(const BoxSettings& file) {
-    const bool named = std::any_of(file.settings.begin(), file.settings.end(), [](const Setting& setting) {
-        return setting.name.table == "ftp_account" &&
-               (setting.name.key == "read_only" || setting.name.key == "folders");
-    });
-    return named ? AccountDetails::Read : AccountDetails::LeftOut;
-}
-
 int RunDiff(const DiffOptions& options, CommandEnvironment& environment) {
     BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex);
     int status = ExitStatus::Done;
-    const std::optional<BoxSettings> box = ReadBoxSettings(session, DetailsToRead(*options.settings), status);
+    const std::optional<BoxSettings> box =
+        ReadBoxSettings(session, DetailsNamedBy(*options.settings), status);
     if (!box)
         return status;
     const std::vector<SettingDifference> differences = DiffSettings(*options.settings, *box);
     environment.out << DifferencesText(differences);
     return differences.empty() ? ExitStatus::Done : ExitStatus::Refused;
+}
+
+int RunApply(const ApplyOptions& options, CommandEnvironment& environment) {
+    BoxSession session(environment, CredentialsFrom(options.login, environment), StatusPageIndex);
+    return ApplySettings(
+        *options.settings, session,
+        {.dryRun = options.dryRun, .yes = options.yes, .passwordStdin = options.login.passwordStdin});
 }
 
 // The file's settings; none, with what is wrong told, when it cannot be read or taken.
@@ -97,9 +104,11 @@ std::optional<BoxSettings> ReadSettingsFile(const std::string& path, std::ostrea
 
 // As RunOnEachBox, once the file has been read: a file tessel cannot take stops the command
 // before any box is asked anything.
-void RunDiffWhenChosen(CLI::App& command, CommandRun& run, const std::shared_ptr<DiffOptions>& options) {
+template <typename Options>
+void RunWithFileWhenChosen(CLI::App& command, CommandRun& run, CommandBody<Options> body,
+                           const std::shared_ptr<Options>& options) {
     auto eachBox = std::make_shared<CommandRun>();
-    RunOnEachBox<DiffOptions>(command, *eachBox, RunDiff, options);
+    RunOnEachBox<Options>(command, *eachBox, body, options);
     command.parse_complete_callback([&run, eachBox, options] {
         run = [eachBox, options](CommandEnvironment& environment) {
             std::optional<BoxSettings> settings = ReadSettingsFile(options->file, environment.err);
@@ -114,8 +123,8 @@ void RunDiffWhenChosen(CLI::App& command, CommandRun& run, const std::shared_ptr
 } // namespace
 
 void AddSettingsCommands(CLI::App& tessel, CommandRun& run) {
-    CLI::App* settings =
-        AddCommandGroup(tessel, "settings", "save a box's settings as a file, compare boxes with one");
+    CLI::App* settings = AddCommandGroup(tessel, "settings",
+                                         "save a box's settings as a file, compare boxes with one, apply it");
 
     auto save = std::make_shared<SaveOptions>();
     CLI::App* saveCommand =
@@ -151,7 +160,22 @@ void AddSettingsCommands(CLI::App& tessel, CommandRun& run) {
                 "A line per setting that differs, with the file's value and the box's. Exit status "
                 "0 when no box\ndiffers, 1 when one does (or refused the login), others as "
                 "tessel --help lists them.");
-    RunDiffWhenChosen(*diffCommand, run, diff);
+    RunWithFileWhenChosen(*diffCommand, run, RunDiff, diff);
+
+    auto apply = std::make_shared<ApplyOptions>();
+    CLI::App* applyCommand =
+        settings->add_subcommand("apply", "send a box the commands that make it match the file");
+    applyCommand->add_option("FILE", apply->file, "the settings file")->required();
+    AddLoginOptions(*applyCommand, apply->login);
+    applyCommand->add_flag("--dry-run", apply->dryRun, "print what would change, send nothing");
+    AddYesFlag(*applyCommand, apply->yes);
+    AddHelpNote(*applyCommand,
+                "Only the settings that differ are sent, each value checked as the console checks it first;\n"
+                "the DHCP server and the names go last. A line per change on standard output; a folder or\n"
+                "account the file's list lacks is deleted only once confirmed (--yes). A new FTP account\n"
+                "without a password in the file takes one as ftp account set --password does, or is left\n"
+                "out. Exit status 0 when the box matches the file, 1 when a setting still differs.");
+    RunWithFileWhenChosen(*applyCommand, run, RunApply, apply);
 }
 
 } // namespace tessel::cli

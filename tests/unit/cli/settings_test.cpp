@@ -1,5 +1,6 @@
 // tessel settings save and diff, run in-process against scripted boxes, and the settings file's
 // reader and writer.
+#include "cli/many_boxes.h"
 #include "cli/settings_file.h"
 #include "cli/settings_output.h"
 #include "core/console/command_builders.h"
@@ -400,6 +401,175 @@ TEST(SettingsOutput, CreatesTheFileForItsReadersFromTheStart) {
         EXPECT_FALSE(fs::exists(path + ".tessel-new"));
     }
     ::umask(mask);
+}
+
+} // namespace
+} // namespace tessel::testing
+
+namespace tessel::testing {
+namespace {
+
+const std::string ThreeSettings =
+    "format = 1\n[disk]\nsleep_minutes = 20\n[dhcp_server]\nenabled = true\n[names]\nhost = \"NAS-SPARE\"\n";
+
+// Only what differs is sent, in the safe order: the disk, the DHCP server, the names last.
+TEST(TesselSettingsApply, SendsOnlyWhatDiffersInASafeOrderAndNothingOnADryRun) {
+    const std::vector<std::string> planned = {CommandUrl(Box, DiskSleepCommand("20")),
+                                              CommandUrl(Box, DhcpServerCommand(true)),
+                                              CommandUrl(Box, IdentityCommand("NAS-SPARE", "WORKGROUP"))};
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> words;
+        std::vector<std::string> commands;
+        std::string out;
+    } cases[] = {
+        {"the box it was saved from", OfficeFile(false), {}, {SelectBob}, ""},
+        {"a dry run",
+         Edited(
+             {{"[names]\n# at most 15 characters\nhost = \"NAS-OFFICE\"", "[names]\nhost = \"NAS-SPARE\""}}),
+         {"--dry-run"},
+         {SelectBob},
+         "would change: names.host: \"NAS-OFFICE\" -> \"NAS-SPARE\"\n"},
+        {"three settings, the box keeping its own",
+         ThreeSettings,
+         {},
+         planned,
+         "not changed: disk.sleep_minutes: 30 -> 20\nnot changed: dhcp_server.enabled: false -> true\n"
+         "not changed: names.host: \"NAS-OFFICE\" -> \"NAS-SPARE\"\n"},
+    };
+    const TemporaryFolder folder;
+    for (const auto& line : cases) {
+        const std::string path = folder.file("settings.toml", line.file);
+        ScriptedTessel tessel({OfficePage(false), OfficePage(false), OfficePage(true), OfficePage(false)});
+        std::vector<std::string> words = {"settings", "apply", path, Box};
+        words.insert(words.end(), line.words.begin(), line.words.end());
+        EXPECT_EQ(tessel.run(words), line.out.find("not changed") == 0 ? 1 : 0) << line.name << tessel.err();
+        EXPECT_EQ(tessel.out(), line.out) << line.name;
+        EXPECT_EQ(tessel.commandUrls(), line.commands) << line.name;
+    }
+}
+
+// The box refuses the third command: the first two are done, the third and any after it are not.
+TEST(TesselSettingsApply, ARefusalStopsTheApplyAndTellsWhatWasDone) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("settings.toml", ThreeSettings);
+    ScriptedTessel tessel({OfficePage(false)});
+    tessel.commands.replies = {Redirected, Redirected, RedirectedToFailure};
+    EXPECT_EQ(tessel.run({"settings", "apply", path, Box}), 1);
+    EXPECT_EQ(tessel.out(), "done: disk.sleep_minutes: 30 -> 20\ndone: dhcp_server.enabled: false -> true\n"
+                            "not done: names.host: \"NAS-OFFICE\" -> \"NAS-SPARE\"\n");
+    EXPECT_NE(tessel.err().find("stopped: command 3 of 3 was not taken"), std::string::npos) << tessel.err();
+    EXPECT_EQ(tessel.commandUrls().size(), 3U);
+}
+
+// A value the console would refuse sends the box nothing: the setting is named with the refusal.
+TEST(TesselSettingsApply, RefusesAValueTheConsoleRefusesBeforeSendingAnything) {
+    const struct {
+        std::string from, to, setting;
+    } cases[] = {
+        {"host = \"NAS-OFFICE\"", "host = \"NAS-OFFICE-OF-TODAY\"", "names.host: "},
+        {"zone = 9", "zone = 13", "time.zone: "},
+        {"port = 2121", "port = 80", "ftp.port: "},
+        {"sleep_minutes = 30", "sleep_minutes = 9999", "disk.sleep_minutes: "},
+        {"name = \"Deutsch\"", "name = \"Klingon\"", "language.name: "},
+        {"folders = [\"music\"]", "folders = [\"nowhere\"]", "ftp_account \"bob\".folders: "},
+        {"anonymous_home = \"PUBLIC\"", "anonymous_home = \"nowhere\"", "ftp.anonymous_home: "},
+    };
+    const TemporaryFolder folder;
+    for (const auto& line : cases) {
+        const std::string path = folder.file("settings.toml", Edited({{line.from, line.to}}));
+        ScriptedTessel tessel({OfficePage(false), OfficePage(false), OfficePage(true)});
+        EXPECT_EQ(tessel.run({"settings", "apply", path, Box}), 2) << line.to;
+        EXPECT_EQ(tessel.err().rfind(line.setting, 0), 0U) << tessel.err();
+        EXPECT_EQ(tessel.commandUrls(), std::vector<std::string>{SelectBob}) << line.to;
+    }
+}
+
+// A folder the file's whole list lacks is deleted, with all it holds, only once confirmed.
+TEST(TesselSettingsApply, DeletesWhatTheFileListLacksOnlyOnceConfirmed) {
+    const TemporaryFolder folder;
+    const std::string path =
+        folder.file("settings.toml", "format = 1\n[[folder]]\nname = \"PUBLIC\"\nshared = true\n");
+    const std::string deletion = CommandUrl(Box, DeleteFolderCommand("music", FileServerCommandPage));
+    const std::string deleted = "folder \"music\": present -> absent (deleted with everything in it)\n";
+    const struct {
+        std::vector<std::string> words;
+        std::deque<std::string> answers;
+        int status;
+        std::vector<std::string> commands;
+        std::string out;
+    } cases[] = {
+        {{}, {}, 6, {}, ""},
+        {{}, {"n"}, 6, {}, ""},
+        {{}, {"y"}, 0, {deletion}, "changed: " + deleted},
+        {{"--yes"}, {}, 0, {deletion}, "changed: " + deleted},
+        {{"--dry-run"}, {}, 0, {}, "would change: " + deleted},
+    };
+    for (const auto& line : cases) {
+        ScriptedTessel tessel(
+            {OfficePage(false), OfficePage(false),
+             StatePage({{"share_list", Options({"PUBLIC"})}, {"allow_share", Options({"PUBLIC"})}})});
+        tessel.terminalAnswers = line.answers;
+        std::vector<std::string> words = {"settings", "apply", path, Box};
+        words.insert(words.end(), line.words.begin(), line.words.end());
+        EXPECT_EQ(tessel.run(words), line.status) << tessel.err();
+        EXPECT_EQ(tessel.commandUrls(), line.commands) << tessel.err();
+        EXPECT_EQ(tessel.out(), line.out);
+        if (!line.answers.empty()) {
+            EXPECT_EQ(tessel.prompts, std::vector<std::string>{
+                                          "Delete folder music and everything in it on " + Box + "? [y/N] "});
+        }
+    }
+}
+
+// A new account without a password in the file is created only with one given as passwords are.
+TEST(TesselSettingsApply, CreatesANewAccountOnlyWithAGivenPassword) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("settings.toml", "format = 1\n[[ftp_account]]\nname = \"bob\"\n"
+                                                          "[[ftp_account]]\nname = \"carol\"\n");
+    ScriptedTessel without({OfficePage(false)});
+    EXPECT_EQ(without.run({"settings", "apply", path, Box}), 1);
+    EXPECT_EQ(without.out(),
+              "left out: ftp_account \"carol\": the file holds no password for the new account "
+              "and none was given (--password-stdin or TESSEL_NEW_PASSWORD)\n");
+    EXPECT_EQ(without.commandUrls(), std::vector<std::string>{});
+
+    ScriptedTessel with({OfficePage(false)});
+    with.variables["TESSEL_NEW_PASSWORD"] = "Carol1";
+    with.run({"settings", "apply", path, Box});
+    const std::vector<std::string> sent = with.commandUrls();
+    ASSERT_GE(sent.size(), 2U) << with.err();
+    EXPECT_EQ(sent[0], CommandUrl(Box, SelectFtpAccountCommand(NewFtpAccountValue)));
+    EXPECT_EQ(sent[1], CommandUrl(Box, AddFtpAccountCommand("carol")));
+}
+
+} // namespace
+} // namespace tessel::testing
+
+namespace tessel::testing {
+namespace {
+
+// settings diff's boxes that merely differ are not told as failed, those that failed still are.
+TEST(FailureSummary, NamesTheBoxesOfACommandsOwnStatusInItsOwnWord) {
+    const std::vector<cli::BoxRun> runs = {
+        {"10.0.0.5", 0, "", ""}, {"10.0.0.6", 1, "", ""}, {"10.0.0.7", 3, "", ""}};
+    const cli::OwnStatusWord differ{1, "differ"};
+    const struct {
+        std::vector<cli::BoxRun> runs;
+        std::optional<cli::OwnStatusWord> own;
+        std::string summary;
+    } cases[] = {
+        {runs, std::nullopt,
+         "tessel settings diff: 2 of 3 boxes failed: 10.0.0.6 (exit 1), 10.0.0.7 (exit 3)\n"},
+        {runs, differ,
+         "tessel settings diff: 1 of 3 boxes differ: 10.0.0.6 (exit 1); 1 of 3 boxes failed: 10.0.0.7 (exit "
+         "3)\n"},
+        {{runs[0], runs[1]}, differ, "tessel settings diff: 1 of 2 boxes differ: 10.0.0.6 (exit 1)\n"},
+        {{runs[0]}, differ, ""},
+    };
+    for (const auto& line : cases)
+        EXPECT_EQ(cli::FailureSummary("settings diff", line.runs, line.own), line.summary);
 }
 
 } // namespace
