@@ -7,6 +7,7 @@
 
 #include <CLI/App.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -44,9 +45,9 @@ template <typename Options> OutputForm OutputFormOf(const Options& options) {
 // each run with a copy of the options that names its box.
 template <typename Options>
 void RunOnEachBox(CLI::App& command, CommandRun& run, CommandBody<Options> body,
-                  std::shared_ptr<Options> options) {
-    command.callback([&run, &command, body, options] {
-        run = [body, options, name = CommandPathOf(command)](CommandEnvironment& environment) {
+                  std::shared_ptr<Options> options, std::optional<OwnStatusWord> own = std::nullopt) {
+    command.callback([&run, &command, body, options, own] {
+        run = [body, options, own, name = CommandPathOf(command)](CommandEnvironment& environment) {
             LoginOptions& login = LoginOf(*options);
             if (!login.boxes.many()) {
                 login.address = login.boxes.words.empty() ? std::string() : login.boxes.words.front();
@@ -58,7 +59,8 @@ void RunOnEachBox(CLI::App& command, CommandRun& run, CommandBody<Options> body,
                     Options one = *options;
                     LoginOf(one).address = address;
                     return body(one, boxEnvironment);
-                });
+                },
+                own);
         };
     });
 }

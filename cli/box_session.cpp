@@ -1,9 +1,11 @@
 #include "cli/box_session.h"
 
 #include "cli/command_registration.h"
+#include "cli/json_text.h"
 #include "cli/request_notes.h"
 #include "cli/state_listing.h"
 #include "cli/wait_notice.h"
+#include "core/console/command_builders.h"
 #include "net/page_read.h"
 
 #include <ostream>
@@ -181,6 +183,22 @@ CommandReply BoxSession::WaitLineTransport::get(const DeviceCredentials& box, co
 bool BoxSession::WaitLineTransport::probe(const BoxEndpoint& box) {
     const WaitNotice notice(box.address + ": checking that the box still answers", m_onTerminal);
     return m_transport.probe(box);
+}
+
+std::optional<BoxState> SelectFtpAccount(BoxSession& session, const FtpAccountRow& row, int& status) {
+    status = session.send(SelectFtpAccountCommand(row.value));
+    if (status != ExitStatus::Done)
+        return std::nullopt;
+    std::optional<BoxState> box = session.readState();
+    if (!box) {
+        status = ExitStatusOf(session.lastRead());
+    } else if (box->ftpAccount != row.name) {
+        session.environment().err << "the box did not select the account \""
+                                  << WithInvalidBytesReplaced(row.name) << "\"\n";
+        status = ExitStatus::Refused;
+        box.reset();
+    }
+    return box;
 }
 
 } // namespace tessel::cli

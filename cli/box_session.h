@@ -2,6 +2,7 @@
 
 #include "cli/command_environment.h"
 #include "cli/output_form.h"
+#include "core/console/ftp_rules.h"
 #include "net/box_state.h"
 #include "net/command_sender.h"
 
@@ -92,5 +93,9 @@ class BoxSession final : public CommandConsole {
     bool m_failureShown = false;
     std::vector<std::string> m_heldMessages;
 };
+
+// Selects the account on the box as Modify does and reads the state page, which then describes
+// it; none, with status set, when the box did not select it.
+std::optional<BoxState> SelectFtpAccount(BoxSession& session, const FtpAccountRow& row, int& status);
 
 } // namespace tessel::cli

@@ -97,22 +97,6 @@ std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string&
     return ListedAccount{rows[index], index, *box};
 }
 
-// Selects the account on the box as Modify does and reads the state page, which then describes it.
-std::optional<BoxState> SelectAccount(BoxSession& session, const FtpAccountRow& row, int& status) {
-    status = session.send(SelectFtpAccountCommand(row.value));
-    if (status != ExitStatus::Done)
-        return std::nullopt;
-    std::optional<BoxState> box = session.readState();
-    if (!box) {
-        status = ExitStatusOf(session.lastRead());
-    } else if (box->ftpAccount != row.name) {
-        session.environment().err << "the box did not select the account \"" << row.name << "\"\n";
-        status = ExitStatus::Refused;
-        box.reset();
-    }
-    return box;
-}
-
 // Finds the account, selects it, and hands act the state page that describes it.
 int WithSelectedAccount(const FtpOptions& options, BoxSession& session,
                         const std::function<int(const BoxState&)>& act) {
@@ -120,7 +104,7 @@ int WithSelectedAccount(const FtpOptions& options, BoxSession& session,
     const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
     if (!account)
         return status;
-    const std::optional<BoxState> box = SelectAccount(session, account->row, status);
+    const std::optional<BoxState> box = SelectFtpAccount(session, account->row, status);
     return box ? act(*box) : status;
 }
 
@@ -135,7 +119,7 @@ int RunFtpShow(const FtpOptions& options, CommandEnvironment& environment) {
     int listingStatus = ExitStatus::Done;
     for (FtpAccountEntry& account : ftp.accounts) {
         int status = ExitStatus::Done;
-        const std::optional<BoxState> selected = SelectAccount(session, account.row, status);
+        const std::optional<BoxState> selected = SelectFtpAccount(session, account.row, status);
         if (status == ExitStatus::Unreachable)
             return status;
         if (!selected) {
@@ -281,7 +265,7 @@ int RunAccountFolders(const FtpOptions& options, CommandEnvironment& environment
             return Refuse(environment.err, *refusal, *folder);
         added.push_back(*folder);
     }
-    const std::optional<BoxState> box = SelectAccount(session, account->row, status);
+    const std::optional<BoxState> box = SelectFtpAccount(session, account->row, status);
     if (!box)
         return status;
     std::vector<DeviceCommand> commands;

@@ -1,9 +1,9 @@
 #include "cli/settings_apply.h"
 
-#include "cli/box_checks.h"
 #include "cli/box_listings.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
+#include "cli/input_checks.h"
 #include "cli/json_text.h"
 #include "cli/settings_box.h"
 #include "cli/usage_error.h"
@@ -12,7 +12,6 @@
 #include "core/console/ftp_rules.h"
 #include "core/console/name_rules.h"
 #include "core/console/status_rules.h"
-#include "net/state_page.h"
 #include "platform/text_key.h"
 
 #include <algorithm>
@@ -389,7 +388,7 @@ class ApplyPlan {
                                int status = ExitStatus::Done;
                                const std::optional<AccountNow> now = FindAccountNow(session, account, status);
                                const std::optional<BoxState> box =
-                                   now ? SelectedAccount(session, now->row, status) : std::nullopt;
+                                   now ? SelectFtpAccount(session, now->row, status) : std::nullopt;
                                if (!box)
                                    return status;
                                return session.send(SetFtpAccountCommand(
@@ -418,7 +417,7 @@ class ApplyPlan {
                      int status = ExitStatus::Done;
                      const std::optional<AccountNow> now = FindAccountNow(session, account, status);
                      const std::optional<BoxState> box =
-                         now ? SelectedAccount(session, now->row, status) : std::nullopt;
+                         now ? SelectFtpAccount(session, now->row, status) : std::nullopt;
                      if (!box)
                          return status;
                      const std::vector<std::string> given = FtpAccountFolders(box->ftpAccountFolders);

@@ -88,22 +88,6 @@ class SettingsOfBox {
 
 } // namespace
 
-std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow& row, int& status) {
-    status = session.send(SelectFtpAccountCommand(row.value));
-    if (status != ExitStatus::Done)
-        return std::nullopt;
-    std::optional<BoxState> box = session.readState();
-    if (!box) {
-        status = ExitStatusOf(session.lastRead());
-    } else if (box->ftpAccount != row.name) {
-        session.environment().err << "the box did not select the FTP account \""
-                                  << WithInvalidBytesReplaced(row.name) << "\"\n";
-        status = ExitStatus::Refused;
-        box.reset();
-    }
-    return box;
-}
-
 AccountDetails DetailsNamedBy(const BoxSettings& file) {
     const bool named = std::any_of(file.settings.begin(), file.settings.end(), [](const Setting& setting) {
         return setting.name.table == "ftp_account" &&
@@ -124,7 +108,7 @@ std::optional<BoxSettings> ReadBoxSettings(BoxSession& session, AccountDetails d
             settings.addAccount(row, nullptr);
             continue;
         }
-        const std::optional<BoxState> selected = SelectedAccount(session, row, status);
+        const std::optional<BoxState> selected = SelectFtpAccount(session, row, status);
         if (!selected)
             return std::nullopt;
         settings.addAccount(row, &*selected);

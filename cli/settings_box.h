@@ -21,8 +21,4 @@ AccountDetails DetailsNamedBy(const BoxSettings& file);
 // not be read whole, with the reason told on standard error and status set to its exit status.
 std::optional<BoxSettings> ReadBoxSettings(BoxSession& session, AccountDetails details, int& status);
 
-// The state page with the account selected on the box, as Modify selects it; none, with status
-// set, when the box did not select it.
-std::optional<BoxState> SelectedAccount(BoxSession& session, const FtpAccountRow& row, int& status);
-
 } // namespace tessel::cli

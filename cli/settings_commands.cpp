@@ -106,9 +106,10 @@ std::optional<BoxSettings> ReadSettingsFile(const std::string& path, std::ostrea
 // before any box is asked anything.
 template <typename Options>
 void RunWithFileWhenChosen(CLI::App& command, CommandRun& run, CommandBody<Options> body,
-                           const std::shared_ptr<Options>& options) {
+                           const std::shared_ptr<Options>& options,
+                           std::optional<OwnStatusWord> own = std::nullopt) {
     auto eachBox = std::make_shared<CommandRun>();
-    RunOnEachBox<Options>(command, *eachBox, body, options);
+    RunOnEachBox<Options>(command, *eachBox, body, options, own);
     command.parse_complete_callback([&run, eachBox, options] {
         run = [eachBox, options](CommandEnvironment& environment) {
             std::optional<BoxSettings> settings = ReadSettingsFile(options->file, environment.err);
@@ -160,7 +161,8 @@ void AddSettingsCommands(CLI::App& tessel, CommandRun& run) {
                 "A line per setting that differs, with the file's value and the box's. Exit status "
                 "0 when no box\ndiffers, 1 when one does (or refused the login), others as "
                 "tessel --help lists them.");
-    RunWithFileWhenChosen(*diffCommand, run, RunDiff, diff);
+    // A box that differs has not failed.
+    RunWithFileWhenChosen(*diffCommand, run, RunDiff, diff, OwnStatusWord{ExitStatus::Refused, "differ"});
 
     auto apply = std::make_shared<ApplyOptions>();
     CLI::App* applyCommand =

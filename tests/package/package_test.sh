@@ -132,7 +132,7 @@ complete_words() { # WORDS...: what bash offers for the last word
 }
 check "bash completes a command" "state" "$(complete_words tessel st)"
 check "bash completes the set- commands" "set-names set-password set-time set-dhcp-server set-language set-ip" \
-    "$(complete_words tessel se)"
+    "$(complete_words tessel set-)"
 check "bash completes an option of state" "--json" "$(complete_words tessel state 10.0.0.5 --js)"
 check "bash completes the values of --sntp" "enable" "$(complete_words tessel set-time 10.0.0.5 --sntp en)"
 check "bash completes a folder subcommand" "rename" "$(complete_words tessel folder ren)"
