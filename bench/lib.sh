@@ -39,3 +39,42 @@ bench_build() {
     fi
     cmake --build "$dir" -j2 --target "$@"
 }
+
+# start_box_lan TAG PC_ADDRESS: the PC's network namespace ($pc_ns, PC_ADDRESS/24 on eth0) joined
+# by a veth pair to the boxes' ($box_ns), each with a default route by its one interface (so a
+# search's broadcast leaves there), a work folder ($work), and a made-up password the boxes and
+# tessel share through the environment. At exit the processes in $sims, the namespaces and the
+# folder go.
+start_box_lan() {
+    local tag=$1 address=$2 ns id
+    id=${tag:0:2}$(od -An -N3 -tx1 /dev/urandom | tr -d ' \n')
+    pc_ns=${id}pc box_ns=${id}bx
+    work=$(mktemp -d "/tmp/tessel-$tag-bench.XXXXXX")
+    sims=()
+    trap stop_box_lan EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    TESSEL_SIM_PASSWORD=$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
+    export TESSEL_SIM_PASSWORD TESSEL_PASSWORD=$TESSEL_SIM_PASSWORD
+    for ns in "$pc_ns" "$box_ns"; do
+        ip netns add "$ns"
+        ip -n "$ns" link set lo up
+    done
+    ip -n "$pc_ns" link add eth0 type veth peer name eth0 netns "$box_ns"
+    ip -n "$pc_ns" addr add "$address/24" dev eth0
+    for ns in "$pc_ns" "$box_ns"; do
+        ip -n "$ns" link set eth0 up
+        ip -n "$ns" route add default dev eth0
+    done
+}
+
+stop_box_lan() {
+    local status=$?
+    trap - EXIT INT TERM
+    [ ${#sims[@]} -gt 0 ] && kill "${sims[@]}" 2>/dev/null
+    wait 2>/dev/null
+    ip netns del "$pc_ns" 2>/dev/null || true
+    ip netns del "$box_ns" 2>/dev/null || true
+    rm -rf "$work"
+    exit "$status"
+}

@@ -131,7 +131,7 @@ AskReport AskEach(DatagramSocket& socket, DeviceList& devices, const std::vector
 
 // The request again, at the later times of the search's schedule, to each address given one by
 // one that has not answered yet; then the answers until the search is over. The hosts of a range
-// are asked once: a range is swept at the paced rate, and three sweeps would take three times
+// are asked once: a range is swept at the paced rate, and repeated sweeps would multiply
 // its stated time.
 void AskAgainUntilAnswered(DatagramSocket& socket, DeviceList& devices,
                            const std::vector<std::string>& addresses, std::chrono::seconds wait) {

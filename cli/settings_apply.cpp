@@ -82,6 +82,12 @@ std::optional<AccountNow> FindAccountNow(BoxSession& session, const std::string&
     return std::nullopt;
 }
 
+// The state page with the account the file names selected on the box, as Modify selects it.
+std::optional<BoxState> SelectWrittenAccount(BoxSession& session, const std::string& written, int& status) {
+    const std::optional<AccountNow> now = FindAccountNow(session, written, status);
+    return now ? SelectFtpAccount(session, now->row, status) : std::nullopt;
+}
+
 // A command of the plan: the changes it makes, and how it is sent to the box as it is by then.
 struct Step {
     std::vector<SettingDifference> changes;
@@ -386,9 +392,8 @@ class ApplyPlan {
         const std::optional<bool> readOnly = fileValue<bool>({"ftp_account", account, "read_only"});
         m_steps.push_back({changes, [account, password, readOnly](BoxSession& session) {
                                int status = ExitStatus::Done;
-                               const std::optional<AccountNow> now = FindAccountNow(session, account, status);
                                const std::optional<BoxState> box =
-                                   now ? SelectFtpAccount(session, now->row, status) : std::nullopt;
+                                   SelectWrittenAccount(session, account, status);
                                if (!box)
                                    return status;
                                return session.send(SetFtpAccountCommand(
@@ -415,9 +420,7 @@ class ApplyPlan {
             m_steps.push_back(
                 {{difference}, [account, wanted](BoxSession& session) {
                      int status = ExitStatus::Done;
-                     const std::optional<AccountNow> now = FindAccountNow(session, account, status);
-                     const std::optional<BoxState> box =
-                         now ? SelectFtpAccount(session, now->row, status) : std::nullopt;
+                     const std::optional<BoxState> box = SelectWrittenAccount(session, account, status);
                      if (!box)
                          return status;
                      const std::vector<std::string> given = FtpAccountFolders(box->ftpAccountFolders);

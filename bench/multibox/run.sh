@@ -30,38 +30,7 @@ build=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
 [ -n "${TESSEL_BUILD_DIR:-}" ] || bench_build "$build" tessel tessel-sim
 tessel=$build/cli/tessel sim=$build/sim/tessel-sim
 
-id=mb$(od -An -N3 -tx1 /dev/urandom | tr -d ' \n')
-pc_ns=${id}pc box_ns=${id}bx
-work=$(mktemp -d /tmp/tessel-multibox-bench.XXXXXX)
-sims=()
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM
-    [ ${#sims[@]} -gt 0 ] && kill "${sims[@]}" 2>/dev/null
-    wait 2>/dev/null
-    ip netns del "$pc_ns" 2>/dev/null || true
-    ip netns del "$box_ns" 2>/dev/null || true
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-TESSEL_SIM_PASSWORD=$(head -c 12 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-export TESSEL_SIM_PASSWORD TESSEL_PASSWORD=$TESSEL_SIM_PASSWORD
-
-for ns in "$pc_ns" "$box_ns"; do
-    ip netns add "$ns"
-    ip -n "$ns" link set lo up
-done
-ip -n "$pc_ns" link add eth0 type veth peer name eth0 netns "$box_ns"
-ip -n "$pc_ns" addr add "$pc_address/24" dev eth0
-for ns in "$pc_ns" "$box_ns"; do
-    ip -n "$ns" link set eth0 up
-    # The search's broadcast leaves by the one interface there is.
-    ip -n "$ns" route add default dev eth0
-done
+start_box_lan multibox "$pc_address"
 addresses=()
 for i in $(seq 1 "$boxes"); do
     addresses+=("$net.$i")

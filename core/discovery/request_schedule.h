@@ -6,13 +6,14 @@
 namespace tessel {
 
 // A datagram lost on the way out or back hides a box from a search, so a search sends its request
-// more than once. Three sends: at 5 % loss each way one exchange fails about one time in ten,
-// three in a row about one in a thousand; at 10 % loss one in 150. The box answers every request
-// it hears, and the list keeps the first answer of each address.
-constexpr int RequestSends = 3;
+// more than once. Five sends: at 5 % loss each way one exchange fails about one time in ten, five
+// in a row about one in a hundred thousand, so a morning of searches for a dozen boxes loses none;
+// at 10 % loss one in four thousand (three sends would lose one search in a thousand at 5 %). The
+// box answers every request it hears, and the list keeps the first answer of each address.
+constexpr int RequestSends = 5;
 // Apart by more than a burst of losses on Wi-Fi or power line lasts (tens of milliseconds), and
 // all within the first second, so the list fills as quickly as before.
-constexpr std::chrono::milliseconds RequestRepeatSpacing{500};
+constexpr std::chrono::milliseconds RequestRepeatSpacing{250};
 // A repeat is sent only while the search still waits this long after it for its answer: a box
 // that answers at all answers within it, even behind a slow router or VPN.
 constexpr std::chrono::milliseconds RepeatAnswerAllowance{1000};

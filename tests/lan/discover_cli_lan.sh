@@ -50,9 +50,9 @@ check "exactly A, C, B in arrival order with their fields" \
 $box_c|BACKUP|OFFSITE|1.1.9
 $box_b|MEDIA|HOME|1.2.1" "$rows"
 
-# One lost datagram must not hide a box: the broadcast reaches a box three times within the wait,
+# One lost datagram must not hide a box: the broadcast reaches a box five times within the wait,
 # and a box that answers each of them is still one row. The datagrams are all of one size, so the
-# bytes queued for frozen B after the three are three times those after the first.
+# bytes queued for frozen B after the five are five times those after the first.
 kill -STOP "$pid_b"
 stopped=("$pid_b")
 "$TESSEL_CLI" discover --wait 2 --plain >/dev/null 2>&1 &
@@ -61,15 +61,15 @@ one_request=0
 queued_requests() { [ "$(queued "$ns_b")" -eq $(($1 * one_request)) ]; }
 if wait_until "the first request reaches B" 10 holds_request "$ns_b"; then
     one_request=$(queued "$ns_b")
-    wait_until "three requests wait in B's socket" 5 queued_requests 3
+    wait_until "five requests wait in B's socket" 5 queued_requests 5
 fi
 wait "$discover"
-check "the search sent its request three times" 3 "$(($(queued "$ns_b") / (one_request > 0 ? one_request : 1)))"
+check "the search sent its request five times" 5 "$(($(queued "$ns_b") / (one_request > 0 ? one_request : 1)))"
 kill -CONT "${stopped[@]}"
 stopped=()
 wait_until "B reads the requests" 5 has_read_request "$ns_b"
 rows=$("$TESSEL_CLI" discover --wait 2 --plain | sort)
-check "each box answering three times is one row" "$box_a	NAS-ALPHA	WORKGROUP	1.2.0
+check "each box answering five times is one row" "$box_a	NAS-ALPHA	WORKGROUP	1.2.0
 $box_b	MEDIA	HOME	1.2.1
 $box_c	BACKUP	OFFSITE	1.1.9" "$rows"
 
