@@ -29,9 +29,10 @@ head -c 5000000 /dev/urandom >"$work/fw.bin"
 image_sha=$(sha256sum "$work/fw.bin" | cut -d' ' -f1)
 expected_rows=$(printf '%s\n' "${lan_boxes[@]}" | sort)
 
-# The outcome a failing command told: "unconfirmed" when it said the box may have taken it.
+# The outcome a failing command told: "unconfirmed" when it said the box may have taken it, with
+# its exit status for that (7) and in words.
 told_outcome() {
-    if grep -qi 'could not be confirmed' "$work/err"; then echo unconfirmed; else echo "failed ($1)"; fi
+    if [ "$1" -eq 7 ] && grep -qi 'confirm' "$work/err"; then echo unconfirmed; else echo "failed ($1)"; fi
 }
 
 # run BOUND COMMAND...: the command under its bound; its status, standard output in $work/out and
@@ -60,7 +61,7 @@ judge() {
         return
     fi
     outcome=$(told_outcome "$status")
-    if [ "$mode" = told-truly ] && [ "$outcome" = unconfirmed ] && [ "$status" -ne 124 ]; then
+    if [ "$mode" = told-truly ] && [ "$outcome" = unconfirmed ]; then
         echo "ok: $what: it says it could not be confirmed (the box got it $reached time(s))"
         return
     fi
@@ -79,7 +80,7 @@ for ((i = 1; i <= searches; i++)); do
         check "search $i finds every box" "$expected_rows" "$rows"
     else
         check "search $i lists each box at most once" "" "$(uniq -d <<<"$rows")"
-        check "search $i lists only boxes" "" "$(comm -23 <(echo "$rows") <(echo "$expected_rows") | sed /^$/d)"
+        check "search $i lists only boxes" "" "$(comm -23 <(uniq <<<"$rows") <(echo "$expected_rows") | sed /^$/d)"
     fi
 done
 echo "searches that found every box: $all_found of $searches"
