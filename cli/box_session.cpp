@@ -24,6 +24,8 @@ int ExitStatusOf(Verdict verdict) {
         return ExitStatus::Unreachable;
     case Verdict::Cancelled:
         return ExitStatus::TimedOut;
+    case Verdict::Unconfirmed:
+        return ExitStatus::Unconfirmed;
     }
     return ExitStatus::Internal;
 }
@@ -44,6 +46,9 @@ const char* VerdictMessage(Verdict verdict) {
         return "the box's answer was cut off";
     case Verdict::Cancelled:
         return "the wait was cancelled";
+    case Verdict::Unconfirmed:
+        return "the command was sent, but no answer confirmed that the box took it; check the box before "
+               "sending it again";
     }
     return "";
 }
@@ -86,10 +91,7 @@ int BoxSession::send(const DeviceCommand& command) {
     m_sentSomething = true;
     m_transport.startCommand(m_login.address + ": command " + command.page, command.tries);
     const CommandOutcome outcome = SendDeviceCommandTries(command, *this, m_transport);
-    // A box that took the command but is gone right after it did not finish it.
-    m_lastCommand = outcome.result == CommandResult::Unreachable && outcome.verdict == Verdict::Answered
-                        ? Verdict::NoAnswer
-                        : outcome.verdict;
+    m_lastCommand = outcome.verdict;
     record(m_lastCommand);
     if (m_lastCommand != Verdict::Answered) {
         if (!m_failureShown)
@@ -135,8 +137,11 @@ int Severity(Verdict verdict) {
     case Verdict::NoAnswer:
     case Verdict::CutOff:
         return 3;
-    case Verdict::Cancelled:
+    // Nearer to done than silence, but the box may now hold something nobody asked it to keep.
+    case Verdict::Unconfirmed:
         return 4;
+    case Verdict::Cancelled:
+        return 5;
     }
     return 0;
 }

@@ -27,6 +27,8 @@ constexpr int Unreachable = 3;
 constexpr int TransferCut = 4;
 constexpr int TimedOut = 5;
 constexpr int NothingDone = 6;
+// The command went out but no answer told whether the box took it.
+constexpr int Unconfirmed = 7;
 constexpr int Usage = 64;
 constexpr int PortInUse = 69; // discover: another program holds the search's UDP port
 constexpr int Internal = 70;

@@ -4,6 +4,7 @@
 #include "cli/usage_error.h"
 #include "core/console/status_rules.h"
 #include "core/discovery/device_list.h"
+#include "core/discovery/request_schedule.h"
 #include "core/discovery/subnet.h"
 #include "platform/datagram_socket.h"
 
@@ -15,6 +16,7 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace tessel::cli {
 namespace {
@@ -80,10 +82,13 @@ void CollectUntil(DatagramSocket& socket, DeviceList& devices, Clock::time_point
     }
 }
 
-// The request once out of every adapter that can broadcast.
-void Broadcast(DatagramSocket& socket, const CommandEnvironment& environment) {
+// The request once out of every adapter that can broadcast. Only the first send of a search tells
+// how it went: its repeats go out of the same adapters.
+void Broadcast(DatagramSocket& socket, const CommandEnvironment& environment, bool tell) {
     const std::vector<NetworkAdapter> adapters = environment.adapters();
     const SendReport report = socket.broadcastOnEveryAdapter(DiscoveryRequest(), adapters);
+    if (!tell)
+        return;
     if (report.sent == 0 && report.failed > 0)
         throw std::runtime_error("cannot send the search request: " + report.firstError);
     if (report.failed > 0)
@@ -91,6 +96,18 @@ void Broadcast(DatagramSocket& socket, const CommandEnvironment& environment) {
                               " of the PC's addresses (" + report.firstError + ").");
     if (report.sent == 0)
         Note(environment, "No network adapter of this PC can broadcast; search by --address or --subnet.");
+}
+
+// The broadcast at each time of the search's schedule, and the answers until the search is over.
+void SearchByBroadcast(DatagramSocket& socket, DeviceList& devices, std::chrono::seconds wait,
+                       const CommandEnvironment& environment) {
+    const Clock::time_point start = Clock::now();
+    bool first = true;
+    for (const std::chrono::milliseconds at : RequestSendTimes(wait)) {
+        CollectUntil(socket, devices, start + at);
+        Broadcast(socket, environment, std::exchange(first, false));
+    }
+    CollectUntil(socket, devices, start + wait);
 }
 
 struct AskReport {
@@ -110,6 +127,24 @@ AskReport AskEach(DatagramSocket& socket, DeviceList& devices, const std::vector
                 report.firstError = addresses[i] + ": " + *error;
     }
     return report;
+}
+
+// The request again, at the later times of the search's schedule, to each address given one by
+// one that has not answered yet; then the answers until the search is over. The hosts of a range
+// are asked once: a range is swept at the paced rate, and three sweeps would take three times
+// its stated time.
+void AskAgainUntilAnswered(DatagramSocket& socket, DeviceList& devices,
+                           const std::vector<std::string>& addresses, std::chrono::seconds wait) {
+    const Clock::time_point start = Clock::now();
+    const std::string request = DiscoveryRequest();
+    const std::vector<std::chrono::milliseconds> times = RequestSendTimes(wait);
+    for (auto at = std::next(times.begin()); at != times.end(); ++at) {
+        CollectUntil(socket, devices, start + *at);
+        for (const std::string& address : addresses)
+            if (!devices.isListed(address))
+                (void)socket.sendTo(request, address);
+    }
+    CollectUntil(socket, devices, start + wait);
 }
 
 // The search's socket on UDP 14675; throws SearchPortInUse when another program holds the port.
@@ -139,11 +174,13 @@ int RunDiscover(const DiscoverOptions& options, CommandEnvironment& environment)
     DeviceList devices;
     const bool byAddress = !addresses.empty();
     AskReport asked;
-    if (byAddress)
+    const std::chrono::seconds wait(options.waitSeconds);
+    if (byAddress) {
         asked = AskEach(*socket, devices, addresses);
-    else
-        Broadcast(*socket, environment);
-    CollectUntil(*socket, devices, Clock::now() + std::chrono::seconds(options.waitSeconds));
+        AskAgainUntilAnswered(*socket, devices, options.addresses, wait);
+    } else {
+        SearchByBroadcast(*socket, devices, wait, environment);
+    }
     environment.out << InForm(
         options.output, [&devices] { return Table(devices.rows()); },
         [&devices] { return DevicesJson(devices.rows()); },
@@ -186,8 +223,7 @@ std::string WhyNotARange(const std::string& text) {
 std::vector<DeviceRow> SearchForBoxes(std::chrono::seconds wait, const CommandEnvironment& environment) {
     const std::unique_ptr<DatagramSocket> socket = OpenSearchSocket();
     DeviceList devices;
-    Broadcast(*socket, environment);
-    CollectUntil(*socket, devices, Clock::now() + wait);
+    SearchByBroadcast(*socket, devices, wait, environment);
     return devices.rows();
 }
 
@@ -210,13 +246,16 @@ void AddDiscoverCommand(CLI::App& tessel, CommandRun& run) {
         ->check(Check("ADDRESS/PREFIX", WhyNotARange))
         ->allow_extra_args(false);
     AddOutputOptions(*command, options->output);
-    AddHelpNote(*command, "Without --address or --subnet the request is broadcast once from every network "
-                          "adapter.\nWith them it goes to each address, " +
-                              std::to_string(RequestsPerSecond) +
-                              " requests a second at most, and the answers are\ncollected for --wait "
-                              "seconds after the last one.\n--json prints an array of {\"address\", "
-                              "\"disk_name\", \"group_name\", \"firmware_version\"};\n--plain a row of these "
-                              "four per box.");
+    AddHelpNote(*command,
+                "Without --address or --subnet the request is broadcast from every network adapter,\nup to " +
+                    std::to_string(RequestSends) + " times " + std::to_string(RequestRepeatSpacing.count()) +
+                    " ms apart, so that one lost datagram does not hide a box.\nWith them it goes to each "
+                    "address, " +
+                    std::to_string(RequestsPerSecond) +
+                    " requests a second at most, and the answers are\ncollected for --wait seconds after the "
+                    "last one; an --address that has not answered\nis asked again as a broadcast is.\n--json "
+                    "prints an array of {\"address\", \"disk_name\", \"group_name\", \"firmware_version\"};\n"
+                    "--plain a row of these four per box.");
     RunWhenChosen(*command, run, RunDiscover, options);
 }
 

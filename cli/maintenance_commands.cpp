@@ -110,9 +110,10 @@ void DrawProgress(std::ostream& err, const UploadProgress& progress) {
         << "] " << percent << std::flush;
 }
 
-// The upload on a worker thread while a bar on a terminal's standard error shows how far it is.
+// The upload on a worker thread while a bar on a terminal's standard error shows how far it is;
+// wholeBodySent tells whether the box got every byte of it.
 UploadResult Post(const CommandEnvironment& environment, const UploadRequest& request,
-                  const THttpDataStream& body) {
+                  const THttpDataStream& body, bool& wholeBodySent) {
     UploadProgress progress;
     const RequestNote note(environment, "POST", request.url);
     auto result =
@@ -128,6 +129,7 @@ UploadResult Post(const CommandEnvironment& environment, const UploadRequest& re
     }
     UploadResult done = result.get();
     note.answered(done.status);
+    wholeBodySent = progress.total > 0 && progress.sent == progress.total;
     return done;
 }
 
@@ -140,7 +142,7 @@ std::string UnreadableReason(const std::string& path) {
     return std::strerror(errno);
 }
 
-int UploadStatus(std::ostream& err, const UploadResult& result) {
+int UploadStatus(std::ostream& err, const UploadResult& result, bool wholeBodySent) {
     using Outcome = UploadResult::Outcome;
     switch (result.outcome) {
     case Outcome::Redirected:
@@ -165,6 +167,13 @@ int UploadStatus(std::ostream& err, const UploadResult& result) {
         err << "Firmware Upload: the image could not be read whole; nothing was flashed\n";
         return ExitStatus::InputRefused;
     case Outcome::Failed:
+        // The box has the image and may have answered; it flashes only once it is rebooted.
+        if (wholeBodySent) {
+            err << "Firmware Upload: the whole image was sent, but no answer confirmed that the box took it; "
+                   "it was not rebooted\n";
+            return ExitStatus::Unconfirmed;
+        }
+        break;
     case Outcome::Cancelled:
         break;
     }
@@ -191,7 +200,9 @@ int RunFirmware(const MaintenanceOptions& options, CommandEnvironment& environme
     const DeviceCredentials login = CredentialsFrom(options.login, environment);
     const UploadRequest request{"http://" + login.address + "/man.cgi", login.user, login.password,
                                 "http://" + login.address + "/maintain.htm"};
-    const int status = UploadStatus(environment.err, Post(environment, request, body));
+    bool wholeBodySent = false;
+    const UploadResult result = Post(environment, request, body, wholeBodySent);
+    const int status = UploadStatus(environment.err, result, wholeBodySent);
     if (status != ExitStatus::Done)
         return status;
     Note(environment, "Firmware Upload Successful.");

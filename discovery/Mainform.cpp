@@ -1,5 +1,6 @@
 #include "discovery/Mainform.h"
 
+#include "core/discovery/request_schedule.h"
 #include "core/discovery/subnet.h"
 #include "core/login_state.h"
 #include "gui/qt_translation.h"
@@ -18,6 +19,8 @@ constexpr int ProgressMaximum = 130;
 constexpr int ProgressStep = 10;
 // A box that answers at all answers within a second; a second more covers a slow LAN.
 constexpr int AddressAnswerWaitMs = 2000;
+// The search lasts as long as its bar runs; its request is repeated within that time.
+constexpr std::chrono::milliseconds SearchTime{ProgressMaximum / ProgressStep * 1000};
 
 struct Column {
     const char* key;
@@ -110,7 +113,13 @@ TForm1::TForm1(AppContext& context, WindowFlow& flow, std::unique_ptr<DiscoveryS
 }
 
 void TForm1::ScanBtnClick() {
+    // A new search ends the repeats of the one before.
+    const unsigned search = ++m_searchNumber;
     m_socket->broadcast(QByteArray::fromStdString(DiscoveryRequest()));
+    repeatLater(SearchTime, [this, search] {
+        if (search == m_searchNumber)
+            m_socket->broadcast(QByteArray::fromStdString(DiscoveryRequest()));
+    });
     HDListView->setRowCount(0);
     m_devices.clear();
     Timer1->start();
@@ -148,8 +157,19 @@ void TForm1::FindByAddressClick() {
 void TForm1::FindBox(const std::string& address) {
     m_awaitedAddresses.insert(address);
     m_socket->sendTo(QByteArray::fromStdString(DiscoveryRequest()), ToQString(address));
+    // Only until the box answered: more requests would bring only more answers.
+    repeatLater(std::chrono::milliseconds(AddressAnswerWaitMs), [this, address] {
+        if (m_awaitedAddresses.contains(address))
+            m_socket->sendTo(QByteArray::fromStdString(DiscoveryRequest()), ToQString(address));
+    });
     QTimer::singleShot(AddressAnswerWaitMs, this,
                        m_context.guard.wrap([this, address] { noAnswerFrom(address); }));
+}
+
+void TForm1::repeatLater(std::chrono::milliseconds searchTime, const std::function<void()>& send) {
+    const std::vector<std::chrono::milliseconds> times = RequestSendTimes(searchTime);
+    for (auto at = std::next(times.begin()); at != times.end(); ++at)
+        QTimer::singleShot(*at, this, m_context.guard.wrap(send));
 }
 
 void TForm1::noAnswerFrom(const std::string& address) {

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -40,6 +42,8 @@ class TForm1 final : public FormWindow {
   private:
     // Sends the search request to the address alone; its answer adds its row as any answer does.
     void FindBox(const std::string& address);
+    // The repeats of a request already sent, at the times the search's schedule gives.
+    void repeatLater(std::chrono::milliseconds searchTime, const std::function<void()>& send);
     void appendRow(const DeviceRow& row);
     void noAnswerFrom(const std::string& address);
 
@@ -54,6 +58,8 @@ class TForm1 final : public FormWindow {
     FindBoxDialog* m_findDialog = nullptr;
     // Addresses asked for by the dialog whose answer has not come yet.
     std::set<std::string> m_awaitedAddresses;
+    // Counts the searches, so that the repeats of one that was started again are not sent.
+    unsigned m_searchNumber = 0;
 };
 
 } // namespace tessel

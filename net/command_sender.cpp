@@ -79,7 +79,7 @@ Verdict CommandVerdict(const CommandReply& reply) {
     if (reply.status == HttpUnauthorized)
         return Verdict::LoginRefused;
     if (reply.transferFailed)
-        return Verdict::CutOff;
+        return Verdict::Unconfirmed;
     return Verdict::OtherAnswer;
 }
 
@@ -88,7 +88,7 @@ std::string CommandUrl(const std::string& address, const DeviceCommand& command)
 }
 
 CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
-                                 CommandTransport& transport) {
+                                 CommandTransport& transport, bool lastTry) {
     const DeviceCredentials login = console.loginState();
     if (login.address.empty()) {
         console.showMessage("IP Address Error!", "Action", MessageIcon::Error);
@@ -101,6 +101,12 @@ CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageInde
     if (StopRequested())
         return {CommandResult::Done, Verdict::Cancelled};
     const Verdict verdict = CommandVerdict(reply);
+    // A request that never reached the box (its SYNs lost, say) was not taken: the next try may get
+    // through, and the box is judged gone only when the last one did not.
+    if (!reply.connected && !lastTry) {
+        PauseAfterCommand();
+        return {CommandResult::SendAgain, verdict};
+    }
     const bool reachable = transport.probe(login.address);
     if (StopRequested())
         return {CommandResult::Done, Verdict::Cancelled};
@@ -108,6 +114,13 @@ CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageInde
     const bool restarting = page == MaintenanceCommandPage && Delivered(verdict);
     if (!reachable && page != AddressCommandPage && !restarting) {
         console.showMessage("Connection Fail", "Connect", MessageIcon::Error);
+        // A box that said it took the command, or went quiet after it went out, may have taken it.
+        if (verdict == Verdict::Answered || verdict == Verdict::Unconfirmed) {
+            console.showMessage("The command was sent, but the device did not confirm it. Check its settings "
+                                "before sending it again.",
+                                "Connect", MessageIcon::Error);
+            return {CommandResult::Unreachable, Verdict::Unconfirmed};
+        }
         // Not SendAgain: a box that is gone is told once per user action, not once per try.
         return {CommandResult::Unreachable, verdict};
     }
@@ -137,7 +150,8 @@ CommandOutcome SendDeviceCommandTries(const DeviceCommand& command, CommandConso
     for (int sent = 0; sent < command.tries && outcome.result == CommandResult::SendAgain; ++sent) {
         if (StopRequested())
             return {CommandResult::Done, Verdict::Cancelled};
-        outcome = SendDeviceCommand(command, console.activePageIndex(), console, transport);
+        outcome = SendDeviceCommand(command, console.activePageIndex(), console, transport,
+                                    sent + 1 == command.tries);
     }
     return outcome;
 }

@@ -71,15 +71,18 @@ struct CommandOutcome {
 };
 
 // What the GET of a command tells: the box's failure page, a redirect to its result page (taken,
-// also when the transfer broke while the redirect was followed), a refused login, or no answer.
+// also when the transfer broke while the redirect was followed), a refused login, no answer (never
+// reached), or none that tells (it went out, then the transfer broke: it may have been taken).
 Verdict CommandVerdict(const CommandReply& reply);
 
 // Sends one command to the box of the login state with its credentials, checks that the box is
 // still there, handles the commands whose effects reach beyond their page (page names above) and
-// reloads the page given by pageIndex. SendAgain only when an FTP command was refused. A restart
-// the box received is not judged by the probe: a restarting box goes quiet at once.
+// reloads the page given by pageIndex. SendAgain when an FTP command was refused, and when the
+// request never reached the box and this is not the last try (then nothing else is done). A restart the box
+// received is not judged by the probe: a restarting box goes quiet at once. A box gone after a request that
+// went out is told with "Connection Fail" and a line that it may have taken the command.
 CommandOutcome SendDeviceCommand(const DeviceCommand& command, unsigned pageIndex, CommandConsole& console,
-                                 CommandTransport& transport);
+                                 CommandTransport& transport, bool lastTry = true);
 
 // Sends the command again while it is to be sent again, at most its tries in all, each time for
 // the page then active; a cancelled wait sends no further try. The outcome of the last call.

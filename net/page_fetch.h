@@ -2,6 +2,7 @@
 
 #include "net/verdict.h"
 #include "platform/device_web_port.h"
+#include "platform/tcp_recovery.h"
 
 #include <chrono>
 #include <cstdint>
@@ -32,7 +33,8 @@ constexpr int32_t HttpStatusOk = 200;
 constexpr int32_t HttpStatusUnauthorized = 401;
 
 struct FetchLimits {
-    std::chrono::milliseconds connectTimeout{1000};
+    // Long enough for a lost SYN to be sent again and answered.
+    std::chrono::milliseconds connectTimeout{OneLossRecovery};
     // A box may keep the connection open after a reply that tells neither its length nor its end;
     // this long a silence counts as the end.
     std::chrono::milliseconds idleTimeout{5000};

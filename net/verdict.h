@@ -12,6 +12,8 @@ enum class Verdict {
     NoAnswer,     // the box was never reached, or nothing at all came back
     CutOff,       // the answer stopped short or passed a bound (its deadline, its size)
     Cancelled,    // the user stopped the wait; nothing is reported
+    Unconfirmed,  // a command went out, but no answer tells whether the box took it: the answer was
+                  // lost or cut, or the box was gone right after it
 };
 
 // The box received what was sent: every verdict but no answer and a cancelled wait.

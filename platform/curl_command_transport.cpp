@@ -3,6 +3,7 @@
 #include "platform/curl_handles.h"
 #include "platform/device_web_port.h"
 #include "platform/stop_scope.h"
+#include "platform/tcp_recovery.h"
 
 #include <curl/curl.h>
 #include <memory>
@@ -10,7 +11,8 @@
 namespace tessel {
 namespace {
 
-constexpr long ConnectTimeoutMs = 1000;
+// Also the probe's: a lost SYN must not make a box that is there look gone.
+constexpr long ConnectTimeoutMs = long(OneLossRecovery.count());
 // A box that accepted the connection but never finishes its answer must not hold the console.
 constexpr long TransferTimeoutMs = 15000;
 constexpr long MaxRedirects = 5;

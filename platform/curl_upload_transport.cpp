@@ -1,7 +1,9 @@
 #include "platform/curl_upload_transport.h"
 
 #include "platform/curl_handles.h"
+#include "platform/stall_watch.h"
 #include "platform/stop_scope.h"
+#include "platform/tcp_recovery.h"
 
 #include <chrono>
 #include <curl/curl.h>
@@ -10,17 +12,15 @@
 namespace tessel {
 namespace {
 
-constexpr long ConnectTimeoutMs = 1000;
+constexpr long ConnectTimeoutMs = long(OneLossRecovery.count());
 constexpr long HttpFound = 302;
 
 // What the body's reader and progress callbacks work with.
 struct BodySource {
     DataStreamReader reader;
     UploadProgress& progress;
-    std::chrono::seconds stall;
+    StallWatch stall;
     bool fileFailed = false;
-    curl_off_t moved = 0;
-    std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
 };
 
 size_t ReadBody(char* buffer, size_t size, size_t count, void* source) {
@@ -31,20 +31,17 @@ size_t ReadBody(char* buffer, size_t size, size_t count, void* source) {
         body->fileFailed = true;
         return CURL_READFUNC_ABORT;
     }
-    body->progress.sent += read.bytes;
     return read.bytes;
 }
 
 // libcurl calls this at least once a second, also while nothing moves: a box that stops taking
-// the body or never answers ends the transfer after the stall time.
+// the body or never answers ends the transfer after the stall time. The progress shows what went
+// out on the connection, not what libcurl has read ahead into its buffer.
 int WatchForStall(void* source, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
     auto* body = static_cast<BodySource*>(source);
-    const auto now = std::chrono::steady_clock::now();
-    if (downloaded + uploaded != body->moved) {
-        body->moved = downloaded + uploaded;
-        body->lastMove = now;
-    }
-    return now - body->lastMove >= body->stall || StopRequested() ? 1 : 0;
+    body->progress.sent = std::uint64_t(uploaded);
+    const bool stalled = body->stall.stalled(std::uint64_t(downloaded + uploaded), StallWatch::Clock::now());
+    return stalled || StopRequested() ? 1 : 0;
 }
 
 size_t DiscardReply(char*, size_t size, size_t count, void*) {
@@ -72,7 +69,7 @@ UploadResult CurlUploadTransport::post(const UploadRequest& request, const THttp
     curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
     headers = curl_slist_append(headers, ("Content-Type: " + body.GetContentType()).c_str());
     const HeaderList headerList(headers);
-    BodySource source{DataStreamReader(body), progress, m_stall};
+    BodySource source{DataStreamReader(body), progress, StallWatch(m_stall, StallWatch::Clock::now())};
     CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");

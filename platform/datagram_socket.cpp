@@ -17,17 +17,33 @@ namespace {
 
 // Larger than any answer a box sends; a longer datagram is cut and then refused by its checks.
 constexpr size_t MaxDatagramBytes = 65536;
+// A socket's default buffer holds a little over 200 requests that wait for ARP, each for about
+// 3 s; at the search's 1000 requests a second that is 3000 waiting at most, which 16 buffers hold.
+constexpr size_t MaxOverflowSockets = 16;
 
 std::string SystemError() {
     return std::strerror(errno);
 }
 
-ssize_t SendRetryingInterrupts(int fd, const msghdr& message) {
+ssize_t SendRetryingInterrupts(int fd, const msghdr& message, int flags = 0) {
     ssize_t sent = 0;
     do {
-        sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        sent = ::sendmsg(fd, &message, MSG_NOSIGNAL | flags);
     } while (sent < 0 && errno == EINTR);
     return sent;
+}
+
+bool BufferFull() {
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+msghdr MessageTo(sockaddr_in& to, iovec& bytes) {
+    msghdr message{};
+    message.msg_name = &to;
+    message.msg_namelen = sizeof to;
+    message.msg_iov = &bytes;
+    message.msg_iovlen = 1;
+    return message;
 }
 
 } // namespace
@@ -50,6 +66,8 @@ DatagramSocket::DatagramSocket(std::uint16_t port) : m_handle(-1), m_port(port) 
 }
 
 DatagramSocket::~DatagramSocket() {
+    for (const std::intptr_t overflow : m_overflow)
+        ::close(int(overflow));
     ::close(int(m_handle));
 }
 
@@ -99,14 +117,32 @@ std::optional<std::string> DatagramSocket::sendTo(std::string_view datagram, con
         return "not an IPv4 address";
     sockaddr_in to = SocketAddress(target->s_addr, m_port);
     iovec bytes{const_cast<char*>(datagram.data()), datagram.size()};
-    msghdr message{};
-    message.msg_name = &to;
-    message.msg_namelen = sizeof to;
-    message.msg_iov = &bytes;
-    message.msg_iovlen = 1;
-    if (SendRetryingInterrupts(int(m_handle), message) < 0)
+    if (SendRetryingInterrupts(int(m_handle), MessageTo(to, bytes), MSG_DONTWAIT) >= 0)
+        return std::nullopt;
+    if (!BufferFull())
         return SystemError();
-    return std::nullopt;
+    return sendFromOverflow(datagram, &to);
+}
+
+std::optional<std::string> DatagramSocket::sendFromOverflow(std::string_view datagram, const void* address) {
+    sockaddr_in to = *static_cast<const sockaddr_in*>(address);
+    iovec bytes{const_cast<char*>(datagram.data()), datagram.size()};
+    for (size_t next = 0;; ++next) {
+        if (next == m_overflow.size()) {
+            if (m_overflow.size() == MaxOverflowSockets)
+                return "the send buffers are full";
+            // Any free port: a box answers to 14675 or to the port the request came from, and
+            // receive() reads both.
+            const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return SystemError();
+            m_overflow.push_back(fd);
+        }
+        if (SendRetryingInterrupts(int(m_overflow[next]), MessageTo(to, bytes), MSG_DONTWAIT) >= 0)
+            return std::nullopt;
+        if (!BufferFull())
+            return SystemError();
+    }
 }
 
 // Not const: taking a datagram changes what the socket holds.
@@ -116,16 +152,21 @@ DatagramSocket::receive(std::chrono::milliseconds wait) { // NOLINT(readability-
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd waiting{int(m_handle), POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, int(std::max<long long>(left.count(), 0)));
+        std::vector<pollfd> waiting{{int(m_handle), POLLIN, 0}};
+        for (const std::intptr_t overflow : m_overflow)
+            waiting.push_back({int(overflow), POLLIN, 0});
+        const int ready =
+            ::poll(waiting.data(), nfds_t(waiting.size()), int(std::max<long long>(left.count(), 0)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             return std::nullopt;
+        const auto readable = std::find_if(waiting.begin(), waiting.end(),
+                                           [](const pollfd& socket) { return socket.revents != 0; });
         std::string buffer(MaxDatagramBytes, '\0');
         sockaddr_in sender{};
         socklen_t senderLength = sizeof sender;
-        const ssize_t received = ::recvfrom(int(m_handle), buffer.data(), buffer.size(), MSG_DONTWAIT,
+        const ssize_t received = ::recvfrom(readable->fd, buffer.data(), buffer.size(), MSG_DONTWAIT,
                                             reinterpret_cast<sockaddr*>(&sender), &senderLength);
         if (received < 0) {
             // Interrupted, or nothing after all: look again while there is time.

@@ -45,7 +45,7 @@ struct SendReport {
 // The discovery search's socket, the same for the windows and the command line: UDP on the given
 // port of every local address, broadcast allowed, not shared with another socket, so a port that
 // is taken is told at once instead of answers going astray. Requests leave from this socket, so
-// the boxes answer to it. It stays blocking for sends; receive() waits only as long as it is told.
+// the boxes answer to it. Sends never block (see sendTo); receive() waits only as long as it is told.
 class DatagramSocket final {
   public:
     // Throws SocketBindError when the port cannot be bound, std::runtime_error when the system
@@ -61,8 +61,13 @@ class DatagramSocket final {
     SendReport broadcastOnEveryAdapter(std::string_view datagram,
                                        const std::vector<NetworkAdapter>& adapters);
 
-    // Sends the datagram to the port of one dotted IPv4 address; the system's words when it
-    // could not be sent.
+    // Sends the datagram to the port of one dotted IPv4 address without waiting; the system's words
+    // when it could not be sent. A datagram to an address of the PC's own LAN that no host answers
+    // ARP for stays in the system for about 3 s, counted against its socket's send buffer: a range
+    // of such addresses fills the buffer after a few hundred, and a blocking send then waits for
+    // the oldest to give up (a /22 took 13.5 s instead of 1 s). When the buffer is full the
+    // datagram leaves from an overflow socket with a buffer of its own, so a range keeps its pace;
+    // receive() takes the answers of every socket, whichever port a box answers to.
     std::optional<std::string> sendTo(std::string_view datagram, const std::string& address);
 
     // The next datagram, waiting at most the given time for it (zero: only what is already
@@ -74,8 +79,13 @@ class DatagramSocket final {
     std::uint16_t port() const { return m_port; }
 
   private:
+    // Sends from the first overflow socket that takes the datagram, opening one more when none
+    // does, up to a bound; none when it left, else the system's words.
+    std::optional<std::string> sendFromOverflow(std::string_view datagram, const void* address);
+
     std::intptr_t m_handle;
     std::uint16_t m_port;
+    std::vector<std::intptr_t> m_overflow;
 };
 
 } // namespace tessel

@@ -13,6 +13,9 @@ namespace {
 
 // Larger than any answer a box sends; a longer datagram is cut and then refused by its checks.
 constexpr int MaxDatagramBytes = 65536;
+// Requests that wait for ARP fill a socket's buffer after a few hundred (see sendTo); at the
+// search's 1000 requests a second 16 buffers hold all that can wait at once.
+constexpr size_t MaxOverflowSockets = 16;
 
 std::string SystemError(int code = WSAGetLastError()) {
     return std::system_category().message(code);
@@ -20,6 +23,17 @@ std::string SystemError(int code = WSAGetLastError()) {
 
 SOCKET Handle(std::intptr_t handle) {
     return SOCKET(handle);
+}
+
+// Sends never wait: a full buffer is told as WSAEWOULDBLOCK.
+bool MakeNonBlocking(SOCKET socket) {
+    u_long nonBlocking = 1;
+    return ::ioctlsocket(socket, FIONBIO, &nonBlocking) == 0;
+}
+
+bool SendOnce(SOCKET socket, std::string_view datagram, const sockaddr_in& to) {
+    return ::sendto(socket, datagram.data(), int(datagram.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+                    sizeof to) != SOCKET_ERROR;
 }
 
 } // namespace
@@ -35,7 +49,8 @@ DatagramSocket::DatagramSocket(std::uint16_t port) : m_handle(std::intptr_t(INVA
     const sockaddr_in any = SocketAddress(htonl(INADDR_ANY), port);
     if (::setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, onBytes, sizeof on) != 0 ||
         ::setsockopt(socket, SOL_SOCKET, SO_BROADCAST, onBytes, sizeof on) != 0 ||
-        ::bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
+        ::bind(socket, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0 ||
+        !MakeNonBlocking(socket)) {
         const std::string reason = SystemError();
         ::closesocket(socket);
         throw SocketBindError(port, reason);
@@ -44,6 +59,8 @@ DatagramSocket::DatagramSocket(std::uint16_t port) : m_handle(std::intptr_t(INVA
 }
 
 DatagramSocket::~DatagramSocket() {
+    for (const std::intptr_t overflow : m_overflow)
+        ::closesocket(Handle(overflow));
     ::closesocket(Handle(m_handle));
 }
 
@@ -73,10 +90,33 @@ std::optional<std::string> DatagramSocket::sendTo(std::string_view datagram, con
     if (!target)
         return "not an IPv4 address";
     const sockaddr_in to = SocketAddress(target->s_addr, m_port);
-    if (::sendto(Handle(m_handle), datagram.data(), int(datagram.size()), 0,
-                 reinterpret_cast<const sockaddr*>(&to), sizeof to) == SOCKET_ERROR)
+    if (SendOnce(Handle(m_handle), datagram, to))
+        return std::nullopt;
+    if (WSAGetLastError() != WSAEWOULDBLOCK)
         return SystemError();
-    return std::nullopt;
+    return sendFromOverflow(datagram, &to);
+}
+
+std::optional<std::string> DatagramSocket::sendFromOverflow(std::string_view datagram, const void* address) {
+    const sockaddr_in& to = *static_cast<const sockaddr_in*>(address);
+    for (size_t next = 0;; ++next) {
+        if (next == m_overflow.size()) {
+            if (m_overflow.size() == MaxOverflowSockets)
+                return "the send buffers are full";
+            // Any free port: a box answers to 14675 or to the port the request came from, and
+            // receive() reads both.
+            const SOCKET socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+            if (socket == INVALID_SOCKET)
+                return SystemError();
+            m_overflow.push_back(std::intptr_t(socket));
+            if (!MakeNonBlocking(socket))
+                return SystemError();
+        }
+        if (SendOnce(Handle(m_overflow[next]), datagram, to))
+            return std::nullopt;
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            return SystemError();
+    }
 }
 
 std::optional<ReceivedDatagram> DatagramSocket::receive(std::chrono::milliseconds wait) {
@@ -88,14 +128,22 @@ std::optional<ReceivedDatagram> DatagramSocket::receive(std::chrono::millisecond
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(Handle(m_handle), &readable);
+        for (const std::intptr_t overflow : m_overflow)
+            FD_SET(Handle(overflow), &readable);
         timeval timeout{long(waitMs / 1000), long(waitMs % 1000 * 1000)};
         const int ready = ::select(0, &readable, nullptr, nullptr, &timeout);
         if (ready <= 0)
             return std::nullopt;
+        SOCKET from = Handle(m_handle);
+        for (const std::intptr_t overflow : m_overflow)
+            if (FD_ISSET(Handle(overflow), &readable))
+                from = Handle(overflow);
+        if (FD_ISSET(Handle(m_handle), &readable))
+            from = Handle(m_handle);
         std::string buffer(MaxDatagramBytes, '\0');
         sockaddr_in sender{};
         int senderLength = sizeof sender;
-        int received = ::recvfrom(Handle(m_handle), buffer.data(), MaxDatagramBytes, 0,
+        int received = ::recvfrom(from, buffer.data(), MaxDatagramBytes, 0,
                                   reinterpret_cast<sockaddr*>(&sender), &senderLength);
         // A datagram longer than the buffer comes cut, as on POSIX.
         if (received == SOCKET_ERROR && WSAGetLastError() == WSAEMSGSIZE)

@@ -3,6 +3,7 @@
 #include "platform/device_web_port.h"
 #include "platform/stop_scope.h"
 #include "platform/stream_socket.h"
+#include "platform/tcp_recovery.h"
 #include "platform/windows/winhttp_session.h"
 
 #include <atomic>
@@ -15,9 +16,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace winhttp;
 
-constexpr int ConnectTimeoutMs = 1000;
+constexpr int ConnectTimeoutMs = int(OneLossRecovery.count());
 constexpr int MaxRedirects = 5;
-constexpr auto ProbeTimeout = std::chrono::milliseconds(1000);
+// A lost SYN must not make a box that is there look gone.
+constexpr auto ProbeTimeout = OneLossRecovery;
 
 // One request of a command and its reply.
 struct Exchange {

@@ -1,11 +1,12 @@
 #include "platform/windows/winhttp_upload_transport.h"
 
+#include "platform/stall_watch.h"
 #include "platform/stop_scope.h"
+#include "platform/tcp_recovery.h"
 #include "platform/windows/winhttp_session.h"
 
 #include <winsock2.h>
 
-#include <atomic>
 #include <vector>
 
 namespace tessel {
@@ -15,9 +16,11 @@ using Clock = std::chrono::steady_clock;
 using Outcome = UploadResult::Outcome;
 using namespace winhttp;
 
-constexpr int ConnectTimeoutMs = 1000;
+constexpr int ConnectTimeoutMs = int(OneLossRecovery.count());
 constexpr long HttpFound = 302;
-constexpr size_t PieceBytes = size_t{64} * 1024;
+// WinHTTP tells a piece as moved only once it is all sent: small enough pieces that one still goes
+// out well within the stall time on a link of a few kilobytes a second.
+constexpr size_t PieceBytes = size_t{16} * 1024;
 constexpr const wchar_t* UserAgent = L"Mozilla/3.0 (compatible; Indy Library)";
 
 Outcome ByStatus(long status) {
@@ -45,14 +48,12 @@ Outcome FailureOf(DWORD error, const TransferWatch& watch, const UploadProgress&
 }
 
 // Hands `count` bytes to WinHTTP, which sends them before it returns.
-bool WriteAll(HINTERNET request, const char* bytes, size_t count, UploadProgress& progress,
-              std::atomic<Clock::rep>& lastMove) {
+bool WriteAll(HINTERNET request, const char* bytes, size_t count, UploadProgress& progress) {
     while (count > 0) {
         DWORD written = 0;
         if (!WinHttpWriteData(request, bytes, DWORD(count), &written) || written == 0)
             return false;
         progress.sent += written;
-        lastMove = Clock::now().time_since_epoch().count();
         bytes += written;
         count -= written;
     }
@@ -84,11 +85,11 @@ UploadResult WinHttpUploadTransport::post(const UploadRequest& request, const TH
     HINTERNET handle = OpenRequest(connection.get(), L"POST", *target, L"HTTP/1.0");
     if (!handle)
         return result;
-    // A box that stops taking the body or never answers ends the transfer after the stall time.
-    std::atomic<Clock::rep> lastMove{Clock::now().time_since_epoch().count()};
-    const TransferWatch watch(handle, [&lastMove, stall = m_stall] {
-        return Clock::now() - Clock::time_point(Clock::duration(lastMove.load())) >= stall;
-    });
+    // A box that stops taking the body or never answers ends the transfer after the stall time,
+    // counted from the last piece that went out. Only the watch's thread asks it.
+    StallWatch stall(m_stall, Clock::now());
+    const TransferWatch watch(handle,
+                              [&stall, &progress] { return stall.stalled(progress.sent, Clock::now()); });
     const std::wstring headers = BasicAuthorizationLine(request.user, request.password) + L"Referer: " +
                                  Widen(request.referer) + L"\r\nAccept: text/html, */*\r\nContent-Type: " +
                                  Widen(body.GetContentType()) + L"\r\n";
@@ -109,7 +110,7 @@ UploadResult WinHttpUploadTransport::post(const UploadRequest& request, const TH
         }
         if (read.status == DataStreamReader::Status::End)
             break;
-        if (!WriteAll(handle, buffer.data(), read.bytes, progress, lastMove)) {
+        if (!WriteAll(handle, buffer.data(), read.bytes, progress)) {
             result.outcome = FailureOf(GetLastError(), watch, progress);
             return result;
         }

@@ -50,6 +50,29 @@ check "exactly A, C, B in arrival order with their fields" \
 $box_c|BACKUP|OFFSITE|1.1.9
 $box_b|MEDIA|HOME|1.2.1" "$rows"
 
+# One lost datagram must not hide a box: the broadcast reaches a box three times within the wait,
+# and a box that answers each of them is still one row. The datagrams are all of one size, so the
+# bytes queued for frozen B after the three are three times those after the first.
+kill -STOP "$pid_b"
+stopped=("$pid_b")
+"$TESSEL_CLI" discover --wait 2 --plain >/dev/null 2>&1 &
+discover=$!
+one_request=0
+queued_requests() { [ "$(queued "$ns_b")" -eq $(($1 * one_request)) ]; }
+if wait_until "the first request reaches B" 10 holds_request "$ns_b"; then
+    one_request=$(queued "$ns_b")
+    wait_until "three requests wait in B's socket" 5 queued_requests 3
+fi
+wait "$discover"
+check "the search sent its request three times" 3 "$(($(queued "$ns_b") / (one_request > 0 ? one_request : 1)))"
+kill -CONT "${stopped[@]}"
+stopped=()
+wait_until "B reads the requests" 5 has_read_request "$ns_b"
+rows=$("$TESSEL_CLI" discover --wait 2 --plain | sort)
+check "each box answering three times is one row" "$box_a	NAS-ALPHA	WORKGROUP	1.2.0
+$box_b	MEDIA	HOME	1.2.1
+$box_c	BACKUP	OFFSITE	1.1.9" "$rows"
+
 # A search by address: unicast requests, answered as the broadcast is. C lies in another subnet
 # (reached through the PC's route, as a box behind a router is), D stays silent.
 rows_of() { # the plain rows, sorted: the order of answers to paced requests is the LAN's

@@ -27,18 +27,21 @@ commands="login state set-names set-time set-ip set-language firmware folder-lis
 
 # fault: the expected exit status of each command, in the order of $commands. A box that drips or
 # never ends its answer to an image still answered 200 without its result page (2); a restarting
-# box resets the connection the image goes out on, as a box that cuts the transfer does (4).
+# box resets the connection the image goes out on, as a box that cuts the transfer does (4). A
+# command (or a whole image) that went out to a box that then gave no whole answer may have been
+# taken: it is unconfirmed (7), never "no answer"; the commands that read the state page first stop
+# there (3).
 matrix='
-no-answer      3 3 3 3 3 3 3 3 3 3 3 3 3
-drip           3 3 3 3 3 3 2 3 3 3 3 3 3
-endless        3 3 3 3 3 3 2 3 3 3 3 3 3
+no-answer      3 3 7 3 7 3 7 3 3 7 3 7 7
+drip           3 3 7 3 7 3 2 3 3 7 3 7 7
+endless        3 3 7 3 7 3 2 3 3 7 3 7 7
 auth-no-html   1 1 1 1 1 1 1 1 1 1 1 1 1
 wrong-password 1 1 1 1 1 1 1 1 1 1 1 1 1
 fail-commands  0 0 1 1 1 1 0 0 0 1 0 1 1
 fail-first     0 0 1 0 0 0 0 0 0 0 0 0 0
 refuse-images  0 0 0 0 0 0 1 0 0 0 0 0 0
 max-image      0 0 0 0 0 0 4 0 0 0 0 0 0
-rebooting      3 3 3 3 3 3 4 3 3 3 3 3 3
+rebooting      3 3 7 3 7 3 4 3 3 7 3 7 7
 stopped        3 3 3 3 3 3 3 3 3 3 3 3 3'
 
 # run_cell FAULT COMMAND EXPECTED: runs the cell, records "status seconds stdout-bytes expected".

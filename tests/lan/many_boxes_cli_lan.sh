@@ -27,8 +27,9 @@ check "state --all: the broken box's reason and the summary" \
     "$broken: the box's answer was cut off
 tessel state: 1 of 3 boxes failed: $broken (exit 3)" "$(cat "$work/err")"
 
+# The broken box got the command but its answer never ends: whether it took it is not known.
 status=$(run set-names "$one" "$two" "$broken" "$quiet" NEWHOST NEWGROUP --jobs 2)
-check "set-names: the worst status" 3 "$status"
+check "set-names: the worst status, the unconfirmed one" 7 "$status"
 check "set-names: each box that took it shows its new names" \
     "$one: host_name=NEWHOST
 $one: group_name=NEWGROUP
@@ -36,7 +37,7 @@ $two: host_name=NEWHOST
 $two: group_name=NEWGROUP
 $quiet: host_name=NEWHOST
 $quiet: group_name=NEWGROUP" "$(cat "$work/out")"
-check "set-names: the summary names the broken box" "tessel set-names: 1 of 4 boxes failed: $broken (exit 3)" \
+check "set-names: the summary names the broken box" "tessel set-names: 1 of 4 boxes failed: $broken (exit 7)" \
     "$(tail -n 1 "$work/err")"
 
 status=$(run state "$one" "$two" "$quiet" host_name group_name --json)

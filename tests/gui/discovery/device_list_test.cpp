@@ -1,5 +1,6 @@
 #include "access/Logindisk.h"
 #include "console/Menuform.h"
+#include "core/discovery/request_schedule.h"
 #include "core/login_state.h"
 #include "discovery/Mainform.h"
 #include "discovery/find_box_dialog.h"
@@ -119,6 +120,32 @@ TEST_F(DeviceListWindow, ProgressBarFillsInThirteenTicksAndANewSearchRestartsIt)
     EXPECT_EQ(m_socket->broadcasts().size(), 2u);
     m_socket->deliver(Reply("LATE", "HOME", "1.0"), "192.168.1.40");
     EXPECT_EQ(listView()->rowCount(), 1) << "the address is listed again after a new search";
+}
+
+// One lost datagram must not hide a box: the request goes out again within the search, and a box
+// that answers every request stays one row. A new search ends the repeats of the one before.
+TEST_F(DeviceListWindow, SearchRepeatsItsRequestAndListsEachBoxOnce) {
+    startApp();
+    list().ScanBtnClick();
+    list().ScanBtnClick();
+    for (int answer = 0; answer < 3; ++answer)
+        m_socket->deliver(Reply("NAS-A", "HOME", "1.2.0"), "192.168.1.30");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_socket->broadcasts().size() == 2u + RequestSends - 1; }));
+    // Past the last repeat of the schedule: nothing more goes out.
+    QTest::qWait(int(RequestSendTimes(std::chrono::seconds(13)).back().count()) + 500);
+    EXPECT_EQ(m_socket->broadcasts().size(), 2u + RequestSends - 1);
+    for (const QByteArray& sent : m_socket->broadcasts())
+        EXPECT_EQ(sent.toStdString(), DiscoveryRequest());
+    for (int answer = 0; answer < 3; ++answer)
+        m_socket->deliver(Reply("NAS-B", "HOME", "1.2.0"), "192.168.1.31");
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"192.168.1.30", "NAS-A", "HOME", "1.2.0"},
+                                                             {"192.168.1.31", "NAS-B", "HOME", "1.2.0"}}));
+    // A box in another subnet is warned about once, for the click, however often it answered.
+    m_adapters = {{.address = "10.0.0.20", .mask = "255.255.255.0"}};
+    clickRow(1);
+    EXPECT_EQ(m_messages.shown(),
+              (std::vector<ShownMessage>{{"Subnet differ, Connection fail", "Search for Remote Devices",
+                                          MessageIcon::Information, MessageButtons::Ok}}));
 }
 
 TEST_F(DeviceListWindow, ClickOnARowOpensTheLoginForThatBox) {
@@ -329,6 +356,18 @@ TEST_F(FindByAddress, AnAnsweringBoxIsListedAndOfferedNextTime) {
 // While no box answers, the dialog shows that it searches and for which address; the answer that
 // nothing came names the address, in the words of the language file, and the dialog stays for
 // the address to be mended.
+TEST_F(FindByAddress, TheRequestIsRepeatedUntilTheBoxAnswers) {
+    startApp();
+    findTyped("10.77.3.43");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_socket->sent().size() == 2u; }));
+    m_socket->deliver(Reply("NAS-LATE", "BRANCH", "1.2.0"), "10.77.3.43");
+    m_socket->deliver(Reply("NAS-LATE", "BRANCH", "1.2.0"), "10.77.3.43");
+    QTest::qWait(int(RequestSendTimes(std::chrono::seconds(2)).back().count()) + 500);
+    EXPECT_EQ(sentTo(), (std::vector<std::string>{"10.77.3.43", "10.77.3.43"})) << "none after the answer";
+    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{{"10.77.3.43", "NAS-LATE", "BRANCH", "1.2.0"}}));
+    EXPECT_TRUE(m_messages.shown().empty());
+}
+
 TEST_F(FindByAddress, SilenceIsShownWhileItLastsAndToldWithTheAddress) {
     writeLanguageFile("No device answered at this address.=Keine Antwort.\r\nSearching...=Suche...\r\n"
                       "Find=Finden\r\n");
@@ -342,6 +381,7 @@ TEST_F(FindByAddress, SilenceIsShownWhileItLastsAndToldWithTheAddress) {
     EXPECT_EQ(addressCombo()->currentText(), "10.77.3.50");
 
     QTRY_VERIFY_WITH_TIMEOUT(!m_messages.shown().empty(), 5000);
+    EXPECT_EQ(sentTo().size(), size_t(RequestSends)) << "the request is repeated while no answer comes";
     const ShownMessage told{"Keine Antwort.\n10.77.3.50", "Find a Device by Address",
                             MessageIcon::Information, MessageButtons::Ok};
     EXPECT_EQ(m_messages.shown(), std::vector<ShownMessage>{told});

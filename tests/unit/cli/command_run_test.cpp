@@ -34,6 +34,8 @@ const HttpReply CutOff{"", "", 0, Verdict::CutOff};
 
 const std::string NoAnswerText = Box + ": no answer from the box";
 const std::string RefusedText = Box + ": login refused: check the user name and password";
+const std::string UnconfirmedText = Box + ": the command was sent, but no answer confirmed that the box took "
+                                          "it; check the box before sending it again";
 const std::string FailurePageText =
     Box + ": the box answered with its failure page: the command was not taken";
 
@@ -53,6 +55,7 @@ struct CommandCase {
     std::vector<std::string> words{};
     std::vector<HttpReply> pages{Silence}; // the state page reads in turn, the last one repeated
     std::vector<CommandReply> replies{};   // the box's answers to commands in turn; none: each taken
+    bool reachable = true;                 // whether the probe after a command finds the box
     std::vector<std::string> terminal{};   // answers typed at prompts; none: no terminal
     int status = 0;
     std::string out{};                   // all of standard output
@@ -65,6 +68,7 @@ void ExpectRuns(const std::vector<CommandCase>& cases) {
         ScriptedTessel tessel(line.pages);
         if (!line.replies.empty())
             tessel.commands.replies.assign(line.replies.begin(), line.replies.end());
+        tessel.commands.reachable = line.reachable;
         tessel.terminalAnswers.assign(line.terminal.begin(), line.terminal.end());
         EXPECT_EQ(tessel.run(line.words), line.status) << line.name << "\nstderr: " << tessel.err();
         EXPECT_EQ(tessel.out(), line.out) << line.name;
@@ -404,6 +408,24 @@ TEST(TesselSetCommands, ShowTheReloadedKeysOnlyOnceTheBoxTookTheCommand) {
          .replies = {NoConnection},
          .status = 3,
          .err = NoAnswerText,
+         .commands = {identity}},
+        // The request went out: the box may have taken it, and tessel must not say it did not.
+        {.name = "answer cut before it came",
+         .words = setNames,
+         .pages = {Renamed},
+         .replies = {CutBeforeAnswer},
+         .status = 7,
+         .err = UnconfirmedText,
+         .commands = {identity}},
+        {.name = "taken, then the box was gone",
+         .words = setNames,
+         .pages = {Renamed},
+         .replies = {Redirected},
+         .reachable = false,
+         .status = 7,
+         .err = "Connect: Connection Fail\nConnect: The command was sent, but the device did not confirm it. "
+                "Check "
+                "its settings before sending it again.",
          .commands = {identity}},
         {.name = "taken, its page not read back",
          .words = setNames,
@@ -1205,7 +1227,14 @@ TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess
          2,
          "Firmware Upload: the image could not be read whole; nothing was flashed",
          {}},
-        {"no answer", {}, UploadEnd(Outcome::Failed, 0, ""), 3, "Firmware Upload: Upload fail!", {}},
+        // The box got every byte: it may have taken the image, so tessel must not call it failed.
+        {"no answer after the whole image",
+         {},
+         UploadEnd(Outcome::Failed, 0, ""),
+         7,
+         "Firmware Upload: the whole image was sent, but no answer confirmed that the box took it; it was "
+         "not rebooted",
+         {}},
     };
     for (const auto& [name, options, upload, status, err, commands] : cases) {
         ScriptedTessel tessel({Keeper});
@@ -1224,6 +1253,11 @@ TEST_F(TesselFirmware, ExitsWithTheOutcomeOfTheUploadAndRebootsOnlyAfterASuccess
         EXPECT_EQ(sent.password, ScriptedBoxPassword) << name;
         EXPECT_GT(tessel.upload.bodySizes.front(), ImageSize) << name;
     }
+    ScriptedTessel tessel({Keeper});
+    tessel.upload.result = UploadEnd(Outcome::Failed, 0, "");
+    tessel.upload.wholeBodySent = false;
+    EXPECT_EQ(tessel.run({"firmware", Box, image}), 3) << "never reached";
+    EXPECT_NE(tessel.err().find("Firmware Upload: Upload fail!"), std::string::npos) << tessel.err();
 }
 
 TEST_F(TesselFirmware, AnImageThatCannotBeSentIsRefusedBeforeTheBox) {

@@ -78,7 +78,7 @@ TEST(CommandVerdict, SaysWhatHappenedToTheCommand) {
         {"redirected to the failure page", RedirectedToFailure, Verdict::FailurePage},
         {"cut while the redirect was followed", CutWhileRedirected, Verdict::Answered},
         {"never connected", NoConnection, Verdict::NoAnswer},
-        {"connected, cut before any answer", CutBeforeAnswer, Verdict::CutOff},
+        {"connected, cut before any answer", CutBeforeAnswer, Verdict::Unconfirmed},
         {"login refused", Unauthorized, Verdict::LoginRefused},
         {"taken, then its result page refused the password it changed",
          {401, "HTTP/1.1 302 Found\r\nLocation: /sys_auth.htm\r\n\r\nHTTP/1.1 401 Unauthorized\r\n", false,
@@ -99,6 +99,9 @@ TEST(CommandVerdict, SaysWhatHappenedToTheCommand) {
 
 TEST(SendDeviceCommand, OutcomesByPageAndReply) {
     const ConsoleMessage connectionFail{"Connection Fail", "Connect", MessageIcon::Error};
+    const ConsoleMessage unconfirmed{"The command was sent, but the device did not confirm it. Check its "
+                                     "settings before sending it again.",
+                                     "Connect", MessageIcon::Error};
     const struct {
         const char* name;
         std::string page;
@@ -134,6 +137,23 @@ TEST(SendDeviceCommand, OutcomesByPageAndReply) {
          CommandResult::Unreachable,
          {},
          {connectionFail}},
+        // The request went out before the box was lost: it may have taken the command.
+        {"box gone after the command went out",
+         "status.htm",
+         0,
+         CutBeforeAnswer,
+         false,
+         CommandResult::Unreachable,
+         {},
+         {connectionFail, unconfirmed}},
+        {"box gone after it took the command",
+         "id.htm",
+         0,
+         Redirected,
+         false,
+         CommandResult::Unreachable,
+         {},
+         {connectionFail, unconfirmed}},
         {"box gone while an FTP command was refused",
          "ftp.htm",
          4,
@@ -337,7 +357,28 @@ TEST(SendDeviceCommandTries, SendsAgainOnlyWhileAskedAndAtMostTheBound) {
          CommandResult::Done,
          0},
         {"ordinary page refused", "status.htm", {RedirectedToFailure}, true, 1, CommandResult::Done, 0},
-        {"box gone", "ftp.htm", {NoConnection}, false, 1, CommandResult::Unreachable, 1},
+        {"box gone: every try, told once",
+         "ftp.htm",
+         {NoConnection},
+         false,
+         15,
+         CommandResult::Unreachable,
+         1},
+        // One lost connection costs one try, not the command: the request was never taken.
+        {"first connection lost, then taken",
+         "status.htm",
+         {NoConnection, Redirected},
+         true,
+         2,
+         CommandResult::Done,
+         0},
+        {"connections lost while the probe finds the box",
+         "id.htm",
+         {NoConnection},
+         true,
+         15,
+         CommandResult::Done,
+         0},
     };
     for (const auto& [name, page, replies, reachable, sent, result, messages] : cases) {
         RecordingConsole console;

@@ -181,6 +181,15 @@ TEST_P(FetchDevicePageServed, SplitsWhatTheBoxSent) {
 INSTANTIATE_TEST_SUITE_P(Replies, FetchDevicePageServed, ::testing::ValuesIn(ServedCases()),
                          [](const auto& info) { return info.param.name; });
 
+// A SYN or a reply segment lost on a slow link is sent again within OneLossRecovery: a read that
+// gave up sooner would lose the whole try to one packet (the state read, the login check).
+TEST(FetchDevicePage, DefaultBoundsOutlastOneLostPacket) {
+    const FetchLimits limits;
+    EXPECT_GE(limits.connectTimeout, OneLossRecovery);
+    EXPECT_GE(limits.idleTimeout, OneLossRecovery);
+    EXPECT_GE(limits.deadline, limits.connectTimeout + limits.idleTimeout);
+}
+
 TEST(FetchDevicePage, SendsTheRequestBytesExactly) {
     CannedHttpServer server({{OkHeader + StatePage}});
     FetchLimits limits;
