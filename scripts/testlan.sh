@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A sandbox LAN of network namespaces: a switch (a bridge), a PC and simulated Tessel boxes; and
-# when asked, a second LAN on the PC's second adapter and a third LAN behind a router.
+# when asked, a second LAN on the PC's second adapter and a third LAN behind a router, and a slow,
+# lossy link between the PC and its LAN.
 # Runs one command on the PC and removes everything it made when that command ends, fails or is
 # interrupted. Real broadcasts and real port 80 stay inside the sandbox; nothing is created in the
 # machine's own namespace except the namespace handles.
@@ -9,7 +10,8 @@ set -euo pipefail
 usage() {
     cat <<'EOF'
 usage: scripts/testlan.sh [--pc ADDRESS/PREFIX] [--box BOX]... [--pc2 ADDRESS/PREFIX [--box2 BOX]...]
-                          [--routed-box BOX]... [--keep-on-failure] -- COMMAND [ARGS...]
+                          [--routed-box BOX]... [--pc-link DELAY[+JITTER][,LOSS]]
+                          [--keep-on-failure] -- COMMAND [ARGS...]
 
   --pc ADDRESS/PREFIX   the PC's address on LAN 1, its eth0 (default 192.168.77.10/24)
   --box BOX             one box namespace on LAN 1 with one tessel-sim: ADDRESS/PREFIX[;sim options]
@@ -27,6 +29,13 @@ usage: scripts/testlan.sh [--pc ADDRESS/PREFIX] [--box BOX]... [--pc2 ADDRESS/PR
   --routed-lan ADDRESS/PREFIX
                         with --routed-box: the router's address on LAN 3 and with it LAN 3's
                         subnet (default 10.77.3.1/24); the PC has a route to it through the router
+  --pc-link DELAY[+JITTER][,LOSS]
+                        the PC's eth0 reaches LAN 1 through a wire that holds every frame DELAY
+                        ms (give or take up to JITTER ms, in order) and loses LOSS percent of them,
+                        each way: a vde_switch hub on a tap at each end and a wirefilter between
+                        them (package vde2). The PC and the hosts of LAN 1 know each other's
+                        hardware addresses from the start, so a lost ARP packet costs nothing;
+                        addresses where no host is are still asked for. E.g. 50,5 or 100+20
   --random-password     the boxes get a fresh random password; COMMAND finds it in
                         TESSEL_SIM_PASSWORD (it is never printed or written to a file)
   --keep-on-failure     when COMMAND fails, keep the sandbox until Enter is pressed (to look around
@@ -63,6 +72,7 @@ box2_args=()
 routed_box_args=()
 keep_on_failure=false
 random_password=false
+pc_link=""
 while [ $# -gt 0 ]; do
     case $1 in
     --pc) pc_address=${2:?--pc needs ADDRESS/PREFIX}; shift 2 ;;
@@ -74,6 +84,7 @@ while [ $# -gt 0 ]; do
     --routed-lan) routed_lan_address=${2:?--routed-lan needs ADDRESS/PREFIX}; shift 2 ;;
     --keep-on-failure) keep_on_failure=true; shift ;;
     --random-password) random_password=true; shift ;;
+    --pc-link) pc_link=${2:?--pc-link needs DELAY[+JITTER][,LOSS]}; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
     *) echo "testlan: unknown option: $1" >&2; usage >&2; exit 64 ;;
@@ -135,6 +146,18 @@ fi
 if [ ${#box2_args[@]} -gt 0 ] && [ -z "$pc2_address" ]; then
     echo "testlan: --box2 puts a box on the PC's second LAN, which needs --pc2" >&2
     exit 64
+fi
+link_delay="" link_loss=0
+if [ -n "$pc_link" ]; then
+    if ! [[ $pc_link =~ ^([0-9]+(\+[0-9]+)?)(,([0-9]+(\.[0-9]+)?))?$ ]]; then
+        echo "testlan: --pc-link wants DELAY[+JITTER][,LOSS] (milliseconds, percent), not: $pc_link" >&2
+        exit 64
+    fi
+    link_delay=${BASH_REMATCH[1]}
+    link_loss=${BASH_REMATCH[4]:-0}
+    for tool in vde_switch wirefilter; do
+        command -v "$tool" >/dev/null || { echo "testlan: '$tool' is missing (package vde2)" >&2; exit 69; }
+    done
 fi
 routed_cidr=""
 if [ ${#routed_box_args[@]} -gt 0 ]; then
@@ -301,8 +324,42 @@ for bridge in br0 ${pc2_address:+br1} ${routed_cidr:+br2}; do
     ip -n "$switch_ns" link set "$bridge" up
 done
 
+# The PC's end of the lossy wire: a hub on a tap that becomes the PC's eth0, a hub on a tap in
+# LAN 1's bridge, and the wirefilter joining the two hubs. All three run in the switch's namespace,
+# so the clean-up ends them with everything else.
+plug_in_through_wire() {
+    local ns=$1 wire=$temp_dir/wire
+    mkdir -p "$wire"
+    ip netns exec "$switch_ns" vde_switch --hub --daemon --sock "$wire/pc" --pidfile "$wire/pc.pid" --tap pc
+    ip netns exec "$switch_ns" vde_switch --hub --daemon --sock "$wire/lan" --pidfile "$wire/lan.pid" --tap lan
+    ip netns exec "$switch_ns" wirefilter --daemon --pidfile "$wire/filter.pid" -v "$wire/pc:$wire/lan" \
+        -d "$link_delay" -l "$link_loss"
+    ip -n "$switch_ns" link set lan master br0 up
+    ip -n "$switch_ns" link set pc netns "$ns"
+    ip -n "$ns" link set pc name eth0
+    ip netns exec "$ns" sysctl -qw net.ipv4.conf.all.promote_secondaries=1 net.ipv4.conf.eth0.promote_secondaries=1
+    ip -n "$ns" link set eth0 up
+}
+
+# The hardware addresses of the PC and of every host of LAN 1, told to each other for good.
+introduce_to_pc() {
+    local pc_mac ns mac address
+    pc_mac=$(ip -n "$pc_ns" -o link show eth0 | grep -o 'link/ether [0-9a-f:]*' | cut -d' ' -f2)
+    for ns in "$@"; do
+        mac=$(ip -n "$ns" -o link show eth0 | grep -o 'link/ether [0-9a-f:]*' | cut -d' ' -f2)
+        ip -n "$ns" neigh replace "${pc_address%/*}" lladdr "$pc_mac" dev eth0 nud permanent
+        ip -n "$ns" -o -4 addr show dev eth0 | awk '{ split($4, a, "/"); print a[1] }' | while read -r address; do
+            echo "neigh replace $address lladdr $mac dev eth0 nud permanent"
+        done | ip -n "$pc_ns" -batch -
+    done
+}
+
 new_namespace "$pc_ns"
-plug_in "$pc_ns" pc
+if [ -n "$pc_link" ]; then
+    plug_in_through_wire "$pc_ns"
+else
+    plug_in "$pc_ns" pc
+fi
 ip -n "$pc_ns" addr add "$pc_address" dev eth0
 # LAN 1 takes everything else, the limited broadcast included.
 ip -n "$pc_ns" route add default dev eth0
@@ -420,6 +477,10 @@ for index in "${!ready_files[@]}"; do
         sleep 0.05
     done
 done
+
+if [ -n "$pc_link" ]; then
+    introduce_to_pc "${box_namespaces[@]}" ${router_ns:+"$router_ns"}
+fi
 
 # --- the command -----------------------------------------------------------------------------
 
