@@ -351,9 +351,9 @@ TEST(TesselSettingsDiff, ComparesManyBoxesAtOnce) {
     const std::map<std::string, HttpReply> boxes = {
         {"10.0.0.5", OfficePage(false)}, {"10.0.0.6", OfficePage(false, "SALES")}, {"10.0.0.7", Silence}};
     ScriptedTransport noCommands;
-    ScriptedTessel tessel(
-        [&boxes](const DeviceCredentials& login, const std::string&) { return boxes.at(login.endpoint.address); },
-        noCommands);
+    ScriptedTessel tessel([&boxes](const DeviceCredentials& login,
+                                   const std::string&) { return boxes.at(login.endpoint.address); },
+                          noCommands);
     tessel.adapters.clear();
     const TemporaryFolder folder;
     const std::string path = folder.file("names.toml", "format = 1\n[names]\ngroup = \"WORKGROUP\"\n");
@@ -362,9 +362,9 @@ TEST(TesselSettingsDiff, ComparesManyBoxesAtOnce) {
     EXPECT_EQ(tessel.out(), "10.0.0.6: names.group: file \"WORKGROUP\", box \"SALES\"\n");
     EXPECT_EQ(noCommands.sent.size(), 0U);
 
-    ScriptedTessel withSilent(
-        [&boxes](const DeviceCredentials& login, const std::string&) { return boxes.at(login.endpoint.address); },
-        noCommands);
+    ScriptedTessel withSilent([&boxes](const DeviceCredentials& login,
+                                       const std::string&) { return boxes.at(login.endpoint.address); },
+                              noCommands);
     EXPECT_EQ(withSilent.run({"settings", "diff", path, "10.0.0.5", "10.0.0.7", "10.0.0.6"}), 3)
         << "the worst: a box that does not answer";
     EXPECT_EQ(withSilent.out(), "10.0.0.6: names.group: file \"WORKGROUP\", box \"SALES\"\n");
