@@ -68,6 +68,16 @@ start_box_lan() {
     done
 }
 
+# add_box_addresses PREFIX COUNT: PREFIX.1 to PREFIX.COUNT on the boxes' eth0, listed in $addresses.
+add_box_addresses() {
+    local prefix=$1 count=$2 i
+    addresses=()
+    for i in $(seq 1 "$count"); do
+        addresses+=("$prefix.$i")
+    done
+    printf "address add %s/24 dev eth0\n" "${addresses[@]}" | ip -n "$box_ns" -batch -
+}
+
 stop_box_lan() {
     local status=$?
     trap - EXIT INT TERM

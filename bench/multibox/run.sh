@@ -31,11 +31,7 @@ build=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
 tessel=$build/cli/tessel sim=$build/sim/tessel-sim
 
 start_box_lan multibox "$pc_address"
-addresses=()
-for i in $(seq 1 "$boxes"); do
-    addresses+=("$net.$i")
-done
-printf "address add %s/24 dev eth0\n" "${addresses[@]}" | ip -n "$box_ns" -batch -
+add_box_addresses "$net" "$boxes"
 
 in_pc() { ip netns exec "$pc_ns" "$@"; }
 

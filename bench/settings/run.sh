@@ -29,11 +29,7 @@ build=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
 tessel=$build/cli/tessel sim=$build/sim/tessel-sim
 
 start_box_lan settings "$pc_address"
-addresses=()
-for i in $(seq 1 "$boxes"); do
-    addresses+=("$net.$i")
-done
-printf "address add %s/24 dev eth0\n" "${addresses[@]}" | ip -n "$box_ns" -batch -
+add_box_addresses "$net" "$boxes"
 for address in "${addresses[@]}"; do
     ip netns exec "$box_ns" "$sim" --address "$address" --no-discovery --ready-file "$work/ready.$address" \
         </dev/null >/dev/null 2>&1 &
