@@ -1,6 +1,7 @@
 #include "cli/settings_apply.h"
 
 #include "cli/box_listings.h"
+#include "cli/command_registration.h"
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
 #include "cli/input_checks.h"
