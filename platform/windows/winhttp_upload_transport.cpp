@@ -18,9 +18,7 @@ using namespace winhttp;
 
 constexpr int ConnectTimeoutMs = int(OneLossRecovery.count());
 constexpr long HttpFound = 302;
-// WinHTTP tells a piece as moved only once it is all sent: small enough pieces that one still goes
-// out well within the stall time on a link of a few kilobytes a second.
-constexpr size_t PieceBytes = size_t{16} * 1024;
+constexpr size_t PieceBytes = size_t{64} * 1024;
 constexpr const wchar_t* UserAgent = L"Mozilla/3.0 (compatible; Indy Library)";
 
 Outcome ByStatus(long status) {
