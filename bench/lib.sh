@@ -40,6 +40,13 @@ bench_build() {
     cmake --build "$dir" -j2 --target "$@"
 }
 
+# bench_programs: the tree whose tessel and tessel-sim a benchmark times, in $build: TESSEL_BUILD_DIR
+# as it is, else TESSEL_BENCH_BUILD_DIR or build-bench, built first.
+bench_programs() {
+    build=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-bench}}
+    [ -n "${TESSEL_BUILD_DIR:-}" ] || bench_build "$build" tessel tessel-sim
+}
+
 # start_box_lan TAG PC_ADDRESS: the PC's network namespace ($pc_ns, PC_ADDRESS/24 on eth0) joined
 # by a veth pair to the boxes' ($box_ns), each with a default route by its one interface (so a
 # search's broadcast leaves there), a work folder ($work), and a made-up password the boxes and

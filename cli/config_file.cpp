@@ -1,12 +1,11 @@
 #include "cli/config_file.h"
 
 #include "core/console/status_rules.h"
+#include "platform/file_bytes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #define TOML_HEADER_ONLY 1
 #define TOML_ENABLE_FORMATTERS 0
@@ -121,16 +120,14 @@ std::optional<std::string> ConfigPath(const EnvironmentLookup& variable) {
 }
 
 CliConfig LoadConfig(const std::string& path) {
-    std::ifstream file(PathFromText(path), std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> text = ReadFileBytes(PathFromText(path));
+    if (!text) {
         if (std::filesystem::exists(PathFromText(path)))
             throw ConfigError(path + ": cannot be read");
         return {};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     try {
-        return ParseConfig(text.str());
+        return ParseConfig(*text);
     } catch (const ConfigError& error) {
         throw ConfigError(path + ": " + error.what());
     }

@@ -130,7 +130,7 @@ UploadResult Post(const CommandEnvironment& environment, const UploadRequest& re
     }
     UploadResult done = result.get();
     note.answered(done.status);
-    wholeBodySent = progress.total > 0 && progress.sent == progress.total;
+    wholeBodySent = progress.wholeBodySent();
     return done;
 }
 

@@ -5,7 +5,6 @@
 #include "cli/confirmation.h"
 #include "cli/credentials.h"
 #include "cli/input_checks.h"
-#include "cli/json_text.h"
 #include "cli/settings_box.h"
 #include "cli/usage_error.h"
 #include "core/console/command_builders.h"
@@ -56,10 +55,7 @@ bool IsUnreadable(const SettingDifference& difference) {
 // The box's own bytes for a name the file writes with invalid bytes replaced; a name the box does
 // not have yet is the file's.
 std::string BoxNameOf(const std::vector<std::string>& boxNames, const std::string& written) {
-    const auto found = std::find_if(boxNames.begin(), boxNames.end(), [&written](const std::string& name) {
-        return WithInvalidBytesReplaced(name) == written;
-    });
-    return found == boxNames.end() ? written : *found;
+    return MatchBoxName(boxNames, written).value_or(written);
 }
 
 // The account's row on the box as it is now, and its place in the list.
@@ -74,9 +70,12 @@ std::optional<AccountNow> FindAccountNow(BoxSession& session, const std::string&
         return std::nullopt;
     }
     const std::vector<FtpAccountRow> rows = FtpAccountRows(box->ftpAccountList);
-    for (size_t index = 0; index < rows.size(); ++index) {
-        if (WithInvalidBytesReplaced(rows[index].name) == written)
-            return AccountNow{rows[index], index};
+    std::vector<std::string> names;
+    for (const FtpAccountRow& row : rows)
+        names.push_back(row.name);
+    if (const std::optional<std::string> name = MatchBoxName(names, written)) {
+        const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
+        return AccountNow{rows[index], index};
     }
     session.environment().err << "no FTP account \"" << written << "\" on the box\n";
     status = ExitStatus::Refused;
@@ -256,14 +255,12 @@ class ApplyPlan {
         for (const SettingDifference& difference : differencesOf("language", "name")) {
             const std::vector<std::string> languages = LanguageEntries(m_state.languageList);
             const std::string& wanted = std::get<std::string>(difference.file);
-            const auto found =
-                std::find_if(languages.begin(), languages.end(), [&wanted](const std::string& name) {
-                    return WithInvalidBytesReplaced(name) == wanted;
-                });
-            if (found == languages.end()) {
+            const std::optional<std::string> name = MatchBoxName(languages, wanted);
+            if (!name) {
                 refuse(difference.name, "the box lists no language \"" + wanted + "\"");
                 continue;
             }
+            const auto found = std::find(languages.begin(), languages.end(), *name);
             m_steps.push_back(CommandStep({difference}, LanguageCommand(int(found - languages.begin()))));
         }
     }

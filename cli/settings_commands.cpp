@@ -9,13 +9,12 @@
 #include "cli/settings_output.h"
 #include "cli/usage_error.h"
 #include "core/console/page_tabs.h"
+#include "platform/file_bytes.h"
 #include "platform/user_folders.h"
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 
 namespace tessel::cli {
 namespace {
@@ -86,16 +85,13 @@ int RunApply(const ApplyOptions& options, CommandEnvironment& environment) {
 
 // The file's settings; none, with what is wrong told, when it cannot be read or taken.
 std::optional<BoxSettings> ReadSettingsFile(const std::string& path, std::ostream& err) {
-    std::ifstream file(PathFromText(path), std::ios::binary);
-    std::ostringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (!file || file.bad()) {
+    const std::optional<std::string> text = ReadFileBytes(PathFromText(path));
+    if (!text) {
         err << "cannot read " << path << "\n";
         return std::nullopt;
     }
     try {
-        return ParseSettingsFile(text.str());
+        return ParseSettingsFile(*text);
     } catch (const SettingsFileError& error) {
         err << path << ": " << error.what() << "\n";
         return std::nullopt;

@@ -98,12 +98,12 @@ std::string Where(const toml::source_region& source) {
            ": ";
 }
 
-[[noreturn]] void Refuse(const toml::node& node, const std::string& why) {
+[[noreturn]] void Reject(const toml::node& node, const std::string& why) {
     throw SettingsFileError(Where(node.source()) + why);
 }
 
 // At the key itself, where a typo is.
-[[noreturn]] void RefuseKey(const toml::key& key, const std::string& where) {
+[[noreturn]] void RejectKey(const toml::key& key, const std::string& where) {
     throw SettingsFileError(Where(key.source()) + "unknown key '" + std::string(key.str()) + "'" + where);
 }
 
@@ -141,14 +141,14 @@ SettingValue ValueOf(const toml::node& node, const FormatKey& key, const std::st
             for (const toml::node& element : *list) {
                 const auto* text = element.as_string();
                 if (text == nullptr)
-                    Refuse(element, "'" + where + "' takes " + KindWords(key.kind));
+                    Reject(element, "'" + where + "' takes " + KindWords(key.kind));
                 texts.push_back(text->get());
             }
             return texts;
         }
         break;
     }
-    Refuse(node, "'" + where + "' takes " + KindWords(key.kind));
+    Reject(node, "'" + where + "' takes " + KindWords(key.kind));
 }
 
 class SettingsReader {
@@ -160,7 +160,7 @@ class SettingsReader {
                                     ": not a file of tessel settings save");
         const auto* version = format->as_integer();
         if (version == nullptr || version->get() != SettingsFormatVersion)
-            Refuse(*format, "format " + std::string(version ? std::to_string(version->get()) : "?") +
+            Reject(*format, "format " + std::string(version ? std::to_string(version->get()) : "?") +
                                 " is not one this tessel reads (it reads format " +
                                 std::to_string(SettingsFormatVersion) + ")");
         for (const auto& [key, node] : root) {
@@ -168,7 +168,7 @@ class SettingsReader {
                 continue;
             const FormatTable* table = TableOf(key.str());
             if (table == nullptr)
-                RefuseKey(key, "");
+                RejectKey(key, "");
             if (table->items)
                 readItems(*table, node);
             else
@@ -196,7 +196,7 @@ class SettingsReader {
                 continue;
             const FormatKey* known = KeyOf(table.name, key.str());
             if (known == nullptr)
-                RefuseKey(key, " in " + where);
+                RejectKey(key, " in " + where);
             add(node, {table.name, item, known->key},
                 ValueOf(node, *known, std::string(table.name) + "." + known->key));
         }
@@ -205,7 +205,7 @@ class SettingsReader {
     void readTable(const FormatTable& table, const toml::node& node) {
         const toml::table* keys = node.as_table();
         if (keys == nullptr)
-            Refuse(node, "'" + std::string(table.name) + "' is a table: [" + table.name + "]");
+            Reject(node, "'" + std::string(table.name) + "' is a table: [" + table.name + "]");
         readKeys(table, *keys, "", "[" + std::string(table.name) + "]");
     }
 
@@ -213,19 +213,19 @@ class SettingsReader {
         const std::string header = "[[" + std::string(table.name) + "]]";
         const toml::array* items = node.as_array();
         if (items == nullptr)
-            Refuse(node, "'" + std::string(table.name) + "' is a list of tables: " + header);
+            Reject(node, "'" + std::string(table.name) + "' is a list of tables: " + header);
         m_wholeLists.insert(table.name);
         std::vector<std::string> names;
         for (const toml::node& element : *items) {
             const toml::table* keys = element.as_table();
             if (keys == nullptr)
-                Refuse(element, "each of '" + std::string(table.name) + "' is a table: " + header);
+                Reject(element, "each of '" + std::string(table.name) + "' is a table: " + header);
             const toml::node* nameNode = keys->get(ItemNameKey);
             const auto* name = nameNode ? nameNode->as_string() : nullptr;
             if (name == nullptr || name->get().empty())
-                Refuse(element, header + " needs its name: name = \"...\"");
+                Reject(element, header + " needs its name: name = \"...\"");
             if (std::find(names.begin(), names.end(), name->get()) != names.end())
-                Refuse(*nameNode, "a second " + header + " named " + QuotedText(name->get()));
+                Reject(*nameNode, "a second " + header + " named " + QuotedText(name->get()));
             names.push_back(name->get());
             add(*nameNode, {table.name, name->get(), ""}, true);
             readKeys(table, *keys, name->get(), header + " " + QuotedText(name->get()));

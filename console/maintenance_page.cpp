@@ -160,7 +160,7 @@ UploadResult MaintenancePage::upload(const THttpDataStream& body, bool& wholeIma
     });
     m_progressTimer->stop();
     disconnect(shown);
-    wholeImageSent = progress.total > 0 && progress.sent == progress.total;
+    wholeImageSent = progress.wholeBodySent();
     ProgressBar1->hide();
     ProgressBar1->setValue(0);
     return result;

@@ -36,6 +36,9 @@ struct UploadResult {
 struct UploadProgress {
     std::atomic<std::uint64_t> sent{0};
     std::atomic<std::uint64_t> total{0};
+
+    // Whether every byte of the body went out: a box that then did not answer may have it.
+    bool wholeBodySent() const { return total > 0 && sent == total; }
 };
 
 // The HTTP side of the upload; tests put a scripted fake in its place.

@@ -51,8 +51,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # shellcheck source=bench/lib.sh
 . "$repo/bench/lib.sh"
-build=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
-[ -n "${TESSEL_BUILD_DIR:-}" ] || bench_build "$build" tessel tessel-sim
+bench_programs
 work=$(mktemp -d)
 chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT

@@ -24,8 +24,7 @@ command -v ip >/dev/null || { echo "bench: 'ip' is missing (run scripts/setup.sh
 [ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (package time)" >&2; exit 69; }
 # shellcheck source=bench/lib.sh
 . "$repo/bench/lib.sh"
-build=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
-[ -n "${TESSEL_BUILD_DIR:-}" ] || bench_build "$build" tessel tessel-sim
+bench_programs
 tessel=$build/cli/tessel sim=$build/sim/tessel-sim
 
 start_box_lan settings "$pc_address"

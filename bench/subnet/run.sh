@@ -21,8 +21,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # shellcheck source=bench/lib.sh
 . "$repo/bench/lib.sh"
-build=${TESSEL_BUILD_DIR:-${TESSEL_BENCH_BUILD_DIR:-$repo/build-bench}}
-[ -n "${TESSEL_BUILD_DIR:-}" ] || bench_build "$build" tessel tessel-sim
+bench_programs
 figures=$(mktemp)
 trap 'rm -f "$figures" "$figures".*' EXIT
 

@@ -1,10 +1,10 @@
 #include "core/discovery/remembered_addresses.h"
 
 #include "core/console/status_rules.h"
+#include "platform/file_bytes.h"
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace tessel {
@@ -48,10 +48,7 @@ RememberedAddresses RememberedAddresses::ForUser(const EnvironmentLookup& variab
 std::vector<std::string> RememberedAddresses::load() const {
     if (m_file.empty())
         return {};
-    std::ifstream file(m_file, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseRememberedAddresses(text.str());
+    return ParseRememberedAddresses(ReadFileBytes(m_file).value_or(std::string()));
 }
 
 bool RememberedAddresses::remember(const std::string& address) const {
