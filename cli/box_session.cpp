@@ -1,5 +1,6 @@
 #include "cli/box_session.h"
 
+#include "cli/box_listings.h"
 #include "cli/command_registration.h"
 #include "cli/json_text.h"
 #include "cli/request_notes.h"
@@ -8,6 +9,7 @@
 #include "core/console/command_builders.h"
 #include "net/page_read.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace tessel::cli {
@@ -183,6 +185,31 @@ CommandReply BoxSession::WaitLineTransport::get(const DeviceCredentials& box, co
 bool BoxSession::WaitLineTransport::probe(const BoxEndpoint& box) {
     const WaitNotice notice(box.address + ": checking that the box still answers", m_onTerminal);
     return m_transport.probe(box);
+}
+
+int Unlisted(std::ostream& err, const char* what, const std::string& typed) {
+    err << "no " << what << " \"" << typed << "\" on the box\n";
+    return ExitStatus::InputRefused;
+}
+
+std::optional<ListedAccount> FindFtpAccount(BoxSession& session, const std::string& typed, int& status) {
+    const std::optional<BoxState> box = session.readState();
+    if (!box) {
+        status = ExitStatusOf(session.lastRead());
+        return std::nullopt;
+    }
+    const std::vector<FtpAccountRow> rows = FtpAccountRows(box->ftpAccountList);
+    std::vector<std::string> names;
+    names.reserve(rows.size());
+    for (const FtpAccountRow& row : rows)
+        names.push_back(row.name);
+    const std::optional<std::string> name = MatchBoxName(names, typed);
+    if (!name) {
+        status = Unlisted(session.environment().err, "FTP account", typed);
+        return std::nullopt;
+    }
+    const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
+    return ListedAccount{rows[index], index, *box};
 }
 
 std::optional<BoxState> SelectFtpAccount(BoxSession& session, const FtpAccountRow& row, int& status) {

@@ -94,6 +94,20 @@ class BoxSession final : public CommandConsole {
     std::vector<std::string> m_heldMessages;
 };
 
+// Tells that the box has nothing of that name; the exit status of refused input.
+int Unlisted(std::ostream& err, const char* what, const std::string& typed);
+
+// An account of the account list, its row, and the state page it was found on.
+struct ListedAccount {
+    FtpAccountRow row;
+    size_t index = 0;
+    BoxState box;
+};
+
+// Reads the account list and finds the account the user named in it (as MatchBoxName matches);
+// none, with status set, when the page could not be read or lists no such account.
+std::optional<ListedAccount> FindFtpAccount(BoxSession& session, const std::string& typed, int& status);
+
 // Selects the account on the box as Modify does and reads the state page, which then describes
 // it; none, with status set, when the box did not select it.
 std::optional<BoxState> SelectFtpAccount(BoxSession& session, const FtpAccountRow& row, int& status);

@@ -63,45 +63,11 @@ BoxSession FtpSession(const LoginOptions& login, CommandEnvironment& environment
     return BoxSession(environment, CredentialsFrom(login, environment), FtpServerPageIndex);
 }
 
-// Tells that the box has nothing of that name; the exit status of refused input.
-int Unlisted(std::ostream& err, const char* what, const std::string& typed) {
-    err << "no " << what << " \"" << typed << "\" on the box\n";
-    return ExitStatus::InputRefused;
-}
-
-// An account of the account list, its row, and the state page it was found on.
-struct ListedAccount {
-    FtpAccountRow row;
-    size_t index = 0;
-    BoxState box;
-};
-
-// Reads the account list and finds the account the user named in it.
-std::optional<ListedAccount> FindAccount(BoxSession& session, const std::string& typed, int& status) {
-    const std::optional<BoxState> box = session.readState();
-    if (!box) {
-        status = ExitStatusOf(session.lastRead());
-        return std::nullopt;
-    }
-    const std::vector<FtpAccountRow> rows = FtpAccountRows(box->ftpAccountList);
-    std::vector<std::string> names;
-    names.reserve(rows.size());
-    for (const FtpAccountRow& row : rows)
-        names.push_back(row.name);
-    const std::optional<std::string> name = MatchBoxName(names, typed);
-    if (!name) {
-        status = Unlisted(session.environment().err, "FTP account", typed);
-        return std::nullopt;
-    }
-    const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
-    return ListedAccount{rows[index], index, *box};
-}
-
 // Finds the account, selects it, and hands act the state page that describes it.
 int WithSelectedAccount(const FtpOptions& options, BoxSession& session,
                         const std::function<int(const BoxState&)>& act) {
     int status = ExitStatus::Done;
-    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    const std::optional<ListedAccount> account = FindFtpAccount(session, options.account, status);
     if (!account)
         return status;
     const std::optional<BoxState> box = SelectFtpAccount(session, account->row, status);
@@ -184,7 +150,7 @@ int RunAccountAdd(const FtpOptions& options, CommandEnvironment& environment) {
 int RunAccountDelete(const FtpOptions& options, CommandEnvironment& environment) {
     BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
-    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    const std::optional<ListedAccount> account = FindFtpAccount(session, options.account, status);
     if (!account)
         return status;
     const std::string& name = account->row.name;
@@ -201,7 +167,7 @@ int SwitchAccount(const FtpOptions& options, CommandEnvironment& environment, bo
     const std::string wanted = enable ? EnabledAccountStatus : DisabledAccountStatus;
     BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
-    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    const std::optional<ListedAccount> account = FindFtpAccount(session, options.account, status);
     if (!account)
         return status;
     if (account->row.status == wanted)
@@ -209,7 +175,7 @@ int SwitchAccount(const FtpOptions& options, CommandEnvironment& environment, bo
     status = session.send(ToggleFtpAccountCommand(account->index));
     if (status != ExitStatus::Done)
         return status;
-    const std::optional<ListedAccount> after = FindAccount(session, account->row.name, status);
+    const std::optional<ListedAccount> after = FindFtpAccount(session, account->row.name, status);
     if (!after)
         return status;
     if (after->row.status != wanted) {
@@ -252,7 +218,7 @@ int RunAccountFolders(const FtpOptions& options, CommandEnvironment& environment
         throw UsageError("give --add FOLDER or --remove FOLDER");
     BoxSession session = FtpSession(options.login, environment);
     int status = ExitStatus::Done;
-    const std::optional<ListedAccount> account = FindAccount(session, options.account, status);
+    const std::optional<ListedAccount> account = FindFtpAccount(session, options.account, status);
     if (!account)
         return status;
     std::vector<std::string> added;

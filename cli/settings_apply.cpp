@@ -58,33 +58,18 @@ std::string BoxNameOf(const std::vector<std::string>& boxNames, const std::strin
     return MatchBoxName(boxNames, written).value_or(written);
 }
 
-// The account's row on the box as it is now, and its place in the list.
-struct AccountNow {
-    FtpAccountRow row;
-    size_t index = 0;
-};
-std::optional<AccountNow> FindAccountNow(BoxSession& session, const std::string& written, int& status) {
-    const std::optional<BoxState> box = session.readState();
-    if (!box) {
-        status = ExitStatusOf(session.lastRead());
-        return std::nullopt;
-    }
-    const std::vector<FtpAccountRow> rows = FtpAccountRows(box->ftpAccountList);
-    std::vector<std::string> names;
-    for (const FtpAccountRow& row : rows)
-        names.push_back(row.name);
-    if (const std::optional<std::string> name = MatchBoxName(names, written)) {
-        const size_t index = size_t(std::find(names.begin(), names.end(), *name) - names.begin());
-        return AccountNow{rows[index], index};
-    }
-    session.environment().err << "no FTP account \"" << written << "\" on the box\n";
-    status = ExitStatus::Refused;
-    return std::nullopt;
+// The account's row on the box as it is now. One the plan counted on that is gone by then is
+// the box refusing the plan, not the file's input.
+std::optional<ListedAccount> FindAccountNow(BoxSession& session, const std::string& written, int& status) {
+    std::optional<ListedAccount> now = FindFtpAccount(session, written, status);
+    if (!now && status == ExitStatus::InputRefused)
+        status = ExitStatus::Refused;
+    return now;
 }
 
 // The state page with the account the file names selected on the box, as Modify selects it.
 std::optional<BoxState> SelectWrittenAccount(BoxSession& session, const std::string& written, int& status) {
-    const std::optional<AccountNow> now = FindAccountNow(session, written, status);
+    const std::optional<ListedAccount> now = FindAccountNow(session, written, status);
     return now ? SelectFtpAccount(session, now->row, status) : std::nullopt;
 }
 
@@ -321,7 +306,8 @@ class ApplyPlan {
         m_deletions.push_back("FTP account " + account);
         m_steps.push_back({{difference}, [account](BoxSession& session) {
                                int status = ExitStatus::Done;
-                               const std::optional<AccountNow> now = FindAccountNow(session, account, status);
+                               const std::optional<ListedAccount> now =
+                                   FindAccountNow(session, account, status);
                                return now ? session.send(DeleteFtpAccountCommand(now->row.value)) : status;
                            }});
     }
@@ -447,7 +433,7 @@ class ApplyPlan {
                 difference.file == SettingValue(true) ? EnabledAccountStatus : DisabledAccountStatus;
             m_steps.push_back({{difference}, [account, wanted](BoxSession& session) {
                                    int status = ExitStatus::Done;
-                                   const std::optional<AccountNow> now =
+                                   const std::optional<ListedAccount> now =
                                        FindAccountNow(session, account, status);
                                    if (!now)
                                        return status;
