@@ -7,6 +7,7 @@ namespace tessel::sim {
 Box::Box(BoxState state) : m_state(std::move(state)) {
     BoxState factory = m_state;
     factory.commandsToFail = 0;
+    factory.failingCommand = 0;
     m_state.factory = std::make_shared<const BoxState>(std::move(factory));
 }
 

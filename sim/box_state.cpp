@@ -45,6 +45,7 @@ BoxState FactoryState(const BoxSetup& setup, const std::string& address) {
     state.password = setup.password;
     state.rebootDowntime = setup.rebootDowntime;
     state.commandsToFail = setup.commandsToFail;
+    state.failingCommand = setup.failingCommand;
     state.network = {"DHCP CLIENT",       address,  "255.255.255.0", GatewayFor(address),
                      GatewayFor(address), "0.0.0.0"};
     state.macAddress = MacAddressFor(address);

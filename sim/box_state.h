@@ -95,8 +95,10 @@ struct BoxState {
     // A reboot makes the box go silent for this long, then it answers again.
     std::chrono::seconds rebootDowntime{};
     SimClock::time_point silentUntil{};
-    // A test fault: this many commands still answer with the failure page before they work.
+    // Test faults: this many commands still answer with the failure page before they work; and
+    // the command this many commands from now (1: the next) answers with it, 0: none.
     int commandsToFail = 0;
+    int failingCommand = 0;
     // The state the factory defaults command restores; none for a box that cannot restore.
     std::shared_ptr<const BoxState> factory{};
 };
@@ -114,6 +116,7 @@ struct BoxSetup {
     std::chrono::seconds scanDuration{3};
     bool scanFindsErrors = false;
     int commandsToFail = 0;
+    int failingCommand = 0;
 };
 
 // A shared folder as a file server serves it: its name, the host folder behind it, its password

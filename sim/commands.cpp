@@ -215,10 +215,12 @@ CommandOutcome RunCommand(BoxState& state, std::string_view path, std::string_vi
         std::find_if(std::begin(Commands), std::end(Commands), [&](const Command& candidate) {
             return candidate.path == path && candidate.type == type;
         });
-    if (state.commandsToFail > 0) {
-        --state.commandsToFail;
+    // The test faults count every command, whatever it is.
+    const bool failedByCount = state.commandsToFail > 0 || state.failingCommand == 1;
+    state.commandsToFail = std::max(state.commandsToFail - 1, 0);
+    state.failingCommand = std::max(state.failingCommand - 1, 0);
+    if (failedByCount)
         return failed;
-    }
     if (failEveryCommand || command == std::end(Commands))
         return failed;
     BoxState changed = state;

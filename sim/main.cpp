@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
                          std::chrono::seconds(options.rebootSeconds),
                          std::chrono::seconds(options.scanSeconds),
                          options.scanErrors,
-                         options.failFirst};
+                         options.failFirst,
+                         options.failCommand};
     Simulator simulator(options, setup, log.get());
     if (auto error = simulator.Bind())
         return Fail(*error);

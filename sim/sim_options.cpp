@@ -110,6 +110,7 @@ const std::vector<Setting>& Settings() {
         {"--disk-dir", text(&SimOptions::diskDir)},
         {"--scan-seconds", count("--scan-seconds", &SimOptions::scanSeconds, "seconds")},
         {"--fail-first", count("--fail-first", &SimOptions::failFirst, "commands")},
+        {"--fail-command", count("--fail-command", &SimOptions::failCommand, "commands")},
         {"--on-share-change", text(&SimOptions::shareChangeProgram)},
         {"--ready-file", text(&SimOptions::readyFile)},
     };
@@ -180,6 +181,7 @@ const char* const SimUsage = R"(usage: tessel-sim [options]
                         lines of 32 bytes (for timing readers of large pages)
   --fail-commands       answer every command with its failure page
   --fail-first N        answer the first N commands of each box with the failure page
+  --fail-command N      answer only the Nth command of each box with the failure page
   --refuse-images       answer every firmware upload with its failure page
   --max-image N         cut the connection of an upload once its image passes N bytes
   --reboot-seconds N    stay silent for N seconds after a reboot command (5)

@@ -22,6 +22,7 @@ struct SimOptions {
     int scanSeconds = 3;
     bool scanErrors = false;
     int failFirst = 0;
+    int failCommand = 0;
     std::string shareChangeProgram;
     std::string requestLog;
     bool unauthorizedWithoutHtml = false;

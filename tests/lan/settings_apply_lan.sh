@@ -2,15 +2,15 @@
 # `tessel settings apply` against boxes of the test LAN: the office box's settings saved and applied
 # to a spare, which then does not differ and has the office's state but for its address; a second
 # apply and a dry run send no changing command; a file edited by hand; a box that refuses every
-# command; several boxes at once. The boxes' request logs tell which commands were sent.
+# command, and one that refuses its third; several boxes at once. The boxes' request logs tell which commands were sent.
 set -uo pipefail
 # shellcheck source=tests/lan/lan_lib.sh
 . "$(dirname "$0")/lan_lib.sh"
 : "${TESSEL_SIM_PASSWORD:?the boxes need a password (tessel_lan_test RANDOM_PASSWORD)}"
 
 export TESSEL_PASSWORD=$TESSEL_SIM_PASSWORD
-office=${lan_boxes[0]} spare=${lan_boxes[1]} refusing=${lan_boxes[2]}
-many=("${lan_boxes[@]:3}")
+office=${lan_boxes[0]} spare=${lan_boxes[1]} refusing=${lan_boxes[2]} refusing_third=${lan_boxes[3]}
+many=("${lan_boxes[@]:4}")
 ftp_password="F$(od -An -N4 -tx1 /dev/urandom | tr -d ' \n')"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,6 +20,11 @@ changes_to() { # BOX_NUMBER: how many changing commands the box received so far 
 }
 commands_to() { # BOX_NUMBER: how many commands the box received so far
     grep -c '"path":"/nas.cgi"' "$TESSEL_LAN_LOGS/box$1.jsonl"
+}
+commands_and_answers() { # BOX_NUMBER: each command the box received, by its type, then the page it
+    # sent the browser to
+    grep -v '"path":"/utility_use.htm"' "$TESSEL_LAN_LOGS/box$1.jsonl" | grep -o '"path":"[^"]*","query":"[^"]*' |
+        sed -E 's/.*type=([a-z_]+).*/\1/; s/^"path":"\/([^"]*)".*/\1/' | paste -sd' '
 }
 state_but_address() { # BOX: the box's state page without its address, clock, free space and the
     # account last selected on it
@@ -80,6 +85,20 @@ check "after its first command" "stopped: command 1 of" "$(grep -o 'stopped: com
 check "which the report tells as not done, each setting" "0" "$(grep -vc '^not done: ' <<<"$output")"
 check "and its log shows that one command only, with its tries" "1" \
     "$(grep '"path":"/nas.cgi"' "$TESSEL_LAN_LOGS/box3.jsonl" | sed 's/"time":[^,]*,//' | sort -u | wc -l)"
+
+# Three settings, one command each; the box takes the first two and refuses the third.
+printf 'format = 1\n[names]\nhost = "NAS-THIRD"\n[dhcp_server]\nenabled = true\n[disk]\nsleep_minutes = 20\n' \
+    >"$work/three.toml"
+output=$("$TESSEL_CLI" settings apply "$work/three.toml" "$refusing_third" 2>"$work/third.err")
+check "a box that refuses its third command stops its apply" 1 $?
+check "and says so" "stopped: command 3 of 3 was not taken" "$(grep -o 'stopped: command 3 of 3 was not taken' "$work/third.err")"
+check "the report: two done, the third not" "done: disk.sleep_minutes: 15 -> 20
+done: dhcp_server.enabled: false -> true
+not done: names.host: \"TESSEL\" -> \"NAS-THIRD\"" "$output"
+check "as its log shows: two commands taken, the third answered with the failure page" \
+    "ide_set sto.htm dhcps_apply status.htm cifs_config_apply fail.htm" "$(commands_and_answers 4)"
+output=$("$TESSEL_CLI" settings diff "$work/three.toml" "$refusing_third")
+check "and diff tells only the setting not done" '1 names.host: file "NAS-THIRD", box "TESSEL"' "$? $output"
 
 printf 'format = 1\n[names]\ngroup = "OFFICE"\n[disk]\nsleep_minutes = 20\n' >"$work/part.toml"
 output=$("$TESSEL_CLI" settings apply "$work/part.toml" "${many[@]}" --jobs 2)

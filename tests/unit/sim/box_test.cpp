@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace tessel::sim {
 namespace {
 
@@ -77,16 +80,35 @@ INSTANTIATE_TEST_SUITE_P(Results, DiskScan,
                                          ScanCase{"WithErrors", true, "Free space count was wrong, 4 MB.",
                                                   "ENABLE"}));
 
-// The first commands fail whatever they are, then the same command works; a factory reset does
-// not bring the failures back.
-TEST(FailFirst, TheFirstCommandsFailThenTheyWork) {
-    BoxState state = SampleBox();
-    state.commandsToFail = 2;
-    Box box(state);
+// The command faults fail the commands they count, whatever they are, and the same command works
+// again after them; a factory reset does not bring them back.
+TEST(CommandFaults, FailTheCommandsTheyCountThenTheyWork) {
+    const struct {
+        const char* name;
+        int commandsToFail;
+        int failingCommand;
+        std::vector<std::string> answers;
+    } cases[] = {
+        {"the first two", 2, 0, {"/fail.htm", "/fail.htm", "/sto.htm", "/sto.htm"}},
+        {"the third only", 0, 3, {"/sto.htm", "/sto.htm", "/fail.htm", "/sto.htm"}},
+        {"both", 1, 2, {"/fail.htm", "/fail.htm", "/sto.htm", "/sto.htm"}},
+    };
     const SimClock::time_point now = SampleNow();
+    for (const auto& fault : cases) {
+        BoxState state = SampleBox();
+        state.commandsToFail = fault.commandsToFail;
+        state.failingCommand = fault.failingCommand;
+        Box box(state);
+        std::vector<std::string> answers;
+        for (size_t i = 0; i < fault.answers.size(); ++i)
+            answers.push_back(DiskCommand(box, "ide_set&idle=10", now));
+        EXPECT_EQ(answers, fault.answers) << fault.name;
+    }
+    BoxState state = SampleBox();
+    state.commandsToFail = 1;
+    state.failingCommand = 3;
+    Box box(state);
     EXPECT_EQ(DiskCommand(box, "ide_scandisk_start", now), "/fail.htm");
-    EXPECT_EQ(DiskCommand(box, "ide_scandisk_start", now), "/fail.htm");
-    EXPECT_EQ(DiskCommand(box, "ide_scandisk_start", now), "/sto.htm");
     const std::string reset = "redirect=reboot.htm&failure=fail.htm&type=default_setting";
     EXPECT_EQ(box.Respond({"GET", "/man.cgi", reset, AdminSecret}, {}, now).location, "/reboot.htm");
     EXPECT_EQ(DiskCommand(box, "ide_fixdisk_start", now), "/sto.htm");

@@ -53,6 +53,8 @@ TEST(SimOptions, EveryOptionIsTaken) {
                                                   "--fail-commands",
                                                   "--fail-first",
                                                   "4",
+                                                  "--fail-command",
+                                                  "7",
                                                   "--disk-dir",
                                                   "/srv/boxes",
                                                   "--scan-seconds",
@@ -72,6 +74,7 @@ TEST(SimOptions, EveryOptionIsTaken) {
     // The shares are folders too, after those given.
     EXPECT_EQ(options.folders, (std::vector<std::string>{"a", "b", "PUBLIC", "Fotos M\xC3\xBCller"}));
     EXPECT_EQ(options.failFirst, 4);
+    EXPECT_EQ(options.failCommand, 7);
     EXPECT_EQ(options.diskDir, "/srv/boxes");
     EXPECT_EQ(options.scanSeconds, 0);
     EXPECT_TRUE(options.scanErrors);
