@@ -398,7 +398,13 @@ class Tour:
 
     def open_box_from_device_list(self):
         devices = self.check_window("Scan Tessel - Version ")
-        press(find_shown(devices, pyatspi.ROLE_PUSH_BUTTON, self.tr("Search for Remote Devices")))
+        search = find_shown(devices, pyatspi.ROLE_PUSH_BUTTON, self.tr("Search for Remote Devices"))
+        press(search)
+        # Qt presses a button as an animated click: the button goes down, and clicks when it
+        # comes up, 100 ms later. The search, which empties the list, begins only then, so the
+        # box answers after that, as it answers a request; earlier, its row would vanish under
+        # the tour on a busy machine.
+        wait_for("the search to begin", lambda: not has_state(search, pyatspi.STATE_PRESSED))
         answer_search()
         table = find_shown(devices, pyatspi.ROLE_TABLE).queryTable()
         wait_for("the box in the device list", lambda: table.nRows > 0)
