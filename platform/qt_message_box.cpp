@@ -23,6 +23,22 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A line of text up to about this many letters is kept whole; a longer one wraps into lines of
+// about even length rather than filling the screen's width.
+constexpr int ReadableLineLetters = 80;
+
+// The width to make room for, for one line of a message's text.
+int RoomForLine(const QFontMetrics& metrics, const QString& line) {
+    const int width = metrics.horizontalAdvance(line);
+    const int readable = metrics.averageCharWidth() * ReadableLineLetters;
+    if (width <= readable)
+        return width;
+    const int lines = (width + readable - 1) / readable;
+    // A word that does not fit the end of a line opens the next one: with room for one more word
+    // on each line, the text still takes no more lines than that.
+    return width / lines + metrics.averageCharWidth() * ReadableLineLetters / 6;
+}
+
 // A message box sizes itself to its text and wraps a text wider than half the screen. A short text
 // under a long title would leave the window manager to cut the title, and a sentence wrapped close
 // to its end leaves a lone fragment on a line of its own (Japanese wraps between any two letters,
@@ -34,7 +50,7 @@ void MakeRoomForTitleAndLines(QMessageBox& box) {
     const QFontMetrics metrics(box.font());
     int width = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + TitleBarButtons;
     for (const QString& line : box.text().split('\n'))
-        width = std::max(width, metrics.horizontalAdvance(line) + IconColumn);
+        width = std::max(width, RoomForLine(metrics, line) + IconColumn);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid != nullptr)
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),

@@ -18,9 +18,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace tessel::testing {
 namespace {
@@ -40,6 +42,8 @@ struct KeyedBox {
     bool cancelHasFocus = false;
     // Each line of the text fits the width the box gives it, unwrapped.
     bool linesWhole = false;
+    // The width of each line the text is shown in, wrapped as the box wraps it.
+    std::vector<int> shownLineWidths;
 };
 
 bool LinesWhole(const QMessageBox& box) {
@@ -50,6 +54,26 @@ bool LinesWhole(const QMessageBox& box) {
     return std::ranges::all_of(lines, [label](const QString& line) {
         return label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width();
     });
+}
+
+std::vector<int> ShownLineWidths(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    if (!label)
+        return {};
+    std::vector<int> widths;
+    for (const QString& paragraph : box.text().split('\n')) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            widths.push_back(int(line.naturalTextWidth()));
+        }
+        layout.endLayout();
+    }
+    return widths;
 }
 
 // Presses a key in the next message box, into the focused control of the active window as the
@@ -94,8 +118,12 @@ class KeyboardUser final : public QObject {
             return;
         const QAbstractButton* cancel = box->button(QMessageBox::Cancel);
         QWidget* focused = QApplication::focusWidget();
-        m_box = {true, box->text(), cancel && box->defaultButton() == cancel, cancel && focused == cancel,
-                 LinesWhole(*box)};
+        m_box = {true,
+                 box->text(),
+                 cancel && box->defaultButton() == cancel,
+                 cancel && focused == cancel,
+                 LinesWhole(*box),
+                 ShownLineWidths(*box)};
         m_pressed = box;
         m_pressedAt = m_looks;
         QTest::keyClick(focused ? focused : box, m_key);
@@ -158,6 +186,30 @@ TEST(QtMessageBoxLines, EachLineOfAShortMessageStaysWhole) {
         messages.show(text, title, MessageIcon::Question, MessageButtons::OkCancelDefaultCancel);
         EXPECT_TRUE(user.box().shown);
         EXPECT_TRUE(user.box().linesWhole);
+    }
+}
+
+// A sentence too long for one readable line wraps into lines of about even length, none of them
+// a fragment, rather than into one line as wide as the screen.
+TEST(QtMessageBoxLines, ALongSentenceWrapsIntoEvenLines) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"English", "The command was sent, but the device did not confirm it. Check its settings before "
+                    "sending it again."},
+        {"Japanese", "コマンドは送信されましたが、デバイスから確認がありませんでした。"
+                     "もう一度送信する前に、デバイスの設定を確認してください。"},
+    };
+    QtMessageBox messages;
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const KeyboardUser user(Qt::Key_Escape);
+        messages.show(text, "Connect", MessageIcon::Error, MessageButtons::Ok);
+        const std::vector<int>& widths = user.box().shownLineWidths;
+        ASSERT_GE(widths.size(), 2U);
+        const auto [shortest, longest] = std::ranges::minmax(widths);
+        EXPECT_GE(shortest * 3, longest) << "a line of " << shortest << " beside one of " << longest;
     }
 }
 
