@@ -34,4 +34,10 @@ for tool in dbus-run-session Xvfb xdotool; do
     command -v "$tool" >/dev/null || missing "$tool"
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing "pyatspi (python3-pyatspi)"
-exec dbus-run-session -- "$0" --on-session-bus "$@"
+# The accessibility bus puts its socket in $XDG_RUNTIME_DIR/at-spi (~/.cache/at-spi without it), and
+# names it by display only when its session bus knows one, which this one does not: a folder of
+# the run's own keeps tours run side by side from meeting on one bus, where a program started
+# later registers with the other tour's bus and its window never comes.
+runtime_dir=$(mktemp -d)
+trap 'rm -rf "$runtime_dir"' EXIT
+XDG_RUNTIME_DIR=$runtime_dir dbus-run-session -- "$0" --on-session-bus "$@"
