@@ -189,17 +189,17 @@ TEST(QtMessageBoxLines, EachLineOfAShortMessageStaysWhole) {
     }
 }
 
-// A sentence too long for one readable line wraps into lines of about even length, none of them
-// a fragment, rather than into one line as wide as the screen.
+// A sentence longer than a readable line is not shown on one line as wide as the screen: it wraps
+// into lines of about even length, none of them a fragment.
 TEST(QtMessageBoxLines, ALongSentenceWrapsIntoEvenLines) {
     const struct {
         const char* name;
         std::string text;
     } cases[] = {
-        {"English", "The command was sent, but the device did not confirm it. Check its settings before "
-                    "sending it again."},
-        {"Japanese", "コマンドは送信されましたが、デバイスから確認がありませんでした。"
-                     "もう一度送信する前に、デバイスの設定を確認してください。"},
+        {"German", "Der Befehl wurde gesendet, aber das Gerät hat ihn nicht bestätigt. Prüfen Sie seine "
+                   "Einstellungen, bevor Sie ihn erneut senden."},
+        {"Japanese", "コマンドは送信されましたが、デバイスから確認が得られませんでした。"
+                     "再送信する前にデバイスの設定を確認してください。"},
     };
     QtMessageBox messages;
     for (const auto& [name, text] : cases) {
