@@ -326,7 +326,12 @@ TEST_F(BoxFaults, EscapeEndsAWaitOnAHungBoxWithoutAMessageOrAFurtherTry) {
         {"Create", NoAnswer, [this] { chooseTab(FileServerPageIndex); }, [this] { createFolder(); }, {}},
         {"Create", Drip, [this] { chooseTab(FileServerPageIndex); }, [this] { createFolder(); }, {}},
         {"Upload", NoAnswer, [this] { chooseFirmware(); }, [this] { clickUpload(); }, {FlashQuestion}},
+#ifndef _WIN32
+        // WinHTTP ends an upload at the reply's headers, which a dripping box sends at once: nothing
+        // holds that exchange, and it may be over before Escape could end it. libcurl reads the
+        // reply to its end, which never comes.
         {"Upload", Drip, [this] { chooseFirmware(); }, [this] { clickUpload(); }, {FlashQuestion}},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + ", " + c.fault.name);
